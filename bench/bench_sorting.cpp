@@ -1,0 +1,146 @@
+// The sort commands end to end (load from the row, sort, build the log) on
+// random rows, and beside them a baseline whose log is rebuilt by copying the
+// whole text for every piece, the way a caption-as-property log would grow.
+#include "platform/intconv.h"
+#include "sorting/sorts.h"
+
+#include <QRandomGenerator>
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <utility>
+
+namespace {
+
+struct Window
+{
+    TCountField count;
+    TGridRow row;
+    TLogCaption log;
+    TFormControls controls{count, row, log};
+
+    explicit Window(int n)
+    {
+        QRandomGenerator generator(20261216);
+        count.setText(QString::number(n));
+        row.setColCount(n);
+        QStringList cells;
+        for (int i = 0; i < n; ++i)
+            cells << QString::number(int(generator.bounded(100)) - 40);
+        row.setLeadingCells(cells);
+    }
+};
+
+void BM_DirectExchange(benchmark::State &state)
+{
+    Window window(int(state.range(0)));
+    for (auto _ : state) {
+        RunDirectExchange(window.controls);
+        benchmark::DoNotOptimize(window.log.text().size());
+    }
+    state.counters["log_chars"] = double(window.log.text().size());
+}
+
+void BM_BinaryInsertion(benchmark::State &state)
+{
+    Window window(int(state.range(0)));
+    for (auto _ : state) {
+        RunBinaryInsertion(window.controls);
+        benchmark::DoNotOptimize(window.log.text().size());
+    }
+}
+
+// Appending by building a new text from the old one and the piece.
+void appendByCopy(QString &log, const QString &piece)
+{
+    QString grown;
+    grown.reserve(log.size() + piece.size());
+    grown.append(log);
+    grown.append(piece);
+    log = grown;
+}
+
+void appendLineByCopy(QString &log, const TItemArray &items, qint32 n)
+{
+    for (qint32 i = 1; i <= n; ++i)
+        appendByCopy(log, QStringLiteral(" ") + IntToStr(items[i]));
+    appendByCopy(log, QStringLiteral("\r"));
+}
+
+void BM_DirectExchangeCopyingLog(benchmark::State &state)
+{
+    Window window(int(state.range(0)));
+    for (auto _ : state) {
+        TItemArray items;
+        const qint32 n = LoadArrayFromGrid(window.controls, items);
+        QString log;
+        for (qint32 i = 1; i <= n - 1; ++i) {
+            qint32 k = i;
+            for (qint32 j = i + 1; j <= n; ++j)
+                if (items[k] > items[j])
+                    k = j;
+            std::swap(items[i], items[k]);
+            appendLineByCopy(log, items, n);
+        }
+        appendByCopy(log, QStringLiteral("\rМассив отсортирован."));
+        benchmark::DoNotOptimize(log.size());
+    }
+}
+
+void BM_BinaryInsertionCopyingLog(benchmark::State &state)
+{
+    Window window(int(state.range(0)));
+    for (auto _ : state) {
+        TItemArray items;
+        const qint32 n = LoadArrayFromGrid(window.controls, items);
+        BinaryInsertionSort(items, n);
+        QString log;
+        appendLineByCopy(log, items, n);
+        appendByCopy(log, QStringLiteral("\rМассив отсортирован."));
+        benchmark::DoNotOptimize(log.size());
+    }
+}
+
+BENCHMARK(BM_DirectExchange)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinaryInsertion)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectExchangeCopyingLog)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinaryInsertionCopyingLog)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// Keeps each run's real time so the ratios can be printed after the table.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+                times[run.run_name.str()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printRatio(const std::string &plain, const std::string &fast) const
+    {
+        const auto p = times.find(plain);
+        const auto f = times.find(fast);
+        if (p != times.end() && f != times.end() && f->second > 0)
+            std::printf("ratio %s / %s = %.1f\n", plain.c_str(), fast.c_str(), p->second / f->second);
+    }
+
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("BM_DirectExchangeCopyingLog/100", "BM_DirectExchange/100");
+    reporter.printRatio("BM_BinaryInsertionCopyingLog/100", "BM_BinaryInsertion/100");
+    benchmark::Shutdown();
+    return 0;
+}

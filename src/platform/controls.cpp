@@ -1,0 +1,128 @@
+#include "controls.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#endif
+
+namespace {
+
+// A direct-exchange log of a few thousand values runs to a hundred megabytes;
+// first-touching that in 4 KiB pages costs more than writing the text, so the
+// buffer is offered to the kernel for huge pages. Purely a hint: any failure
+// leaves ordinary pages, and the text is the same either way.
+void adviseHugePages(const void *data, std::size_t bytes)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kHugePage = 2u << 20;
+    if (bytes < 2 * kHugePage)
+        return;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = (start + bytes) & ~(kHugePage - 1);
+    if (first < last)
+        madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
+#endif
+}
+
+} // namespace
+
+void TLogCaption::reserveMore(qsizetype extra)
+{
+    m_text.reserve(m_text.size() + extra);
+    adviseHugePages(m_text.constData(), std::size_t(m_text.capacity()) * sizeof(QChar));
+}
+
+TGridRow::TGridRow(QObject *parent) : QAbstractTableModel(parent) {}
+
+void TGridRow::setColCount(qint32 count)
+{
+    const int newCount = std::max<qint32>(1, count);
+    if (newCount == m_colCount)
+        return;
+    if (newCount > m_colCount) {
+        beginInsertColumns(QModelIndex(), m_colCount, newCount - 1);
+        m_colCount = newCount;
+        endInsertColumns();
+    } else {
+        beginRemoveColumns(QModelIndex(), newCount, m_colCount - 1);
+        m_colCount = newCount;
+        endRemoveColumns();
+    }
+}
+
+QString TGridRow::cell(int column) const
+{
+    return column >= 0 && column < m_cells.size() ? m_cells.at(column) : QString();
+}
+
+void TGridRow::storeCell(int column, const QString &text)
+{
+    if (column >= m_cells.size())
+        m_cells.resize(column + 1);
+    m_cells[column] = text;
+}
+
+void TGridRow::notifyCellsChanged(int first, int last)
+{
+    last = std::min(last, m_colCount - 1);
+    if (first <= last)
+        emit dataChanged(index(0, first), index(0, last), {Qt::DisplayRole, Qt::EditRole});
+}
+
+void TGridRow::setCell(int column, const QString &text)
+{
+    if (column < 0)
+        return;
+    storeCell(column, text);
+    notifyCellsChanged(column, column);
+}
+
+void TGridRow::setLeadingCells(const QStringList &texts)
+{
+    if (texts.isEmpty())
+        return;
+    if (texts.size() > m_cells.size())
+        m_cells.resize(texts.size());
+    std::copy(texts.begin(), texts.end(), m_cells.begin());
+    notifyCellsChanged(0, int(texts.size()) - 1);
+}
+
+int TGridRow::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 1;
+}
+
+int TGridRow::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_colCount;
+}
+
+QVariant TGridRow::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() != 0 || index.column() >= m_colCount)
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return cell(index.column());
+    return {};
+}
+
+bool TGridRow::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.row() != 0 || index.column() >= m_colCount)
+        return false;
+    setCell(index.column(), value.toString());
+    return true;
+}
+
+Qt::ItemFlags TGridRow::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// The three controls through which the commands pass data. They are the state;
+// the widgets in the window only display and edit them.
+
+// The count field: one line of text.
+class TCountField
+{
+public:
+    const QString &text() const { return m_text; }
+    void setText(const QString &text) { m_text = text; }
+
+private:
+    QString m_text;
+};
+
+// The log area's caption. Lines are separated by a single carriage return.
+class TLogCaption
+{
+public:
+    static constexpr QChar LineBreak = QChar(u'\r');
+
+    const QString &text() const { return m_text; }
+    void setText(const QString &text) { m_text = text; }
+    // Growing in place keeps a log of millions of pieces linear in its length.
+    void append(QStringView piece) { m_text.append(piece); }
+    void append(QChar c) { m_text.append(c); }
+    void reserveMore(qsizetype extra);
+    // Grows the caption by count characters and returns where they start, for
+    // writers that format numbers straight into it; all must be written.
+    QChar *extend(qsizetype count)
+    {
+        const qsizetype start = m_text.size();
+        m_text.resize(start + count);
+        return m_text.data() + start;
+    }
+
+private:
+    QString m_text;
+};
+
+// The one-row grid. Its column count never drops below one; columns hidden by
+// shrinking keep their texts and show them again when the count grows; a cell
+// never written reads as the empty text.
+class TGridRow : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit TGridRow(QObject *parent = nullptr);
+
+    int colCount() const { return m_colCount; }
+    void setColCount(qint32 count);
+
+    QString cell(int column) const;
+    void setCell(int column, const QString &text);
+    // Writes columns 0..texts.size()-1 with one change notification, so a
+    // view repaints a row of thousands of cells once.
+    void setLeadingCells(const QStringList &texts);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    void storeCell(int column, const QString &text);
+    void notifyCellsChanged(int first, int last);
+
+    int m_colCount = 1;
+    QStringList m_cells; // may be longer than m_colCount: the hidden columns' texts
+};
+
+// What every command of the window reads and writes.
+struct TFormControls
+{
+    TCountField &count;
+    TGridRow &row;
+    TLogCaption &log;
+};
