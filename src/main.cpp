@@ -1,12 +1,16 @@
+#include "mainwindow/qtmessageboxes.h"
+#include "mainwindow/unit1.h"
+#include "platform/random.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QWidget window;
-    window.setObjectName(QStringLiteral("Form1"));
-    window.setWindowTitle(QStringLiteral("Form1"));
-    window.show();
+    TQtMessageBoxes boxes;
+    TRandomSource random;
+    TForm1 form(boxes, random);
+    boxes.setOwner(&form);
+    form.show();
     return app.exec();
 }

@@ -26,10 +26,22 @@ public:
     static constexpr QChar LineBreak = QChar(u'\r');
 
     const QString &text() const { return m_text; }
-    void setText(const QString &text) { m_text = text; }
+    void setText(const QString &text)
+    {
+        m_text = text;
+        ++m_revision;
+    }
     // Growing in place keeps a log of millions of pieces linear in its length.
-    void append(QStringView piece) { m_text.append(piece); }
-    void append(QChar c) { m_text.append(c); }
+    void append(QStringView piece)
+    {
+        m_text.append(piece);
+        ++m_revision;
+    }
+    void append(QChar c)
+    {
+        m_text.append(c);
+        ++m_revision;
+    }
     void reserveMore(qsizetype extra);
     // Grows the caption by count characters and returns where they start, for
     // writers that format numbers straight into it; all must be written.
@@ -37,11 +49,15 @@ public:
     {
         const qsizetype start = m_text.size();
         m_text.resize(start + count);
+        ++m_revision;
         return m_text.data() + start;
     }
+    // Changes with every write, so a view redraws a long log only when needed.
+    quint64 revision() const { return m_revision; }
 
 private:
     QString m_text;
+    quint64 m_revision = 0;
 };
 
 // The one-row grid. Its column count never drops below one; columns hidden by

@@ -1,0 +1,38 @@
+#include "fillcommands.h"
+
+#include "countcheck.h"
+#include "platform/intconv.h"
+
+#include <QStringList>
+
+void FillRowByHand(TFormControls &controls, TMessageBoxes &boxes, TCountFocus &focus)
+{
+    const std::optional<qint32> n = CheckCountText(controls.count, boxes, focus);
+    if (!n)
+        return;
+    controls.row.setColCount(*n);
+    if (*n >= 1)
+        controls.row.setLeadingCells(QStringList(*n, QString()));
+}
+
+void FillRowRandomly(TFormControls &controls, TMessageBoxes &boxes, TCountFocus &focus, TRandomSource &random)
+{
+    const std::optional<qint32> n = CheckCountText(controls.count, boxes, focus);
+    if (!n)
+        return;
+    controls.row.setColCount(*n);
+    random.reseedFromClock();
+    QStringList cells;
+    cells.reserve(std::max<qint32>(0, *n));
+    for (qint32 c = 0; c < *n; ++c)
+        cells.append(IntToStr(qint32(random.bounded(100)) - 40));
+    controls.row.setLeadingCells(cells);
+}
+
+void ClearWindow(TFormControls &controls)
+{
+    controls.log.setText(QString());
+    controls.count.setText(QString());
+    controls.row.setColCount(1);
+    controls.row.setCell(0, QStringLiteral(" "));
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/controls.h"
+#include "platform/prompts.h"
+#include "platform/random.h"
+
+// "В ручную": the row gets n empty cells to type into.
+void FillRowByHand(TFormControls &controls, TMessageBoxes &boxes, TCountFocus &focus);
+
+// "рандом": the row gets n values drawn from -40..59, the generator reseeded
+// once per click before anything is drawn.
+void FillRowRandomly(TFormControls &controls, TMessageBoxes &boxes, TCountFocus &focus, TRandomSource &random);
+
+// "Очистка": empty log and count, one column holding a single space. The
+// hidden columns keep their texts.
+void ClearWindow(TFormControls &controls);

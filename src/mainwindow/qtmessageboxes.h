@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/prompts.h"
+
+class QWidget;
+
+// The information and error boxes as real modal Qt message boxes, centred on
+// the screen and captioned with the default application title.
+class TQtMessageBoxes : public TMessageBoxes
+{
+public:
+    explicit TQtMessageBoxes(QWidget *owner = nullptr) : m_owner(owner) {}
+
+    void setOwner(QWidget *owner) { m_owner = owner; }
+    void showInformation(const QString &text) override;
+    void showError(const QString &text) override;
+
+private:
+    QWidget *m_owner;
+};

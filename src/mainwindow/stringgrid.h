@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QTableView>
+
+// The one-row grid: cells edited in place with the editor open whenever the
+// grid has the focus, Tab and Shift+Tab moving from cell to cell and wrapping
+// around instead of leaving the grid.
+class TStringGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit TStringGrid(QWidget *parent = nullptr);
+    ~TStringGrid() override;
+
+    // Writes a cell that is still being typed into back to the model, so a
+    // command clicked meanwhile sees what the user sees.
+    void commitPendingEdit();
+
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+
+private:
+    bool ownsFocus() const;
+    void scheduleEditor();
+    void editCurrentCell();
+};

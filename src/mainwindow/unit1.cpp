@@ -1,0 +1,142 @@
+#include "unit1.h"
+
+#include "ui_unit1.h"
+
+#include "mainwindow/fillcommands.h"
+#include "platform/boxtexts.h"
+#include "platform/errors.h"
+#include "sorting/sorts.h"
+
+namespace {
+
+constexpr int kCollapsedHeight = 150;
+constexpr int kExpandedHeight = 375;
+
+} // namespace
+
+TForm1::TForm1(TMessageBoxes &boxes, TRandomSource &random, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), m_boxes(boxes), m_random(random)
+{
+    ui->setupUi(this);
+    move(230, 179);
+
+    // The form's face is an 11-pixel "MS Sans Serif"; where it is missing a
+    // sans font with Cyrillic glyphs stands in.
+    QFont face = font();
+    face.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    face.setPixelSize(11);
+    setFont(face);
+
+    ui->StringGrid1->setModel(&m_row);
+    connect(ui->Edit3, &QLineEdit::textChanged, this, [this](const QString &text) { m_count.setText(text); });
+
+    connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(ui->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(ui->Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    // "Двоичное включение" runs the same binary insertion as Button1.
+    connect(ui->Button7, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(ui->Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
+
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    // The grid goes before the row model it shows, which is a member and
+    // would otherwise be destroyed first.
+    delete ui->StringGrid1;
+}
+
+template <typename Command>
+void TForm1::runCommand(Command command)
+{
+    ui->StringGrid1->commitPendingEdit();
+    try {
+        command();
+    } catch (const ECommandError &error) {
+        showControls();
+        m_boxes.showError(ErrorBoxText(error.message()));
+        return;
+    } catch (const std::exception &error) {
+        showControls();
+        m_boxes.showError(ErrorBoxText(QString::fromLocal8Bit(error.what())));
+        return;
+    }
+    showControls();
+}
+
+void TForm1::showControls()
+{
+    if (ui->Edit3->text() != m_count.text())
+        ui->Edit3->setText(m_count.text());
+    ui->Label3->showLog(m_log);
+}
+
+void TForm1::setOuterHeight(int height)
+{
+    // Where the window system reports a frame, the height includes it.
+    const int frame = frameGeometry().height() - geometry().height();
+    resize(width(), height - frame);
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The frame is known only once the window is on screen; the state's
+    // outer height is applied again so that it counts the frame.
+    setOuterHeight(ui->Label3->isHidden() ? kCollapsedHeight : kExpandedHeight);
+}
+
+void TForm1::setActionControlsVisible(bool visible)
+{
+    for (QWidget *control : {static_cast<QWidget *>(ui->Button2), static_cast<QWidget *>(ui->Button1),
+                             static_cast<QWidget *>(ui->Button7), static_cast<QWidget *>(ui->Label3),
+                             static_cast<QWidget *>(ui->Button8), static_cast<QWidget *>(ui->Button6)})
+        control->setVisible(visible);
+}
+
+void TForm1::focusCountField(bool selectAll)
+{
+    ui->Edit3->setFocus(Qt::OtherFocusReason);
+    if (selectAll)
+        ui->Edit3->selectAll();
+}
+
+void TForm1::FormCreate()
+{
+    setOuterHeight(kCollapsedHeight);
+    setActionControlsVisible(false);
+}
+
+void TForm1::Button9Click()
+{
+    setOuterHeight(kExpandedHeight);
+    setActionControlsVisible(true);
+}
+
+void TForm1::Button2Click()
+{
+    runCommand([this] { RunDirectExchange(m_controls); });
+}
+
+void TForm1::Button1Click()
+{
+    runCommand([this] { RunBinaryInsertion(m_controls); });
+}
+
+void TForm1::Button3Click()
+{
+    runCommand([this] { FillRowByHand(m_controls, m_boxes, *this); });
+}
+
+void TForm1::Button4Click()
+{
+    runCommand([this] { FillRowRandomly(m_controls, m_boxes, *this, m_random); });
+}
+
+void TForm1::Button5Click()
+{
+    runCommand([this] { ClearWindow(m_controls); });
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/controls.h"
+#include "platform/prompts.h"
+#include "platform/random.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class TForm1;
+}
+
+// The program's one window. Its handlers run the commands on the control
+// models and then bring the widgets up to date; the state lives in the models.
+class TForm1 : public QWidget, private TCountFocus
+{
+    Q_OBJECT
+
+public:
+    TForm1(TMessageBoxes &boxes, TRandomSource &random, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+private:
+    void FormCreate();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button9Click();
+
+    // The one place commands run: commits a half-typed cell first, turns an
+    // error the command did not catch into the error box, keeps what the
+    // command already changed, and shows the models' state afterwards.
+    template <typename Command>
+    void runCommand(Command command);
+    void showControls();
+
+    void showEvent(QShowEvent *event) override;
+    void setOuterHeight(int height);
+    void setActionControlsVisible(bool visible);
+    void focusCountField(bool selectAll) override;
+
+    std::unique_ptr<Ui::TForm1> ui;
+    TCountField m_count;
+    TGridRow m_row;
+    TLogCaption m_log;
+    TFormControls m_controls{m_count, m_row, m_log};
+    TMessageBoxes &m_boxes;
+    TRandomSource &m_random;
+};

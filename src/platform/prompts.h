@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// What a command asks of the person. The window answers with real Qt boxes;
+// tests answer with recorders.
+
+class TMessageBoxes
+{
+public:
+    virtual ~TMessageBoxes() = default;
+    // A modal box with the text, no icon and one OK button.
+    virtual void showInformation(const QString &text) = 0;
+    // A modal box with the stop icon and one OK button; text is shown as given.
+    virtual void showError(const QString &text) = 0;
+};
+
+class TCountFocus
+{
+public:
+    virtual ~TCountFocus() = default;
+    // Puts the focus into the count field, optionally selecting all its text.
+    virtual void focusCountField(bool selectAll) = 0;
+};

@@ -1,0 +1,366 @@
+#include "mainwindow/qtmessageboxes.h"
+#include "mainwindow/unit1.h"
+#include "platform/boxtexts.h"
+#include "support/recorders.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const QStringList kActionControls{"Button2", "Button1", "Button7", "Label3", "Button8", "Button6"};
+const QStringList kAlwaysShown{"Label4", "Edit3", "Button3", "Button4", "Button5", "Button9", "Label1", "StringGrid1"};
+
+} // namespace
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsCollapsed();
+    void actionsExpandTwice();
+    void layoutAndCaptions_data();
+    void layoutAndCaptions();
+    void fillFromButtons_data();
+    void fillFromButtons();
+    void refusedCountSelectsText();
+    void clearing();
+    void sortsFromButtons_data();
+    void sortsFromButtons();
+    void badCellShowsErrorBox();
+    void tabWrapsAroundRow();
+    void halfTypedCellCounts();
+    void realBoxes_data();
+    void realBoxes();
+
+private:
+    template <typename T>
+    T *child(const QString &name) const
+    {
+        T *widget = m_form->findChild<T *>(name);
+        if (!widget)
+            qFatal("no widget %s", qPrintable(name));
+        return widget;
+    }
+    void click(const QString &button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+    void typeCount(const QString &text)
+    {
+        child<QLineEdit>("Edit3")->clear();
+        QTest::keyClicks(child<QLineEdit>("Edit3"), text);
+    }
+    QAbstractItemModel *grid() const { return child<QTableView>("StringGrid1")->model(); }
+    QStringList gridCells() const
+    {
+        QStringList cells;
+        for (int c = 0; c < grid()->columnCount(); ++c)
+            cells << grid()->index(0, c).data().toString();
+        return cells;
+    }
+    void setCells(const QStringList &cells)
+    {
+        for (int c = 0; c < cells.size(); ++c)
+            grid()->setData(grid()->index(0, c), cells[c]);
+    }
+    QString logText() const { return child<QPlainTextEdit>("Label3")->toPlainText(); }
+
+    std::unique_ptr<TRecordingBoxes> m_boxes;
+    std::unique_ptr<TScriptedRandom> m_random;
+    std::unique_ptr<TForm1> m_form;
+};
+
+void TestForm1::init()
+{
+    m_boxes = std::make_unique<TRecordingBoxes>();
+    m_random = std::make_unique<TScriptedRandom>();
+    m_form = std::make_unique<TForm1>(*m_boxes, *m_random);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+void TestForm1::cleanup()
+{
+    m_form.reset();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty() || !QApplication::activeModalWidget());
+}
+
+void TestForm1::startsCollapsed()
+{
+    QCOMPARE(m_form->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Form1"));
+    QCOMPARE(m_form->frameGeometry().height(), 150);
+    QCOMPARE(m_form->width(), 396);
+    for (const QString &name : kActionControls)
+        QVERIFY2(child<QWidget>(name)->isHidden(), qPrintable(name));
+    for (const QString &name : kAlwaysShown)
+        QVERIFY2(child<QWidget>(name)->isVisible(), qPrintable(name));
+}
+
+void TestForm1::actionsExpandTwice()
+{
+    for (int i = 0; i < 2; ++i) {
+        click("Button9");
+        QCOMPARE(m_form->frameGeometry().height(), 375);
+        QCOMPARE(m_form->width(), 396);
+        for (const QString &name : kActionControls)
+            QVERIFY2(child<QWidget>(name)->isVisible(), qPrintable(name));
+    }
+}
+
+void TestForm1::layoutAndCaptions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("Label4") << "Label4" << QRect(8, 8, 51, 13) << "Кол строк";
+    QTest::newRow("Edit3") << "Edit3" << QRect(0, 32, 121, 21) << "";
+    QTest::newRow("Button3") << "Button3" << QRect(144, 8, 75, 25) << "В ручную";
+    QTest::newRow("Button4") << "Button4" << QRect(144, 40, 75, 25) << "рандом";
+    QTest::newRow("Button5") << "Button5" << QRect(232, 8, 75, 25) << "Очистка";
+    QTest::newRow("Button9") << "Button9" << QRect(232, 40, 73, 25) << "Действия";
+    QTest::newRow("Label1") << "Label1" << QRect(16, 88, 39, 13) << "Массив";
+    QTest::newRow("StringGrid1") << "StringGrid1" << QRect(72, 80, 289, 25) << "";
+    QTest::newRow("Button2") << "Button2" << QRect(16, 112, 91, 25) << "Прямой обмен";
+    QTest::newRow("Button1") << "Button1" << QRect(16, 144, 129, 25) << "Сортировка Шейкером";
+    QTest::newRow("Button7") << "Button7" << QRect(16, 176, 113, 25) << "Двоичное включение";
+    QTest::newRow("Button6") << "Button6" << QRect(256, 112, 105, 41) << "Открыть из Файла";
+    QTest::newRow("Button8") << "Button8" << QRect(256, 168, 113, 33) << "Сохранить в файл";
+    QTest::newRow("Label3") << "Label3" << QRect(16, 216, 225, 105) << "";
+}
+
+void TestForm1::layoutAndCaptions()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+
+    QWidget *widget = child<QWidget>(name);
+    QCOMPARE(widget->geometry(), geometry);
+    const QVariant text = widget->property("text");
+    if (text.isValid())
+        QCOMPARE(text.toString(), caption);
+}
+
+void TestForm1::fillFromButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("columns");
+
+    QTest::newRow("by hand 5") << "Button3" << "5" << "" << 5;
+    QTest::newRow("random 5") << "Button4" << "5" << "" << 5;
+    QTest::newRow("by hand hex") << "Button3" << "$A" << "" << 10;
+    QTest::newRow("random two zeros") << "Button4" << "00" << "" << 1;
+    QTest::newRow("by hand zero") << "Button3" << "0" << "введено некорректное значение" << 2;
+    QTest::newRow("random empty") << "Button4" << "" << "задайте количество строк" << 2;
+    QTest::newRow("random letters") << "Button4" << "abc" << "введено некорректное значение" << 2;
+    QTest::newRow("by hand limit") << "Button3" << "5001" << "количество элементов не должно превышать 5000" << 2;
+}
+
+void TestForm1::fillFromButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, count);
+    QFETCH(QString, message);
+    QFETCH(int, columns);
+
+    // Start from a two-column row so a refused count visibly changes nothing.
+    typeCount("2");
+    click("Button3");
+    setCells({"11", "12"});
+
+    typeCount(count);
+    click(button);
+    QCOMPARE(grid()->columnCount(), columns);
+    if (message.isEmpty()) {
+        QVERIFY(m_boxes->information.isEmpty());
+        if (columns > 1 || count != "00")
+            for (const QString &cell : gridCells())
+                QVERIFY(button == "Button4" ? !cell.isEmpty() : cell.isEmpty());
+    } else {
+        QCOMPARE(m_boxes->information, QStringList{message});
+        QCOMPARE(gridCells(), (QStringList{"11", "12"}));
+        QVERIFY(child<QLineEdit>("Edit3")->hasFocus());
+    }
+}
+
+void TestForm1::refusedCountSelectsText()
+{
+    QLineEdit *edit = child<QLineEdit>("Edit3");
+    typeCount("12x");
+    click("Button4");
+    QCOMPARE(m_boxes->information, QStringList{"введено некорректное значение"});
+    QVERIFY(edit->hasFocus());
+    QCOMPARE(edit->selectedText(), QStringLiteral("12x"));
+
+    typeCount("");
+    click("Button3");
+    QVERIFY(edit->hasFocus());
+    QCOMPARE(m_boxes->information.last(), QStringLiteral("задайте количество строк"));
+}
+
+void TestForm1::clearing()
+{
+    click("Button9");
+    typeCount("3");
+    click("Button3");
+    setCells({"3", "1", "2"});
+    click("Button2");
+    QVERIFY(!logText().isEmpty());
+
+    click("Button5");
+    QCOMPARE(child<QLineEdit>("Edit3")->text(), QString());
+    QCOMPARE(logText(), QString());
+    QCOMPARE(gridCells(), QStringList{" "});
+}
+
+void TestForm1::sortsFromButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("log");
+
+    QTest::newRow("direct exchange") << "Button2" << " 1 3 2\n 1 2 3\n\nМассив отсортирован.";
+    QTest::newRow("binary insertion") << "Button1" << " 1 2 3\n\nМассив отсортирован.";
+    QTest::newRow("binary insertion second button") << "Button7" << " 1 2 3\n\nМассив отсортирован.";
+}
+
+void TestForm1::sortsFromButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, log);
+
+    click("Button9");
+    typeCount("3");
+    click("Button3");
+    setCells({"3", "1", "2"});
+    click(button);
+
+    QCOMPARE(logText(), log);
+    QCOMPARE(gridCells(), (QStringList{"3", "1", "2"}));
+    QVERIFY(m_boxes->errors.isEmpty());
+}
+
+void TestForm1::badCellShowsErrorBox()
+{
+    click("Button9");
+    typeCount("2");
+    click("Button3");
+    setCells({"1", "x"});
+    click("Button2");
+    QCOMPARE(m_boxes->errors, QStringList{"'x' is not a valid integer value."});
+
+    setCells({"1", "2"});
+    typeCount("4");
+    click("Button1");
+    QCOMPARE(m_boxes->errors.last(), QStringLiteral("'' is not a valid integer value."));
+    QCOMPARE(grid()->columnCount(), 4);
+    QCOMPARE(logText(), QString());
+
+    typeCount("5001");
+    click("Button2");
+    QCOMPARE(m_boxes->errors.last(), QStringLiteral("количество элементов не должно превышать 5000."));
+    QCOMPARE(grid()->columnCount(), 4);
+}
+
+void TestForm1::tabWrapsAroundRow()
+{
+    typeCount("3");
+    click("Button3");
+    QTableView *view = child<QTableView>("StringGrid1");
+    view->setFocus();
+    view->setCurrentIndex(grid()->index(0, 0));
+    QTRY_VERIFY(QApplication::focusWidget() && view->isAncestorOf(QApplication::focusWidget()));
+
+    const QList<int> forward{1, 2, 0};
+    for (int expected : forward) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(view->currentIndex().column(), expected);
+        QVERIFY(view->isAncestorOf(QApplication::focusWidget()));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(view->currentIndex().column(), 2);
+    QVERIFY(view->isAncestorOf(QApplication::focusWidget()));
+}
+
+// A value typed into a cell but not yet confirmed is what the sort sees.
+void TestForm1::halfTypedCellCounts()
+{
+    click("Button9");
+    typeCount("2");
+    click("Button3");
+    setCells({"5", "4"});
+
+    QTableView *view = child<QTableView>("StringGrid1");
+    view->setFocus();
+    view->setCurrentIndex(grid()->index(0, 1));
+    QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    editor->selectAll();
+    QTest::keyClicks(editor, "9");
+
+    // A click that does not move the focus (as a shortcut would) must still commit.
+    QMetaObject::invokeMethod(child<QPushButton>("Button1"), "click");
+    QCOMPARE(logText(), QStringLiteral(" 5 9\n\nМассив отсортирован."));
+    QCOMPARE(gridCells(), (QStringList{"5", "9"}));
+}
+
+void TestForm1::realBoxes_data()
+{
+    QTest::addColumn<bool>("error");
+    QTest::addColumn<int>("icon");
+
+    QTest::newRow("information") << false << int(QMessageBox::NoIcon);
+    QTest::newRow("error") << true << int(QMessageBox::Critical);
+}
+
+// The real modal box opens, and a timer armed before it closes it.
+void TestForm1::realBoxes()
+{
+    QFETCH(bool, error);
+    QFETCH(int, icon);
+
+    TQtMessageBoxes boxes(m_form.get());
+    QString title, text;
+    int shownIcon = -1;
+    QList<QMessageBox::StandardButton> buttons;
+    bool centred = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        shownIcon = int(box->icon());
+        for (QAbstractButton *b : box->buttons())
+            buttons << box->standardButton(b);
+        const QPoint screenCentre = box->screen()->availableGeometry().center();
+        centred = (box->frameGeometry().center() - screenCentre).manhattanLength() <= 2;
+        box->accept();
+    });
+    if (error)
+        boxes.showError(QStringLiteral("'x' is not a valid integer value."));
+    else
+        boxes.showInformation(QStringLiteral("задайте количество строк"));
+
+    QCOMPARE(title, QStringLiteral("tst_form1"));
+    QCOMPARE(title, DefaultApplicationTitle(QApplication::applicationFilePath()));
+    QCOMPARE(text, error ? QStringLiteral("'x' is not a valid integer value.") : QStringLiteral("задайте количество строк"));
+    QCOMPARE(shownIcon, icon);
+    QCOMPARE(buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    QVERIFY(centred);
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/prompts.h"
+#include "platform/random.h"
+
+#include <QStringList>
+
+// Records the boxes a command shows instead of showing them.
+class TRecordingBoxes : public TMessageBoxes
+{
+public:
+    void showInformation(const QString &text) override { information << text; }
+    void showError(const QString &text) override { errors << text; }
+
+    QStringList information;
+    QStringList errors;
+};
+
+// Records where the focus was sent.
+class TRecordingFocus : public TCountFocus
+{
+public:
+    void focusCountField(bool selectAll) override { calls << (selectAll ? "focus+select" : "focus"); }
+
+    QStringList calls;
+};
+
+// Draws a fixed cycle of values and records every reseed and draw, so a test
+// can see their order and the mapping from drawn value to cell.
+class TScriptedRandom : public TRandomSource
+{
+public:
+    void reseedFromClock() override { events << "reseed"; }
+    quint32 bounded(quint32 bound) override
+    {
+        events << QStringLiteral("draw %1").arg(bound);
+        const quint32 value = script.isEmpty() ? 0 : script.at(next++ % script.size());
+        return value % bound;
+    }
+
+    QList<quint32> script;
+    QStringList events;
+
+private:
+    qsizetype next = 0;
+};
