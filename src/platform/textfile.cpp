@@ -1,0 +1,347 @@
+#include "textfile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <locale.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr unsigned char kLineFeed = '\n';
+constexpr unsigned char kTextEnd = 26;
+constexpr unsigned char kLastSeparator = 32;
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Counts the digits starting at pos and moves pos past them.
+int skipDigits(const char *text, int length, int &pos)
+{
+    const int start = pos;
+    while (pos < length && isDigit(text[pos]))
+        ++pos;
+    return pos - start;
+}
+
+// The value of a word, or nullopt when it is not a number or is too large for
+// an extended real. The syntax is checked here rather than left to strtold,
+// which would also take hexadecimal, "inf", "nan" and leading blanks.
+std::optional<long double> parseNumber(const char *word, int length)
+{
+    int pos = 0;
+    if (word[pos] == '+' || word[pos] == '-') {
+        ++pos;
+        if (pos == length)
+            return std::nullopt;
+    }
+    int mantissaDigits = skipDigits(word, length, pos);
+    if (pos < length && word[pos] == '.') {
+        ++pos;
+        mantissaDigits += skipDigits(word, length, pos);
+    }
+    if (pos < length && (word[pos] == 'E' || word[pos] == 'e')) {
+        ++pos;
+        if (pos < length && (word[pos] == '+' || word[pos] == '-'))
+            ++pos;
+        if (skipDigits(word, length, pos) == 0)
+            return std::nullopt;
+    }
+    if (pos != length)
+        return std::nullopt;
+
+    // No digit at all ("." or "e5"): zero, whatever the exponent says.
+    if (mantissaDigits == 0)
+        return 0.0L;
+
+    // The user's locale may want a comma for the point; the file never does.
+    const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    if (cLocale == locale_t(nullptr))
+        return std::nullopt;
+    char text[TTextFile::MaxWordLength + 1];
+    std::memcpy(text, word, size_t(length));
+    text[length] = '\0';
+    char *end = nullptr;
+    const int savedErrno = errno;
+    errno = 0;
+    const long double value = strtold_l(text, &end, cLocale);
+    const bool overflow = errno == ERANGE && std::isinf(value);
+    errno = savedErrno;
+    freelocale(cLocale);
+    // An underflow also reports ERANGE, but its result is a usable zero or tiny value.
+    if (overflow || end != text + length)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+TTextFile::TTextFile() = default;
+
+TTextFile::~TTextFile()
+{
+    close();
+}
+
+void TTextFile::reset()
+{
+    m_pos = 0;
+    m_len = 0;
+    m_ended = false;
+    m_hasNumber = false;
+    m_number = 0;
+    m_capture = Capture::Prefix;
+    m_lineTooLong = false;
+    m_line = QByteArray();
+}
+
+TextFileResult TTextFile::open(const QString &path)
+{
+    close();
+    reset();
+
+    // A NUL would silently cut the name short and open some other file.
+    if (path.isEmpty() || path.contains(QChar(u'\0')))
+        return TextFileOpenFailed;
+    if (!m_buffer) {
+        m_buffer.reset(new (std::nothrow) char[BufferSize]);
+        if (!m_buffer)
+            return TextFileOpenFailed;
+    }
+
+    const QByteArray name = QFile::encodeName(path);
+    // Non-blocking so that a FIFO without a writer cannot stall the open; the
+    // type check right after rejects it along with devices and folders.
+    int fd;
+    do {
+        fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return TextFileOpenFailed;
+
+    struct stat info;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0
+        || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return TextFileOpenFailed;
+    }
+    m_fd = fd;
+    return TextFileOk;
+}
+
+TextFileResult TTextFile::close()
+{
+    if (m_fd >= 0) {
+        // Linux releases the descriptor even when close reports EINTR, so no retry.
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    return TextFileOk;
+}
+
+TextFileResult TTextFile::fill()
+{
+    if (m_pos < m_len || m_ended)
+        return TextFileOk;
+    ssize_t count;
+    do {
+        count = ::read(m_fd, m_buffer.get(), size_t(BufferSize));
+    } while (count < 0 && errno == EINTR);
+    if (count < 0) {
+        dropCapture();
+        return TextFileReadError;
+    }
+    m_pos = 0;
+    m_len = count;
+    m_ended = count == 0;
+    return TextFileOk;
+}
+
+void TTextFile::endTextAt(qsizetype segmentStart, qsizetype at)
+{
+    captureBytes(m_buffer.get() + segmentStart, m_buffer.get() + at);
+    m_pos = m_len;
+    m_ended = true;
+    captureTextEnd();
+}
+
+void TTextFile::captureBytes(const char *from, const char *to)
+{
+    if (from == to || m_lineTooLong || (m_capture != Capture::Prefix && m_capture != Capture::InLine))
+        return;
+    const qsizetype count = to - from;
+    if (m_line.size() + count > MaxCapturedLine) {
+        m_lineTooLong = true;
+        m_line = QByteArray();
+        if (m_capture == Capture::InLine)
+            m_capture = Capture::Dropped;
+        return;
+    }
+    try {
+        m_line.append(from, count);
+    } catch (const std::bad_alloc &) {
+        // Losing the line must not turn the check itself into a failure.
+        m_line = QByteArray();
+        m_capture = Capture::Dropped;
+    }
+}
+
+void TTextFile::captureLineFeed()
+{
+    if (m_capture == Capture::Prefix) {
+        // Blank lines before the first word are not part of its line.
+        m_line.resize(0);
+        m_lineTooLong = false;
+    } else if (m_capture == Capture::InLine) {
+        m_capture = Capture::Complete;
+    }
+}
+
+void TTextFile::captureTextEnd()
+{
+    if (m_capture == Capture::Prefix)
+        dropCapture();
+    else if (m_capture == Capture::InLine)
+        m_capture = Capture::Complete;
+}
+
+void TTextFile::dropCapture()
+{
+    if (m_capture == Capture::Complete)
+        return;
+    m_capture = Capture::Dropped;
+    m_line = QByteArray();
+}
+
+TextFileResult TTextFile::readNumber()
+{
+    if (m_fd < 0)
+        return TextFileNotOpen;
+    m_hasNumber = false;
+    m_number = 0;
+
+    // Separators, across as many chunks as they fill.
+    for (;;) {
+        if (const TextFileResult result = fill(); result != TextFileOk)
+            return result;
+        if (atEnd()) {
+            captureTextEnd();
+            return TextFileOk;
+        }
+        const char *const buffer = m_buffer.get();
+        qsizetype i = m_pos;
+        qsizetype segment = i;
+        for (; i < m_len; ++i) {
+            const auto c = static_cast<unsigned char>(buffer[i]);
+            if (c > kLastSeparator)
+                break;
+            if (c == kTextEnd) {
+                endTextAt(segment, i);
+                return TextFileOk;
+            }
+            if (c == kLineFeed) {
+                captureBytes(buffer + segment, buffer + i);
+                captureLineFeed();
+                segment = i + 1;
+            }
+        }
+        captureBytes(buffer + segment, buffer + i);
+        m_pos = i;
+        if (i < m_len)
+            break;
+    }
+
+    // The word, which may straddle two chunks.
+    char word[MaxWordLength];
+    int length = 0;
+    for (;;) {
+        if (const TextFileResult result = fill(); result != TextFileOk)
+            return result;
+        if (atEnd())
+            break;
+        const char *const buffer = m_buffer.get();
+        qsizetype i = m_pos;
+        while (i < m_len && length < MaxWordLength && static_cast<unsigned char>(buffer[i]) > kLastSeparator)
+            word[length++] = buffer[i++];
+        captureBytes(buffer + m_pos, buffer + i);
+        m_pos = i;
+        if (i < m_len || length == MaxWordLength)
+            break;
+    }
+
+    const std::optional<long double> value = parseNumber(word, length);
+    if (m_capture == Capture::Prefix) {
+        if (value && !m_lineTooLong)
+            m_capture = Capture::InLine;
+        else
+            dropCapture();
+    }
+    if (!value)
+        return TextFileInvalidNumber;
+    m_hasNumber = true;
+    m_number = *value;
+    return TextFileOk;
+}
+
+TextFileResult TTextFile::skipLine()
+{
+    if (m_fd < 0)
+        return TextFileNotOpen;
+    for (;;) {
+        if (const TextFileResult result = fill(); result != TextFileOk)
+            return result;
+        if (atEnd()) {
+            captureTextEnd();
+            return TextFileOk;
+        }
+        const char *const buffer = m_buffer.get();
+        for (qsizetype i = m_pos; i < m_len; ++i) {
+            const auto c = static_cast<unsigned char>(buffer[i]);
+            if (c == kLineFeed) {
+                captureBytes(buffer + m_pos, buffer + i);
+                m_pos = i + 1;
+                captureLineFeed();
+                return TextFileOk;
+            }
+            if (c == kTextEnd) {
+                endTextAt(m_pos, i);
+                return TextFileOk;
+            }
+        }
+        captureBytes(buffer + m_pos, buffer + m_len);
+        m_pos = m_len;
+    }
+}
+
+std::optional<QByteArray> TTextFile::firstWordLine() const
+{
+    if (m_capture != Capture::Complete)
+        return std::nullopt;
+    return m_line;
+}
+
+TextFileResult CheckNumberFile(const QString &path, std::optional<QByteArray> *firstLine)
+{
+    if (firstLine)
+        *firstLine = std::nullopt;
+    TTextFile file;
+    TextFileResult result = file.open(path);
+    if (result != TextFileOk)
+        return result;
+    result = file.readNumber();
+    if (result == TextFileOk)
+        result = file.skipLine();
+    file.close();
+    if (result == TextFileOk && firstLine)
+        *firstLine = file.firstWordLine();
+    return result;
+}

@@ -1,0 +1,260 @@
+#include "platform/textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <clocale>
+#include <cstring>
+#include <sys/stat.h>
+
+Q_DECLARE_METATYPE(std::optional<QByteArray>)
+Q_DECLARE_METATYPE(long double)
+
+namespace {
+
+using Line = std::optional<QByteArray>;
+
+// Byte literals that may hold NULs.
+template<std::size_t N>
+QByteArray bytes(const char (&text)[N])
+{
+    return QByteArray(text, qsizetype(N - 1));
+}
+
+void compareLine(const Line &actual, const Line &expected)
+{
+    QCOMPARE(actual.has_value(), expected.has_value());
+    if (expected)
+        QCOMPARE(*actual, *expected);
+}
+
+} // namespace
+
+class TestTextFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void read_data();
+    void read();
+    void pointUnderCommaLocale();
+    void openFailures_data();
+    void openFailures();
+    void readErrorIsNoEnd();
+
+private:
+    QString writeFile(const QByteArray &contents);
+
+    QTemporaryDir m_dir;
+    int m_fileCount = 0;
+};
+
+void TestTextFile::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("folder")));
+    QCOMPARE(::mkfifo(QFile::encodeName(m_dir.filePath(QStringLiteral("fifo"))).constData(), 0600), 0);
+    QFile plain(m_dir.filePath(QStringLiteral("plain.txt")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    QCOMPARE(plain.write("1\n"), qint64(2));
+}
+
+QString TestTextFile::writeFile(const QByteArray &contents)
+{
+    const QString path = m_dir.filePath(QStringLiteral("data%1.txt").arg(++m_fileCount));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TestTextFile::read_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<Line>("line");
+    QTest::addColumn<bool>("number");
+    QTest::addColumn<long double>("value");
+
+    const auto ok = [](const char *name, const QByteArray &contents, const Line &line, long double value) {
+        QTest::newRow(name) << contents << int(TextFileOk) << line << true << value;
+    };
+    const auto none = [](const char *name, const QByteArray &contents) {
+        QTest::newRow(name) << contents << int(TextFileOk) << Line() << false << 0.0L;
+    };
+    const auto bad = [](const char *name, const QByteArray &contents) {
+        QTest::newRow(name) << contents << int(TextFileInvalidNumber) << Line() << false << 0.0L;
+    };
+
+    none("empty", QByteArray());
+    none("blank lines only", bytes(" \n\t\r\n  \n"));
+    none("text end first", bytes("\x1a" "abc 5\n"));
+    none("text end after blanks", bytes("  \n\t\x1a" "7\n"));
+    ok("text end in word", bytes("12\x1a" "ab\n"), QByteArray("12"), 12);
+    ok("text end later on line", bytes("7 x\x1a" "more\n5"), QByteArray("7 x"), 7);
+    ok("integers", bytes("3 1 2\n9\n"), QByteArray("3 1 2"), 3);
+    ok("negative with exponent", bytes("-12.5e3\n"), QByteArray("-12.5e3"), -12500);
+    ok("no integer part", bytes(".5"), QByteArray(".5"), 0.5L);
+    ok("no fraction digits", bytes("5."), QByteArray("5."), 5);
+    ok("lone point", bytes(".\n"), QByteArray("."), 0);
+    ok("exponent alone", bytes("e5\n"), QByteArray("e5"), 0);
+    ok("sign and point", bytes("+.\n"), QByteArray("+."), 0);
+    ok("upper exponent signed", bytes("2.5E-1\n"), QByteArray("2.5E-1"), 0.25L);
+    ok("largest extended", bytes("1.1e4932\n"), QByteArray("1.1e4932"), 1.1e4932L);
+    ok("beyond double", bytes("1e400\n"), QByteArray("1e400"), 1e400L);
+    ok("underflow", bytes("1e-5000\n"), QByteArray("1e-5000"), 0);
+    bad("plus alone", bytes("+\n"));
+    bad("minus alone", bytes("-\n"));
+    bad("e alone", bytes("e\n"));
+    bad("exponent without digits", bytes("1e\n"));
+    bad("exponent sign without digits", bytes("1e+\n"));
+    bad("letters after number", bytes("12abc\n"));
+    bad("letters", bytes("abc\n"));
+    bad("two points", bytes("1.2.3\n"));
+    bad("comma", bytes("1,5\n"));
+    bad("two signs", bytes("+-1\n"));
+    bad("fractional exponent", bytes("1e5.0\n"));
+    bad("hexadecimal", bytes("0x10\n"));
+    bad("infinity", bytes("inf\n"));
+    bad("not a number", bytes("nan\n"));
+    bad("high byte glued to number", bytes("\xa0" "5\n"));
+    bad("overflow", bytes("1e5000\n"));
+    bad("negative overflow", bytes("-1e5000\n"));
+    bad("just beyond extended", bytes("1.2e4932\n"));
+
+    const QByteArray digits64 = QByteArray("1234567890").repeated(7).left(64);
+    const long double value64 = 1234567890123456789012345678901234567890123456789012345678901234.0L;
+    ok("word cut at 64", QByteArray("1234567890").repeated(7) + "\n", QByteArray("1234567890").repeated(7), value64);
+    ok("65th byte would spoil it", digits64 + "x 1\n", digits64 + "x 1", value64);
+    bad("first 64 bytes spoilt", "x" + digits64 + "\n");
+    ok("tab then text", bytes("42\tapples and pears\n9\n"), QByteArray("42\tapples and pears"), 42);
+    ok("crlf", bytes("8 9\r\n10\r\n"), QByteArray("8 9\r"), 8);
+    ok("blank lines and indent", bytes("\n \r\n  3 1 2\r\n4 5\n"), QByteArray("  3 1 2\r"), 3);
+    ok("nul and controls first", bytes("\0\x01\x1f\n\0 \x07" "6 \x7f\n"), bytes("\0 \x07" "6 \x7f"), 6);
+
+    // Chunk boundaries and long stretches.
+    constexpr qsizetype chunk = TTextFile::BufferSize;
+    ok("megabytes of blanks", QByteArray(" \t\r\n").repeated(768 * 1024) + "  42 7\n", QByteArray("  42 7"), 42);
+    ok("indent across chunks", QByteArray(200000, ' ') + "9 1\n", QByteArray(200000, ' ') + "9 1", 9);
+    ok("word straddles chunks", QByteArray(chunk - 3, '\n') + "123.25 x\n", QByteArray("123.25 x"), 123.25L);
+    ok("word starts a chunk", QByteArray(chunk, '\n') + "77\n", QByteArray("77"), 77);
+    ok("word ends a chunk", QByteArray(chunk - 2, '\n') + "77 1\n", QByteArray("77 1"), 77);
+    ok("cut word straddles chunks", QByteArray(chunk - 10, '\n') + digits64 + "567\nx",
+       digits64 + "567", value64);
+    ok("line tail across chunks", "5 " + QByteArray(2 * chunk + 5, 'x') + "\n12\n", "5 " + QByteArray(2 * chunk + 5, 'x'),
+       5);
+    none("text end in a later chunk", QByteArray(chunk + 10, ' ') + "\x1a" "5\n");
+
+    // The kept line has a size limit; the number check does not.
+    constexpr qsizetype cap = TTextFile::MaxCapturedLine;
+    ok("line at the limit", QByteArray(cap - 1, ' ') + "5\n", QByteArray(cap - 1, ' ') + "5", 5);
+    ok("indent beyond the limit", QByteArray(cap, ' ') + "5\n", Line(), 5);
+    ok("tail beyond the limit", "5 " + QByteArray(cap, 'x') + "\n", Line(), 5);
+    ok("long blank line before", QByteArray(cap + 1, ' ') + "\n6\n", QByteArray("6"), 6);
+}
+
+void TestTextFile::read()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(int, result);
+    QFETCH(Line, line);
+    QFETCH(bool, number);
+    QFETCH(long double, value);
+
+    const QString path = writeFile(contents);
+    TTextFile file;
+    QCOMPARE(file.open(path), TextFileOk);
+    QCOMPARE(int(file.readNumber()), result);
+    if (result == TextFileOk)
+        QCOMPARE(file.skipLine(), TextFileOk);
+    QCOMPARE(file.close(), TextFileOk);
+    QCOMPARE(file.hasNumber(), number);
+    QVERIFY2(file.number() == value, qPrintable(QString::asprintf("read %Lg, expected %Lg", file.number(), value)));
+    compareLine(file.firstWordLine(), line);
+
+    Line checked = QByteArray("stale");
+    QCOMPARE(int(CheckNumberFile(path, &checked)), result);
+    compareLine(checked, line);
+}
+
+void TestTextFile::pointUnderCommaLocale()
+{
+    const QByteArray saved = std::setlocale(LC_ALL, nullptr);
+    const auto restore = qScopeGuard([&saved] { std::setlocale(LC_ALL, saved.constData()); });
+    bool commaLocale = false;
+    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+        if (std::setlocale(LC_ALL, name) && std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
+            commaLocale = true;
+            break;
+        }
+    }
+    if (!commaLocale)
+        QSKIP("no locale with a decimal comma is installed");
+
+    TTextFile file;
+    QCOMPARE(file.open(writeFile("1.5\n")), TextFileOk);
+    QCOMPARE(file.readNumber(), TextFileOk);
+    QCOMPARE(double(file.number()), 1.5);
+    QCOMPARE(CheckNumberFile(writeFile("1,5\n"), nullptr), TextFileInvalidNumber);
+}
+
+void TestTextFile::openFailures_data()
+{
+    QTest::addColumn<QString>("path");
+
+    const QString plain = m_dir.filePath(QStringLiteral("plain.txt"));
+    QTest::newRow("folder") << m_dir.filePath(QStringLiteral("folder"));
+    QTest::newRow("fifo without writer") << m_dir.filePath(QStringLiteral("fifo"));
+    QTest::newRow("missing") << m_dir.filePath(QStringLiteral("missing.txt"));
+    QTest::newRow("device") << QStringLiteral("/dev/null");
+    QTest::newRow("below a regular file") << plain + QStringLiteral("/x");
+    QTest::newRow("nul inside name") << plain + QChar(u'\0') + QStringLiteral("x");
+    QTest::newRow("empty name") << QString();
+}
+
+void TestTextFile::openFailures()
+{
+    QFETCH(QString, path);
+
+    TTextFile file;
+    QCOMPARE(file.open(path), TextFileOpenFailed);
+    QCOMPARE(file.readNumber(), TextFileNotOpen);
+    QCOMPARE(file.skipLine(), TextFileNotOpen);
+    QVERIFY(!file.firstWordLine());
+    QCOMPARE(file.close(), TextFileOk);
+    QCOMPARE(file.close(), TextFileOk);
+
+    Line checked = QByteArray("stale");
+    QCOMPARE(CheckNumberFile(path, &checked), TextFileOpenFailed);
+    QVERIFY(!checked);
+
+    // The failure leaves nothing behind for the next file.
+    QCOMPARE(file.open(m_dir.filePath(QStringLiteral("plain.txt"))), TextFileOk);
+    QCOMPARE(file.readNumber(), TextFileOk);
+    QCOMPARE(double(file.number()), 1.0);
+    QCOMPARE(file.skipLine(), TextFileOk);
+    compareLine(file.firstWordLine(), QByteArray("1"));
+}
+
+void TestTextFile::readErrorIsNoEnd()
+{
+    // Reading this process's memory from address 0 fails with EIO, although
+    // the file itself is a regular one.
+    const QString path = QStringLiteral("/proc/self/mem");
+    TTextFile file;
+    if (file.open(path) != TextFileOk)
+        QSKIP("/proc/self/mem cannot be opened here");
+
+    QCOMPARE(file.readNumber(), TextFileReadError);
+    QVERIFY(!file.hasNumber());
+    QCOMPARE(file.skipLine(), TextFileReadError);
+    QVERIFY(!file.firstWordLine());
+    QCOMPARE(CheckNumberFile(path, nullptr), TextFileReadError);
+}
+
+QTEST_GUILESS_MAIN(TestTextFile)
+#include "tst_textfile.moc"
