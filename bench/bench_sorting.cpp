@@ -7,10 +7,10 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include "ratio_reporter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <map>
-#include <string>
 #include <utility>
 
 namespace {
@@ -109,35 +109,12 @@ BENCHMARK(BM_BinaryInsertion)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::k
 BENCHMARK(BM_DirectExchangeCopyingLog)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryInsertionCopyingLog)->Arg(100)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's real time so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                times[run.run_name.str()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatio(const std::string &plain, const std::string &fast) const
-    {
-        const auto p = times.find(plain);
-        const auto f = times.find(fast);
-        if (p != times.end() && f != times.end() && f->second > 0)
-            std::printf("ratio %s / %s = %.1f\n", plain.c_str(), fast.c_str(), p->second / f->second);
-    }
-
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_DirectExchangeCopyingLog/100", "BM_DirectExchange/100");
     reporter.printRatio("BM_BinaryInsertionCopyingLog/100", "BM_BinaryInsertion/100");

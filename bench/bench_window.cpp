@@ -1,0 +1,201 @@
+// The window as a person meets it: start-up to the first paint beside a bare
+// window of the same size, the random fill of 5000 cells with the grid's
+// repaint, and a 5000-value direct exchange from its button until the log is
+// painted. Runs on the offscreen platform unless another one is chosen.
+#include "mainwindow/unit1.h"
+#include "ratio_reporter.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+class TSilentBoxes : public TMessageBoxes
+{
+public:
+    void showInformation(const QString &) override {}
+    void showError(const QString &) override {}
+};
+
+// Counts the paint events a widget receives.
+class TPaintCounter : public QObject
+{
+public:
+    explicit TPaintCounter(QWidget *widget) : m_widget(widget) { widget->installEventFilter(this); }
+    ~TPaintCounter() override { m_widget->removeEventFilter(this); }
+
+    int paints = 0;
+
+    // Processes events until at least one more paint than `before` arrived.
+    void waitForPaintAfter(int before) const
+    {
+        while (paints <= before)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+
+private:
+    QWidget *m_widget;
+};
+
+// Item views and text views paint on their viewport, not on themselves.
+QWidget *findViewport(QWidget *scrollArea)
+{
+    return qobject_cast<QAbstractScrollArea *>(scrollArea)->viewport();
+}
+
+template <typename T>
+T *child(QWidget *form, const char *name)
+{
+    return form->findChild<T *>(QString::fromLatin1(name));
+}
+
+// Child mode: one process that starts, shows its window and quits at the
+// first paint, so whole start-ups (loading, application object, window)
+// can be timed from outside.
+int runStartupChild(const QString &which)
+{
+    TSilentBoxes boxes;
+    TRandomSource random;
+    std::unique_ptr<QWidget> window;
+    if (which == QLatin1String("form")) {
+        window = std::make_unique<TForm1>(boxes, random);
+    } else {
+        window = std::make_unique<QWidget>();
+        window->resize(396, 150);
+    }
+    TPaintCounter counter(window.get());
+    window->show();
+    counter.waitForPaintAfter(0);
+    return 0;
+}
+
+void startProcessUntilFirstPaint(benchmark::State &state, const char *which)
+{
+    const QString self = QCoreApplication::applicationFilePath();
+    for (auto _ : state) {
+        QProcess child;
+        child.start(self, {QStringLiteral("--startup-child=%1").arg(QLatin1String(which))});
+        if (!child.waitForFinished(30000) || child.exitCode() != 0) {
+            state.SkipWithError("the start-up child failed");
+            break;
+        }
+    }
+}
+
+void BM_StartupProcessBareWidget(benchmark::State &state)
+{
+    startProcessUntilFirstPaint(state, "bare");
+}
+
+void BM_StartupProcessForm1(benchmark::State &state)
+{
+    startProcessUntilFirstPaint(state, "form");
+}
+
+void BM_StartupBareWidget(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto widget = std::make_unique<QWidget>();
+        widget->resize(396, 150);
+        TPaintCounter counter(widget.get());
+        widget->show();
+        counter.waitForPaintAfter(0);
+    }
+}
+
+void BM_StartupForm1(benchmark::State &state)
+{
+    TSilentBoxes boxes;
+    TRandomSource random;
+    for (auto _ : state) {
+        auto form = std::make_unique<TForm1>(boxes, random);
+        TPaintCounter counter(form.get());
+        form->show();
+        counter.waitForPaintAfter(0);
+    }
+}
+
+struct TShownForm
+{
+    TSilentBoxes boxes;
+    TRandomSource random;
+    TForm1 form{boxes, random};
+
+    explicit TShownForm(const char *count)
+    {
+        form.show();
+        child<QPushButton>(&form, "Button9")->click();
+        child<QLineEdit>(&form, "Edit3")->setText(QString::fromLatin1(count));
+        QCoreApplication::processEvents();
+    }
+};
+
+void BM_RandomFill5000(benchmark::State &state)
+{
+    TShownForm shown("5000");
+    QWidget *grid = child<QWidget>(&shown.form, "StringGrid1");
+    QPushButton *random = child<QPushButton>(&shown.form, "Button4");
+    TPaintCounter counter(findViewport(grid));
+    for (auto _ : state) {
+        const int before = counter.paints;
+        random->click();
+        counter.waitForPaintAfter(before);
+    }
+}
+
+void BM_DirectExchange5000FromButton(benchmark::State &state)
+{
+    TShownForm shown("5000");
+    child<QPushButton>(&shown.form, "Button4")->click();
+    QPushButton *sort = child<QPushButton>(&shown.form, "Button2");
+    TPaintCounter counter(findViewport(child<QWidget>(&shown.form, "Label3")));
+    for (auto _ : state) {
+        const int before = counter.paints;
+        sort->click();
+        counter.waitForPaintAfter(before);
+    }
+}
+
+BENCHMARK(BM_StartupProcessBareWidget)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_StartupProcessForm1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_StartupBareWidget)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartupForm1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RandomFill5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DirectExchange5000FromButton)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString childFlag = QStringLiteral("--startup-child=");
+    for (const QString &argument : QCoreApplication::arguments())
+        if (argument.startsWith(childFlag))
+            return runStartupChild(argument.mid(childFlag.size()));
+
+    benchmark::Initialize(&argc, argv);
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("BM_StartupProcessForm1/iterations:20/real_time", "BM_StartupProcessBareWidget/iterations:20/real_time");
+    reporter.printRatio("BM_StartupForm1/real_time", "BM_StartupBareWidget/real_time");
+    benchmark::Shutdown();
+    return 0;
+}
