@@ -25,6 +25,12 @@ public:
     void showError(const QString &) override {}
 };
 
+class TCancellingDialogs : public TFileDialogs
+{
+public:
+    bool execute(TFileDialog &) override { return false; }
+};
+
 // Counts the paint events a widget receives.
 class TPaintCounter : public QObject
 {
@@ -71,10 +77,11 @@ T *child(QWidget *form, const char *name)
 int runStartupChild(const QString &which)
 {
     TSilentBoxes boxes;
+    TCancellingDialogs dialogs;
     TRandomSource random;
     std::unique_ptr<QWidget> window;
     if (which == QLatin1String("form")) {
-        window = std::make_unique<TForm1>(boxes, random);
+        window = std::make_unique<TForm1>(boxes, dialogs, random);
     } else {
         window = std::make_unique<QWidget>();
         window->resize(396, 150);
@@ -122,9 +129,10 @@ void BM_StartupBareWidget(benchmark::State &state)
 void BM_StartupForm1(benchmark::State &state)
 {
     TSilentBoxes boxes;
+    TCancellingDialogs dialogs;
     TRandomSource random;
     for (auto _ : state) {
-        auto form = std::make_unique<TForm1>(boxes, random);
+        auto form = std::make_unique<TForm1>(boxes, dialogs, random);
         TPaintCounter counter(form.get());
         form->show();
         counter.waitForPaintAfter(0);
@@ -134,8 +142,9 @@ void BM_StartupForm1(benchmark::State &state)
 struct TShownForm
 {
     TSilentBoxes boxes;
+    TCancellingDialogs dialogs;
     TRandomSource random;
-    TForm1 form{boxes, random};
+    TForm1 form{boxes, dialogs, random};
 
     explicit TShownForm(const char *count)
     {

@@ -2,6 +2,7 @@
 
 #include "ui_unit1.h"
 
+#include "datafiles/datafiles.h"
 #include "mainwindow/fillcommands.h"
 #include "platform/boxtexts.h"
 #include "platform/errors.h"
@@ -14,8 +15,9 @@ constexpr int kExpandedHeight = 375;
 
 } // namespace
 
-TForm1::TForm1(TMessageBoxes &boxes, TRandomSource &random, QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), m_boxes(boxes), m_random(random)
+TForm1::TForm1(TMessageBoxes &boxes, TFileDialogs &fileDialogs, TRandomSource &random, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), m_openDialog1(MakeOpenDialog1()),
+      m_saveDlg1(MakeSaveDlg1()), m_boxes(boxes), m_fileDialogs(fileDialogs), m_random(random)
 {
     ui->setupUi(this);
     move(230, 179);
@@ -35,6 +37,8 @@ TForm1::TForm1(TMessageBoxes &boxes, TRandomSource &random, QWidget *parent)
     connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(ui->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(ui->Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(ui->Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    connect(ui->Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
     // "Двоичное включение" runs the same binary insertion as Button1.
     connect(ui->Button7, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui->Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
@@ -139,4 +143,14 @@ void TForm1::Button4Click()
 void TForm1::Button5Click()
 {
     runCommand([this] { ClearWindow(m_controls); });
+}
+
+void TForm1::Button6Click()
+{
+    runCommand([this] { OpenDataFile(m_controls, m_openDialog1, m_fileDialogs, m_boxes); });
+}
+
+void TForm1::Button8Click()
+{
+    runCommand([this] { SaveResults(m_controls, m_saveDlg1, m_fileDialogs, m_boxes); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/controls.h"
+#include "platform/filedialogs.h"
 #include "platform/prompts.h"
 #include "platform/random.h"
 
@@ -19,7 +20,7 @@ class TForm1 : public QWidget, private TCountFocus
     Q_OBJECT
 
 public:
-    TForm1(TMessageBoxes &boxes, TRandomSource &random, QWidget *parent = nullptr);
+    TForm1(TMessageBoxes &boxes, TFileDialogs &fileDialogs, TRandomSource &random, QWidget *parent = nullptr);
     ~TForm1() override;
 
 private:
@@ -29,6 +30,8 @@ private:
     void Button3Click();
     void Button4Click();
     void Button5Click();
+    void Button6Click();
+    void Button8Click();
     void Button9Click();
 
     // The one place commands run: commits a half-typed cell first, turns an
@@ -48,6 +51,9 @@ private:
     TGridRow m_row;
     TLogCaption m_log;
     TFormControls m_controls{m_count, m_row, m_log};
+    TFileDialog m_openDialog1;
+    TFileDialog m_saveDlg1;
     TMessageBoxes &m_boxes;
+    TFileDialogs &m_fileDialogs;
     TRandomSource &m_random;
 };

@@ -1,9 +1,14 @@
+#include "datafiles/datafiles.h"
+#include "mainwindow/qtfiledialogs.h"
 #include "mainwindow/qtmessageboxes.h"
 #include "mainwindow/unit1.h"
 #include "platform/boxtexts.h"
 #include "support/recorders.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -44,6 +49,8 @@ private slots:
     void halfTypedCellCounts();
     void realBoxes_data();
     void realBoxes();
+    void realFileDialogs();
+    void fileButtonsRunTheirCommands();
 
 private:
     template <typename T>
@@ -77,6 +84,7 @@ private:
 
     std::unique_ptr<TRecordingBoxes> m_boxes;
     std::unique_ptr<TScriptedRandom> m_random;
+    std::unique_ptr<TScriptedDialogs> m_dialogs;
     std::unique_ptr<TForm1> m_form;
 };
 
@@ -84,7 +92,8 @@ void TestForm1::init()
 {
     m_boxes = std::make_unique<TRecordingBoxes>();
     m_random = std::make_unique<TScriptedRandom>();
-    m_form = std::make_unique<TForm1>(*m_boxes, *m_random);
+    m_dialogs = std::make_unique<TScriptedDialogs>();
+    m_form = std::make_unique<TForm1>(*m_boxes, *m_dialogs, *m_random);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
 }
@@ -360,6 +369,102 @@ void TestForm1::realBoxes()
     QCOMPARE(shownIcon, icon);
     QCOMPARE(buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
     QVERIFY(centred);
+}
+
+// Both dialog components through the real Qt file dialog: its settings as
+// shown, the default extension, and the last name offered again.
+void TestForm1::realFileDialogs()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    TQtFileDialogs dialogs(m_form.get());
+
+    struct Seen
+    {
+        QString title;
+        QStringList shownFilters;
+        int filterPosition = -1;
+        QString suffix;
+        QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+        QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
+        bool confirmsOverwrite = false;
+        QStringList preselected;
+    };
+    const auto answerWith = [](Seen &seen, const QString &file) {
+        QTimer::singleShot(0, [&seen, file] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            seen.title = dialog->windowTitle();
+            auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            QVERIFY(types);
+            for (int i = 0; i < types->count(); ++i)
+                seen.shownFilters << types->itemText(i);
+            seen.filterPosition = types->currentIndex() + 1;
+            seen.suffix = dialog->defaultSuffix();
+            seen.mode = dialog->acceptMode();
+            seen.fileMode = dialog->fileMode();
+            seen.confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            seen.preselected = dialog->selectedFiles();
+            dialog->selectFile(file);
+            static_cast<QDialog *>(dialog)->accept(); // runs the file dialog's own checks
+        });
+    };
+    const QStringList filters{"все файлы (*.*)", "файлы данных (*.dat)", "текстовые файлы (*.txt)"};
+
+    TFileDialog save = MakeSaveDlg1();
+    save.options |= TFileDialog::ofOverwritePrompt | TFileDialog::ofPathMustExist;
+    save.filterIndex = 3;
+    Seen saving;
+    answerWith(saving, dir.filePath(QStringLiteral("results")));
+    QVERIFY(dialogs.execute(save));
+    QCOMPARE(saving.title, QStringLiteral("Сохранить результаты в файл..."));
+    QCOMPARE(saving.shownFilters, filters);
+    QCOMPARE(saving.filterPosition, 3);
+    QCOMPARE(saving.suffix, QStringLiteral("txt"));
+    QCOMPARE(saving.mode, QFileDialog::AcceptSave);
+    QVERIFY(saving.confirmsOverwrite);
+    QCOMPARE(save.fileName, dir.filePath(QStringLiteral("results.txt")));
+    QCOMPARE(save.filterIndex, 3);
+
+    QFile data(dir.filePath(QStringLiteral("numbers")));
+    QVERIFY(data.open(QIODevice::WriteOnly));
+    data.close();
+    TFileDialog open = MakeOpenDialog1();
+    open.options |= TFileDialog::ofPathMustExist | TFileDialog::ofFileMustExist;
+    Seen opening;
+    answerWith(opening, data.fileName());
+    QVERIFY(dialogs.execute(open));
+    QCOMPARE(opening.title, QStringLiteral("Открыть файл с данными..."));
+    QCOMPARE(opening.shownFilters, filters);
+    QCOMPARE(opening.filterPosition, 1);
+    QCOMPARE(opening.fileMode, QFileDialog::ExistingFile);
+    QCOMPARE(open.fileName, data.fileName());
+
+    Seen again;
+    answerWith(again, data.fileName());
+    QVERIFY(dialogs.execute(open));
+    QCOMPARE(again.preselected, QStringList{data.fileName()});
+}
+
+void TestForm1::fileButtonsRunTheirCommands()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("row.txt"));
+    click("Button9");
+    typeCount("3");
+    click("Button3");
+    setCells({"4", "-2", "9"});
+    m_dialogs->answers << file;
+    click("Button8");
+    QCOMPARE(m_boxes->information, QStringList{"Результаты сохранены!"});
+
+    click("Button5");
+    m_dialogs->answers << file;
+    click("Button6");
+    QCOMPARE(child<QLineEdit>("Edit3")->text(), QStringLiteral("3"));
+    QCOMPARE(gridCells(), (QStringList{"4", "-2", "9"}));
+    QCOMPARE(m_boxes->information.size(), 1);
 }
 
 QTEST_MAIN(TestForm1)

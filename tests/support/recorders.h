@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/filedialogs.h"
 #include "platform/prompts.h"
 #include "platform/random.h"
 
@@ -43,4 +44,23 @@ public:
 
 private:
     qsizetype next = 0;
+};
+
+// Answers file dialogs with scripted names (an empty one cancels) and keeps
+// the settings each dialog had when it was shown.
+class TScriptedDialogs : public TFileDialogs
+{
+public:
+    bool execute(TFileDialog &dialog) override
+    {
+        shown << dialog;
+        const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
+        if (answer.isEmpty())
+            return false;
+        dialog.fileName = answer;
+        return true;
+    }
+
+    QStringList answers;
+    QList<TFileDialog> shown;
 };

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/controls.h"
+#include "platform/filedialogs.h"
+#include "platform/prompts.h"
+
+// The window's two dialog components with the settings they start with.
+TFileDialog MakeOpenDialog1();
+TFileDialog MakeSaveDlg1();
+
+// "Открыть из Файла": lets the user pick a data file and checks that it can
+// be read and begins with a number; if the line of that number holds only
+// integers, they become the count and the row.
+void OpenDataFile(TFormControls &controls, TFileDialog &openDialog, TFileDialogs &dialogs, TMessageBoxes &boxes);
+
+// "Сохранить в файл": lets the user pick a file name and saves the row and
+// the log there; an existing file is replaced only once the new one is
+// completely written.
+void SaveResults(const TFormControls &controls, TFileDialog &saveDialog, TFileDialogs &dialogs, TMessageBoxes &boxes);
+
+// What the save command writes: the row's cells, each after one space, on
+// the first line, then the log with its carriage returns as line ends; UTF-8.
+QByteArray ResultsFileContents(const TFormControls &controls);
+
+// The integers of a data line split at blanks, or nothing when the line is
+// empty or holds any other word.
+std::optional<QList<qint32>> ParseDataLine(const QByteArray &line);
