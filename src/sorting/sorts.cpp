@@ -1,11 +1,11 @@
 #include "sorts.h"
 
-#include <algorithm>
 #include <utility>
 
 void DirectExchangeSort(TItemArray &items, qint32 n, TLogCaption &log)
 {
-    for (qint32 i = 1; i <= n - 1; ++i) {
+    // "i < n" rather than "i <= n - 1": the smallest count would overflow.
+    for (qint32 i = 1; i < n; ++i) {
         qint32 k = i;
         for (qint32 j = i + 1; j <= n; ++j) {
             if (items[k] > items[j])
@@ -22,7 +22,8 @@ void RunDirectExchange(TFormControls &controls)
     const qint32 n = LoadArrayFromGrid(controls, items);
     // Every pass line is a permutation of the same values and so has the same
     // length: the whole log is reserved at once instead of regrown.
-    controls.log.reserveMore(ArrayLineLength(items, n) * std::max(0, n - 1) + SortedNoticeLength());
+    const qsizetype passes = n >= 2 ? n - 1 : 0;
+    controls.log.reserveMore(ArrayLineLength(items, n) * passes + SortedNoticeLength());
     DirectExchangeSort(items, n, controls.log);
     AppendSortedNotice(controls.log);
 }
