@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the .deb from a configured build folder and checks it as an installer
+# would: its files, its dependencies against this machine, its desktop entry,
+# and that the packaged program starts and keeps running.
+# Usage: check_package.sh BUILD_DIR
+set -euo pipefail
+
+build=$1
+work=$(mktemp -d)
+app_pid=""
+cleanup() {
+    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "package: FAIL: $*" >&2
+    exit 1
+}
+
+(cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) || fail "cpack: $(cat "$work/cpack.log")"
+deb=$(ls "$work"/out/sortdemo_*.deb)
+
+contents=$(dpkg-deb -c "$deb")
+for file in ./usr/bin/sortdemo ./usr/share/applications/sortdemo.desktop \
+    ./usr/share/icons/hicolor/scalable/apps/sortdemo.svg; do
+    grep -q " $file\$" <<<"$contents" || fail "$file missing from the package"
+done
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n; do
+    grep -q "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
+done
+dpkg --dry-run -i "$deb" >"$work/dry-run.log" 2>&1 || fail "dpkg would not install it: $(cat "$work/dry-run.log")"
+
+dpkg-deb -x "$deb" "$work/root"
+desktop-file-validate "$work/root/usr/share/applications/sortdemo.desktop" || fail "desktop entry is not valid"
+grep -q '^Categories=.*Education;' "$work/root/usr/share/applications/sortdemo.desktop" || fail "not in Education"
+grep -q '^Name\[ru\]=' "$work/root/usr/share/applications/sortdemo.desktop" || fail "no Russian name"
+
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work" "$work/root/usr/bin/sortdemo" >"$work/app.log" 2>&1 &
+app_pid=$!
+sleep 2
+kill -0 "$app_pid" 2>/dev/null || fail "the packaged program did not keep running: $(cat "$work/app.log")"
+
+echo "package: $(basename "$deb") ($(stat -c %s "$deb") bytes) installs, validates and starts"
