@@ -1,6 +1,7 @@
 #include "datafiles/datafiles.h"
 #include "sorting/sorts.h"
 #include "support/recorders.h"
+#include "support/testcontrols.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,24 +19,14 @@ const QString kWriteFailure = QStringLiteral("Невозможно записа�
 const QString kSaved = QStringLiteral("Результаты сохранены!");
 const QString kLimit = QStringLiteral("количество элементов не должно превышать 5000");
 
-struct Window
+struct Window : TTestControls
 {
-    TCountField count;
-    TGridRow row;
-    TLogCaption log;
-    TFormControls controls{count, row, log};
     TFileDialog openDialog = MakeOpenDialog1();
     TFileDialog saveDialog = MakeSaveDlg1();
     TScriptedDialogs dialogs;
     TRecordingBoxes boxes;
 
-    Window()
-    {
-        count.setText(QStringLiteral("2"));
-        row.setColCount(2);
-        row.setLeadingCells({"8", "9"});
-        log.setText(QStringLiteral("old log"));
-    }
+    Window() { fill(QStringLiteral("2"), {"8", "9"}, QStringLiteral("old log")); }
 
     void open(const QString &path)
     {
@@ -46,13 +37,6 @@ struct Window
     {
         dialogs.answers << path;
         SaveResults(controls, saveDialog, dialogs, boxes);
-    }
-    QStringList shownCells() const
-    {
-        QStringList cells;
-        for (int c = 0; c < row.colCount(); ++c)
-            cells << row.cell(c);
-        return cells;
     }
 };
 

@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 #include "sorting/sorts.h"
 #include "support/recorders.h"
+#include "support/testcontrols.h"
 
 #include <QTest>
 
@@ -12,23 +13,11 @@ const QString kIncorrect = QStringLiteral("введено некорректно
 const QString kNoCount = QStringLiteral("задайте количество строк");
 const QString kLimit = QStringLiteral("количество элементов не должно превышать 5000");
 
-struct Window
+struct Window : TTestControls
 {
-    TCountField count;
-    TGridRow row;
-    TLogCaption log;
-    TFormControls controls{count, row, log};
     TRecordingBoxes boxes;
     TRecordingFocus focus;
     TScriptedRandom random;
-
-    QStringList shownCells() const
-    {
-        QStringList cells;
-        for (int c = 0; c < row.colCount(); ++c)
-            cells << row.cell(c);
-        return cells;
-    }
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/errors.h"
 #include "sorting/sorts.h"
+#include "support/testcontrols.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -29,29 +30,9 @@ QString logOf(const std::vector<std::vector<qint32>> &lines)
 }
 
 // The three controls of the window, filled as a user would leave them.
-struct Controls
+struct Controls : TTestControls
 {
-    TCountField count;
-    TGridRow row;
-    TLogCaption log;
-    TFormControls view{count, row, log};
-
-    Controls(const QString &countText, const QStringList &cells, const QString &logText = QStringLiteral("old log"))
-    {
-        count.setText(countText);
-        row.setColCount(qint32(cells.size()));
-        for (int c = 0; c < cells.size(); ++c)
-            row.setCell(c, cells[c]);
-        log.setText(logText);
-    }
-
-    QStringList shownCells() const
-    {
-        QStringList cells;
-        for (int c = 0; c < row.colCount(); ++c)
-            cells << row.cell(c);
-        return cells;
-    }
+    Controls(const QString &countText, const QStringList &cells) { fill(countText, cells, QStringLiteral("old log")); }
 };
 
 QStringList randomCells(int n)
@@ -134,7 +115,7 @@ void TestSorting::directExchangeLog()
     Controls controls(count, cells);
     const QStringList expectedRow = cells.mid(0, cols);
 
-    RunDirectExchange(controls.view);
+    RunDirectExchange(controls.controls);
     QCOMPARE(controls.log.text(), log);
     QVERIFY(!controls.log.text().contains(QLatin1Char('\n')));
     QCOMPARE(controls.shownCells(), expectedRow);
@@ -162,7 +143,7 @@ void TestSorting::binaryInsertionLog()
     QFETCH(QString, log);
 
     Controls controls(count, cells);
-    RunBinaryInsertion(controls.view);
+    RunBinaryInsertion(controls.controls);
     QCOMPARE(controls.log.text(), log);
     QCOMPARE(controls.shownCells(), cells);
 }
@@ -176,7 +157,7 @@ void TestSorting::sortsAgreeWithSortedCopy()
         const QString expected = line(sortedValuesOf(cells));
 
         Controls direct(QString::number(n), cells);
-        RunDirectExchange(direct.view);
+        RunDirectExchange(direct.controls);
         const QStringList directLines = direct.log.text().split(QLatin1Char('\r'));
         QCOMPARE(directLines.size(), n - 1 + 2);
         QCOMPARE(directLines.at(n - 2) + QLatin1Char('\r'), expected);
@@ -184,7 +165,7 @@ void TestSorting::sortsAgreeWithSortedCopy()
             QCOMPARE(passLine.size() + 1, expected.size());
 
         Controls binary(QString::number(n), cells);
-        RunBinaryInsertion(binary.view);
+        RunBinaryInsertion(binary.controls);
         QCOMPARE(binary.log.text(), expected + QLatin1Char('\r') + kNotice);
         QCOMPARE(binary.shownCells(), cells);
     }
@@ -238,7 +219,7 @@ void TestSorting::loadFailures()
     for (Command command : {Command(&RunDirectExchange), Command(&RunBinaryInsertion)}) {
         Controls controls(count, cells);
         try {
-            command(controls.view);
+            command(controls.controls);
             QFAIL("the command did not fail");
         } catch (const ECommandError &error) {
             QCOMPARE(error.message(), message);
@@ -254,11 +235,11 @@ void TestSorting::loadFailures()
 void TestSorting::shrinkThenGrowShowsHiddenCells()
 {
     Controls controls(QStringLiteral("3"), {"4", "9", "1", "7", "2"});
-    RunDirectExchange(controls.view);
+    RunDirectExchange(controls.controls);
     QCOMPARE(controls.row.colCount(), 3);
 
     controls.count.setText(QStringLiteral("5"));
-    RunBinaryInsertion(controls.view);
+    RunBinaryInsertion(controls.controls);
     QCOMPARE(controls.shownCells(), (QStringList{"4", "9", "1", "7", "2"}));
     QCOMPARE(controls.log.text(), logOf({{1, 2, 4, 7, 9}}));
 }
