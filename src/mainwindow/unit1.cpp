@@ -2,6 +2,8 @@
 
 #include "ui_unit1.h"
 
+#include <QShowEvent>
+
 #include "datafiles/datafiles.h"
 #include "mainwindow/fillcommands.h"
 #include "platform/boxtexts.h"
@@ -89,8 +91,10 @@ void TForm1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // The frame is known only once the window is on screen; the state's
-    // outer height is applied again so that it counts the frame.
-    setOuterHeight(ui->Label3->isHidden() ? kCollapsedHeight : kExpandedHeight);
+    // outer height is applied again so that it counts the frame. A restore
+    // from the task bar (a spontaneous show) keeps what the user made of it.
+    if (!event->spontaneous())
+        setOuterHeight(ui->Label3->isHidden() ? kCollapsedHeight : kExpandedHeight);
 }
 
 void TForm1::setActionControlsVisible(bool visible)
