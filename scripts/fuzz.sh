@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets in fuzz/ with clang and runs each for SECONDS
+# (default 45, or $SORTDEMO_FUZZ_SECONDS) into build-fuzz/ (or
+# $SORTDEMO_FUZZ_BUILD_DIR). Exits non-zero if any target finds a crash or a
+# mismatch; the input that did it is left in <build>/artifacts/<target>/.
+#
+#   scripts/fuzz.sh [SECONDS]
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${SORTDEMO_FUZZ_BUILD_DIR:-$root/build-fuzz}
+seconds=${1:-${SORTDEMO_FUZZ_SECONDS:-45}}
+
+if ! [[ $seconds =~ ^[0-9]+$ ]] || ((seconds < 1)); then
+    echo "fuzz.sh: SECONDS must be a positive whole number, not '$seconds'" >&2
+    exit 2
+fi
+if ! command -v clang++ >/dev/null; then
+    echo "fuzz.sh: clang++ not found (packages clang and libclang-rt-14-dev)" >&2
+    exit 2
+fi
+
+cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" --parallel "$(nproc)"
+
+# Longest input per target: the conversions take one short field of text, the
+# reader a few lines (its first byte can also pad the file past a 64 KiB chunk).
+declare -A max_len=([fuzz_strtoint]=256 [fuzz_trystrtoint]=256 [fuzz_readnumber]=4096)
+targets=(fuzz_strtoint fuzz_trystrtoint fuzz_readnumber)
+
+failed=()
+summary=()
+for target in "${targets[@]}"; do
+    seeds=$root/fuzz/corpus/$target
+    # libFuzzer adds what it finds to the first directory; the committed seeds
+    # come second so a run never touches them.
+    scratch=$build/corpus/$target
+    artifacts=$build/artifacts/$target
+    log=$build/logs/$target.log
+    rm -rf "$scratch"
+    mkdir -p "$scratch" "$artifacts" "$(dirname "$log")"
+    cp -- "$seeds"/* "$scratch"/
+
+    echo "== $target: ${seconds}s, log in $log"
+    rc=0
+    "$build/$target" \
+        -max_total_time="$seconds" -max_len="${max_len[$target]}" \
+        -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$artifacts/" \
+        "$scratch" "$seeds" >"$log" 2>&1 || rc=$?
+
+    executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    corpus=$(sed -n 's/.*DONE .*corp: \([0-9]*\/[0-9]*[a-zA-Z]*\).*/\1/p' "$log" | tail -n 1)
+    line="$target: executions ${executions:-?}, corpus ${corpus:-?} (units/size)"
+    if ((rc != 0)) || [[ -z $executions ]]; then
+        line+=" FAILED (exit $rc)"
+        failed+=("$target")
+        echo "-- $target failed; the end of its log:" >&2
+        tail -n 40 "$log" >&2
+    fi
+    summary+=("$line")
+    echo "$line"
+done
+
+echo
+echo "== summary"
+printf '%s\n' "${summary[@]}"
+if ((${#failed[@]} > 0)); then
+    echo "failed: ${failed[*]} (inputs in $build/artifacts/)" >&2
+    exit 1
+fi
