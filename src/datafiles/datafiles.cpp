@@ -27,28 +27,9 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\r';
 }
 
-} // namespace
-
-TFileDialog MakeOpenDialog1()
-{
-    TFileDialog dialog;
-    dialog.kind = TFileDialog::Kind::Open;
-    dialog.title = QStringLiteral("Открыть файл с данными...");
-    dialog.filter = kFilter;
-    return dialog;
-}
-
-TFileDialog MakeSaveDlg1()
-{
-    TFileDialog dialog;
-    dialog.kind = TFileDialog::Kind::Save;
-    dialog.title = QStringLiteral("Сохранить результаты в файл...");
-    dialog.filter = kFilter;
-    dialog.defaultExt = QStringLiteral("txt");
-    return dialog;
-}
-
-std::optional<QList<qint32>> ParseDataLine(const QByteArray &line)
+// The integers of a data line split at blanks, or nothing when the line is
+// empty or holds any other word.
+std::optional<QList<qint32>> parseDataLine(const QByteArray &line)
 {
     QList<qint32> values;
     qsizetype pos = 0;
@@ -72,6 +53,43 @@ std::optional<QList<qint32>> ParseDataLine(const QByteArray &line)
     return values;
 }
 
+// What the save command writes: the row's cells, each after one space, on
+// the first line, then the log with its carriage returns as line ends; UTF-8.
+QByteArray resultsFileContents(const TFormControls &controls)
+{
+    QString text;
+    for (int c = 0; c < controls.row.colCount(); ++c) {
+        text += QLatin1Char(' ');
+        text += controls.row.cell(c);
+    }
+    text += QLatin1Char('\n');
+    QString log = controls.log.text();
+    log.replace(TLogCaption::LineBreak, QLatin1Char('\n'));
+    text += log;
+    return text.toUtf8();
+}
+
+} // namespace
+
+TFileDialog MakeOpenDialog1()
+{
+    TFileDialog dialog;
+    dialog.kind = TFileDialog::Kind::Open;
+    dialog.title = QStringLiteral("Открыть файл с данными...");
+    dialog.filter = kFilter;
+    return dialog;
+}
+
+TFileDialog MakeSaveDlg1()
+{
+    TFileDialog dialog;
+    dialog.kind = TFileDialog::Kind::Save;
+    dialog.title = QStringLiteral("Сохранить результаты в файл...");
+    dialog.filter = kFilter;
+    dialog.defaultExt = QStringLiteral("txt");
+    return dialog;
+}
+
 void OpenDataFile(TFormControls &controls, TFileDialog &openDialog, TFileDialogs &dialogs, TMessageBoxes &boxes)
 {
     openDialog.filterIndex = 1;
@@ -87,7 +105,7 @@ void OpenDataFile(TFormControls &controls, TFileDialog &openDialog, TFileDialogs
     }
     if (!line)
         return;
-    const std::optional<QList<qint32>> values = ParseDataLine(*line);
+    const std::optional<QList<qint32>> values = parseDataLine(*line);
     if (!values)
         return;
     if (values->size() > MaxCount) {
@@ -95,20 +113,6 @@ void OpenDataFile(TFormControls &controls, TFileDialog &openDialog, TFileDialogs
         return;
     }
     loadRow(controls, *values);
-}
-
-QByteArray ResultsFileContents(const TFormControls &controls)
-{
-    QString text;
-    for (int c = 0; c < controls.row.colCount(); ++c) {
-        text += QLatin1Char(' ');
-        text += controls.row.cell(c);
-    }
-    text += QLatin1Char('\n');
-    QString log = controls.log.text();
-    log.replace(TLogCaption::LineBreak, QLatin1Char('\n'));
-    text += log;
-    return text.toUtf8();
 }
 
 void SaveResults(const TFormControls &controls, TFileDialog &saveDialog, TFileDialogs &dialogs, TMessageBoxes &boxes)
@@ -122,7 +126,7 @@ void SaveResults(const TFormControls &controls, TFileDialog &saveDialog, TFileDi
     // Written beside the target and renamed over it only when complete: a
     // failure at any step leaves an existing file exactly as it was.
     QSaveFile file(path);
-    const QByteArray contents = ResultsFileContents(controls);
+    const QByteArray contents = resultsFileContents(controls);
     const bool saved = file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit();
     if (!saved) {
         boxes.showInformation(QStringLiteral("Невозможно записать результаты в файл ") + path);

@@ -17,11 +17,3 @@ void OpenDataFile(TFormControls &controls, TFileDialog &openDialog, TFileDialogs
 // the log there; an existing file is replaced only once the new one is
 // completely written.
 void SaveResults(const TFormControls &controls, TFileDialog &saveDialog, TFileDialogs &dialogs, TMessageBoxes &boxes);
-
-// What the save command writes: the row's cells, each after one space, on
-// the first line, then the log with its carriage returns as line ends; UTF-8.
-QByteArray ResultsFileContents(const TFormControls &controls);
-
-// The integers of a data line split at blanks, or nothing when the line is
-// empty or holds any other word.
-std::optional<QList<qint32>> ParseDataLine(const QByteArray &line);

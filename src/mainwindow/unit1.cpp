@@ -4,6 +4,8 @@
 
 #include <QShowEvent>
 
+#include <optional>
+
 #include "datafiles/datafiles.h"
 #include "mainwindow/fillcommands.h"
 #include "platform/boxtexts.h"
@@ -59,18 +61,17 @@ template <typename Command>
 void TForm1::runCommand(Command command)
 {
     ui->StringGrid1->commitPendingEdit();
+    std::optional<QString> failure;
     try {
         command();
     } catch (const ECommandError &error) {
-        showControls();
-        m_boxes.showError(ErrorBoxText(error.message()));
-        return;
+        failure = error.message();
     } catch (const std::exception &error) {
-        showControls();
-        m_boxes.showError(ErrorBoxText(QString::fromLocal8Bit(error.what())));
-        return;
+        failure = QString::fromLocal8Bit(error.what());
     }
     showControls();
+    if (failure)
+        m_boxes.showError(ErrorBoxText(*failure));
 }
 
 void TForm1::showControls()

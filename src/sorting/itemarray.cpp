@@ -21,9 +21,11 @@ struct TPiece
     int length = 0;
 };
 
-std::array<TPiece, kTableMax - kTableMin + 1> makePieceTable()
+using TPieceTable = std::array<TPiece, kTableMax - kTableMin + 1>;
+
+TPieceTable makePieceTable()
 {
-    std::array<TPiece, kTableMax - kTableMin + 1> table{};
+    TPieceTable table{};
     for (qint32 v = kTableMin; v <= kTableMax; ++v) {
         TPiece &piece = table[std::size_t(v - kTableMin)];
         piece.chars[0] = QChar(u' ');
@@ -32,10 +34,17 @@ std::array<TPiece, kTableMax - kTableMin + 1> makePieceTable()
     return table;
 }
 
-const std::array<TPiece, kTableMax - kTableMin + 1> &pieceTable()
+const TPieceTable &pieceTable()
 {
-    static const auto table = makePieceTable();
+    static const TPieceTable table = makePieceTable();
     return table;
+}
+
+int pieceLength(qint32 value)
+{
+    if (value >= kTableMin && value <= kTableMax)
+        return pieceTable()[std::size_t(value - kTableMin)].length;
+    return 1 + IntTextLength(value);
 }
 
 } // namespace
@@ -52,25 +61,13 @@ qint32 LoadArrayFromGrid(TFormControls &controls, TItemArray &items)
         throw ECommandError(CountLimitMessage());
 
     controls.row.setColCount(n);
-    TItemArray loaded(n);
+    items = TItemArray(n);
     for (qint32 i = 1; i <= n; ++i)
-        loaded[i] = StrToInt(controls.row.cell(i - 1));
+        items[i] = StrToInt(controls.row.cell(i - 1));
 
-    items = std::move(loaded);
     controls.log.setText(QString());
     return n;
 }
-
-namespace {
-
-int pieceLength(qint32 value)
-{
-    if (value >= kTableMin && value <= kTableMax)
-        return pieceTable()[std::size_t(value - kTableMin)].length;
-    return 1 + IntTextLength(value);
-}
-
-} // namespace
 
 qsizetype ArrayLineLength(const TItemArray &items, qint32 n)
 {
