@@ -15,12 +15,8 @@
 
 namespace {
 
-struct Window
+struct Window : TFormControls
 {
-    TCountField count;
-    TGridRow row;
-    TLogCaption log;
-    TFormControls controls{count, row, log};
 
     explicit Window(int n)
     {
@@ -38,7 +34,7 @@ void BM_DirectExchange(benchmark::State &state)
 {
     Window window(int(state.range(0)));
     for (auto _ : state) {
-        RunDirectExchange(window.controls);
+        RunDirectExchange(window);
         benchmark::DoNotOptimize(window.log.text().size());
     }
     state.counters["log_chars"] = double(window.log.text().size());
@@ -48,7 +44,7 @@ void BM_BinaryInsertion(benchmark::State &state)
 {
     Window window(int(state.range(0)));
     for (auto _ : state) {
-        RunBinaryInsertion(window.controls);
+        RunBinaryInsertion(window);
         benchmark::DoNotOptimize(window.log.text().size());
     }
 }
@@ -75,7 +71,7 @@ void BM_DirectExchangeCopyingLog(benchmark::State &state)
     Window window(int(state.range(0)));
     for (auto _ : state) {
         TItemArray items;
-        const qint32 n = LoadArrayFromGrid(window.controls, items);
+        const qint32 n = LoadArrayFromGrid(window, items);
         QString log;
         for (qint32 i = 1; i <= n - 1; ++i) {
             qint32 k = i;
@@ -95,7 +91,7 @@ void BM_BinaryInsertionCopyingLog(benchmark::State &state)
     Window window(int(state.range(0)));
     for (auto _ : state) {
         TItemArray items;
-        const qint32 n = LoadArrayFromGrid(window.controls, items);
+        const qint32 n = LoadArrayFromGrid(window, items);
         BinaryInsertionSort(items, n);
         QString log;
         appendLineByCopy(log, items, n);

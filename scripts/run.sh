@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds sortdemo and starts it.
+# Builds the program alone (no tests, no benchmarks) and starts it.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${SORTDEMO_BUILD_DIR:-$root/build}
 
-bash "$root/scripts/build.sh"
+SORTDEMO_BUILD_TARGET=sortdemo bash "$root/scripts/build.sh"
 exec "$build/sortdemo"

@@ -33,8 +33,8 @@ TForm1::TForm1(TMessageBoxes &boxes, TFileDialogs &fileDialogs, TRandomSource &r
     face.setPixelSize(11);
     setFont(face);
 
-    ui->StringGrid1->setModel(&m_row);
-    connect(ui->Edit3, &QLineEdit::textChanged, this, [this](const QString &text) { m_count.setText(text); });
+    ui->StringGrid1->setModel(&m_controls.row);
+    connect(ui->Edit3, &QLineEdit::textChanged, this, [this](const QString &text) { m_controls.count.setText(text); });
 
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -76,9 +76,9 @@ void TForm1::runCommand(Command command)
 
 void TForm1::showControls()
 {
-    if (ui->Edit3->text() != m_count.text())
-        ui->Edit3->setText(m_count.text());
-    ui->Label3->showLog(m_log);
+    if (ui->Edit3->text() != m_controls.count.text())
+        ui->Edit3->setText(m_controls.count.text());
+    ui->Label3->showLog(m_controls.log);
 }
 
 void TForm1::setOuterHeight(int height)

@@ -47,10 +47,7 @@ private:
     void focusCountField(bool selectAll) override;
 
     std::unique_ptr<Ui::TForm1> ui;
-    TCountField m_count;
-    TGridRow m_row;
-    TLogCaption m_log;
-    TFormControls m_controls{m_count, m_row, m_log};
+    TFormControls m_controls;
     TFileDialog m_openDialog1;
     TFileDialog m_saveDlg1;
     TMessageBoxes &m_boxes;

@@ -93,10 +93,11 @@ private:
     QStringList m_cells; // may be longer than m_colCount: the hidden columns' texts
 };
 
-// What every command of the window reads and writes.
+// What every command of the window reads and writes; the window, the tests
+// and the benchmarks each hold one.
 struct TFormControls
 {
-    TCountField &count;
-    TGridRow &row;
-    TLogCaption &log;
+    TCountField count;
+    TGridRow row;
+    TLogCaption log;
 };

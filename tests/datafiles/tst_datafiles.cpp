@@ -31,12 +31,12 @@ struct Window : TTestControls
     void open(const QString &path)
     {
         dialogs.answers << path;
-        OpenDataFile(controls, openDialog, dialogs, boxes);
+        OpenDataFile(*this, openDialog, dialogs, boxes);
     }
     void save(const QString &path)
     {
         dialogs.answers << path;
-        SaveResults(controls, saveDialog, dialogs, boxes);
+        SaveResults(*this, saveDialog, dialogs, boxes);
     }
 };
 
@@ -250,7 +250,7 @@ void TestDataFiles::saveWritesRowAndLog()
     window.count.setText(QStringLiteral("3"));
     window.row.setColCount(3);
     window.row.setLeadingCells({"3", "-1", "12"});
-    RunDirectExchange(window.controls);
+    RunDirectExchange(window);
 
     const QString file = path(QStringLiteral("результаты.txt"));
     window.save(file);
@@ -330,7 +330,7 @@ void TestDataFiles::savedFileOpensAsData()
     saved.count.setText(QStringLiteral("4"));
     saved.row.setColCount(4);
     saved.row.setLeadingCells({"5", "-3", "$1F", "12"});
-    RunBinaryInsertion(saved.controls);
+    RunBinaryInsertion(saved);
     saved.save(file);
 
     Window opened;

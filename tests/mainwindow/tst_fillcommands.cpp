@@ -92,8 +92,8 @@ void TestFillCommands::refusedCountChangesNothing()
     window.log.setText(QStringLiteral("log"));
     for (const QString &bad : {QStringLiteral("0"), QString(), QStringLiteral("x"), QStringLiteral("9999")}) {
         window.count.setText(bad);
-        FillRowByHand(window.controls, window.boxes, window.focus);
-        FillRowRandomly(window.controls, window.boxes, window.focus, window.random);
+        FillRowByHand(window, window.boxes, window.focus);
+        FillRowRandomly(window, window.boxes, window.focus, window.random);
     }
     QCOMPARE(window.shownCells(), (QStringList{"1", "2"}));
     QCOMPARE(window.log.text(), QStringLiteral("log"));
@@ -106,11 +106,11 @@ void TestFillCommands::byHandAfterRandomKeepsHiddenTexts()
     Window window;
     window.random.script = {0, 99, 40, 41, 1};
     window.count.setText(QStringLiteral("5"));
-    FillRowRandomly(window.controls, window.boxes, window.focus, window.random);
+    FillRowRandomly(window, window.boxes, window.focus, window.random);
     QCOMPARE(window.shownCells(), (QStringList{"-40", "59", "0", "1", "-39"}));
 
     window.count.setText(QStringLiteral("3"));
-    FillRowByHand(window.controls, window.boxes, window.focus);
+    FillRowByHand(window, window.boxes, window.focus);
     QCOMPARE(window.shownCells(), (QStringList{"", "", ""}));
 
     window.row.setColCount(5);
@@ -125,10 +125,10 @@ void TestFillCommands::negativeCountKeepsCellAndStillReseeds()
     window.row.setLeadingCells({"8", "9", "10"});
     window.count.setText(QStringLiteral("-2"));
 
-    FillRowByHand(window.controls, window.boxes, window.focus);
+    FillRowByHand(window, window.boxes, window.focus);
     QCOMPARE(window.shownCells(), QStringList{"8"});
 
-    FillRowRandomly(window.controls, window.boxes, window.focus, window.random);
+    FillRowRandomly(window, window.boxes, window.focus, window.random);
     QCOMPARE(window.shownCells(), QStringList{"8"});
     QCOMPARE(window.random.events, QStringList{"reseed"});
 }
@@ -140,7 +140,7 @@ void TestFillCommands::randomValuesSpanMinus40To59()
     Window window;
     window.random.script = {0, 99, 57};
     window.count.setText(QStringLiteral("3"));
-    FillRowRandomly(window.controls, window.boxes, window.focus, window.random);
+    FillRowRandomly(window, window.boxes, window.focus, window.random);
 
     QCOMPARE(window.random.events, (QStringList{"reseed", "draw 100", "draw 100", "draw 100"}));
     QCOMPARE(window.shownCells(), (QStringList{"-40", "59", "17"}));
@@ -151,7 +151,7 @@ void TestFillCommands::realGeneratorStaysInRange()
     Window window;
     TRandomSource random;
     window.count.setText(QStringLiteral("5000"));
-    FillRowRandomly(window.controls, window.boxes, window.focus, random);
+    FillRowRandomly(window, window.boxes, window.focus, random);
 
     QCOMPARE(window.row.colCount(), 5000);
     QSet<int> seen;
@@ -169,18 +169,18 @@ void TestFillCommands::clearingLeavesOneSpace()
 {
     Window window;
     window.count.setText(QStringLiteral("4"));
-    FillRowByHand(window.controls, window.boxes, window.focus);
+    FillRowByHand(window, window.boxes, window.focus);
     window.row.setLeadingCells({"1", "2", "3", "4"});
     window.log.setText(QStringLiteral("old"));
 
-    ClearWindow(window.controls);
+    ClearWindow(window);
     QCOMPARE(window.log.text(), QString());
     QCOMPARE(window.count.text(), QString());
     QCOMPARE(window.shownCells(), QStringList{" "});
 
     window.count.setText(QStringLiteral("1"));
     try {
-        RunDirectExchange(window.controls);
+        RunDirectExchange(window);
         QFAIL("a single space must not convert");
     } catch (const EConvertError &error) {
         QCOMPARE(error.message(), QStringLiteral("' ' is not a valid integer value"));

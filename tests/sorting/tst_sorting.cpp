@@ -115,7 +115,7 @@ void TestSorting::directExchangeLog()
     Controls controls(count, cells);
     const QStringList expectedRow = cells.mid(0, cols);
 
-    RunDirectExchange(controls.controls);
+    RunDirectExchange(controls);
     QCOMPARE(controls.log.text(), log);
     QVERIFY(!controls.log.text().contains(QLatin1Char('\n')));
     QCOMPARE(controls.shownCells(), expectedRow);
@@ -143,7 +143,7 @@ void TestSorting::binaryInsertionLog()
     QFETCH(QString, log);
 
     Controls controls(count, cells);
-    RunBinaryInsertion(controls.controls);
+    RunBinaryInsertion(controls);
     QCOMPARE(controls.log.text(), log);
     QCOMPARE(controls.shownCells(), cells);
 }
@@ -157,7 +157,7 @@ void TestSorting::sortsAgreeWithSortedCopy()
         const QString expected = line(sortedValuesOf(cells));
 
         Controls direct(QString::number(n), cells);
-        RunDirectExchange(direct.controls);
+        RunDirectExchange(direct);
         const QStringList directLines = direct.log.text().split(QLatin1Char('\r'));
         QCOMPARE(directLines.size(), n - 1 + 2);
         QCOMPARE(directLines.at(n - 2) + QLatin1Char('\r'), expected);
@@ -165,7 +165,7 @@ void TestSorting::sortsAgreeWithSortedCopy()
             QCOMPARE(passLine.size() + 1, expected.size());
 
         Controls binary(QString::number(n), cells);
-        RunBinaryInsertion(binary.controls);
+        RunBinaryInsertion(binary);
         QCOMPARE(binary.log.text(), expected + QLatin1Char('\r') + kNotice);
         QCOMPARE(binary.shownCells(), cells);
     }
@@ -219,7 +219,7 @@ void TestSorting::loadFailures()
     for (Command command : {Command(&RunDirectExchange), Command(&RunBinaryInsertion)}) {
         Controls controls(count, cells);
         try {
-            command(controls.controls);
+            command(controls);
             QFAIL("the command did not fail");
         } catch (const ECommandError &error) {
             QCOMPARE(error.message(), message);
@@ -235,11 +235,11 @@ void TestSorting::loadFailures()
 void TestSorting::shrinkThenGrowShowsHiddenCells()
 {
     Controls controls(QStringLiteral("3"), {"4", "9", "1", "7", "2"});
-    RunDirectExchange(controls.controls);
+    RunDirectExchange(controls);
     QCOMPARE(controls.row.colCount(), 3);
 
     controls.count.setText(QStringLiteral("5"));
-    RunBinaryInsertion(controls.controls);
+    RunBinaryInsertion(controls);
     QCOMPARE(controls.shownCells(), (QStringList{"4", "9", "1", "7", "2"}));
     QCOMPARE(controls.log.text(), logOf({{1, 2, 4, 7, 9}}));
 }

@@ -5,12 +5,8 @@
 #include <QStringList>
 
 // The window's three controls without the window, for the commands' tests.
-struct TTestControls
+struct TTestControls : TFormControls
 {
-    TCountField count;
-    TGridRow row;
-    TLogCaption log;
-    TFormControls controls{count, row, log};
 
     // Count text, row and log as a user would have left them.
     void fill(const QString &countText, const QStringList &cells, const QString &logText)
