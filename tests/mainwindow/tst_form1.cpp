@@ -3,7 +3,7 @@
 #include "mainwindow/qtmessageboxes.h"
 #include "mainwindow/unit1.h"
 #include "platform/boxtexts.h"
-#include "support/recorders.h"
+#include "support/windowfixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -53,77 +53,39 @@ private slots:
     void fileButtonsRunTheirCommands();
 
 private:
-    template <typename T>
-    T *child(const QString &name) const
-    {
-        T *widget = m_form->findChild<T *>(name);
-        if (!widget)
-            qFatal("no widget %s", qPrintable(name));
-        return widget;
-    }
-    void click(const QString &button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
-    void typeCount(const QString &text)
-    {
-        child<QLineEdit>("Edit3")->clear();
-        QTest::keyClicks(child<QLineEdit>("Edit3"), text);
-    }
-    QAbstractItemModel *grid() const { return child<QTableView>("StringGrid1")->model(); }
-    QStringList gridCells() const
-    {
-        QStringList cells;
-        for (int c = 0; c < grid()->columnCount(); ++c)
-            cells << grid()->index(0, c).data().toString();
-        return cells;
-    }
-    void setCells(const QStringList &cells)
-    {
-        for (int c = 0; c < cells.size(); ++c)
-            grid()->setData(grid()->index(0, c), cells[c]);
-    }
-    QString logText() const { return child<QPlainTextEdit>("Label3")->toPlainText(); }
-
-    std::unique_ptr<TRecordingBoxes> m_boxes;
-    std::unique_ptr<TScriptedRandom> m_random;
-    std::unique_ptr<TScriptedDialogs> m_dialogs;
-    std::unique_ptr<TForm1> m_form;
+    TWindowFixture m_window;
 };
 
 void TestForm1::init()
 {
-    m_boxes = std::make_unique<TRecordingBoxes>();
-    m_random = std::make_unique<TScriptedRandom>();
-    m_dialogs = std::make_unique<TScriptedDialogs>();
-    m_form = std::make_unique<TForm1>(*m_boxes, *m_dialogs, *m_random);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_window.start();
 }
 
 void TestForm1::cleanup()
 {
-    m_form.reset();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty() || !QApplication::activeModalWidget());
+    m_window.finish();
 }
 
 void TestForm1::startsCollapsed()
 {
-    QCOMPARE(m_form->objectName(), QStringLiteral("Form1"));
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("Form1"));
-    QCOMPARE(m_form->frameGeometry().height(), 150);
-    QCOMPARE(m_form->width(), 396);
+    QCOMPARE(m_window.form->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(m_window.form->windowTitle(), QStringLiteral("Form1"));
+    QCOMPARE(m_window.form->frameGeometry().height(), 150);
+    QCOMPARE(m_window.form->width(), 396);
     for (const QString &name : kActionControls)
-        QVERIFY2(child<QWidget>(name)->isHidden(), qPrintable(name));
+        QVERIFY2(m_window.child<QWidget>(name)->isHidden(), qPrintable(name));
     for (const QString &name : kAlwaysShown)
-        QVERIFY2(child<QWidget>(name)->isVisible(), qPrintable(name));
+        QVERIFY2(m_window.child<QWidget>(name)->isVisible(), qPrintable(name));
 }
 
 void TestForm1::actionsExpandTwice()
 {
     for (int i = 0; i < 2; ++i) {
-        click("Button9");
-        QCOMPARE(m_form->frameGeometry().height(), 375);
-        QCOMPARE(m_form->width(), 396);
+        m_window.click("Button9");
+        QCOMPARE(m_window.form->frameGeometry().height(), 375);
+        QCOMPARE(m_window.form->width(), 396);
         for (const QString &name : kActionControls)
-            QVERIFY2(child<QWidget>(name)->isVisible(), qPrintable(name));
+            QVERIFY2(m_window.child<QWidget>(name)->isVisible(), qPrintable(name));
     }
 }
 
@@ -155,7 +117,7 @@ void TestForm1::layoutAndCaptions()
     QFETCH(QRect, geometry);
     QFETCH(QString, caption);
 
-    QWidget *widget = child<QWidget>(name);
+    QWidget *widget = m_window.child<QWidget>(name);
     QCOMPARE(widget->geometry(), geometry);
     const QVariant text = widget->property("text");
     if (text.isValid())
@@ -187,53 +149,53 @@ void TestForm1::fillFromButtons()
     QFETCH(int, columns);
 
     // Start from a two-column row so a refused count visibly changes nothing.
-    typeCount("2");
-    click("Button3");
-    setCells({"11", "12"});
+    m_window.typeCount("2");
+    m_window.click("Button3");
+    m_window.setCells({"11", "12"});
 
-    typeCount(count);
-    click(button);
-    QCOMPARE(grid()->columnCount(), columns);
+    m_window.typeCount(count);
+    m_window.click(button);
+    QCOMPARE(m_window.grid()->columnCount(), columns);
     if (message.isEmpty()) {
-        QVERIFY(m_boxes->information.isEmpty());
+        QVERIFY(m_window.boxes.information.isEmpty());
         if (columns > 1 || count != "00")
-            for (const QString &cell : gridCells())
+            for (const QString &cell : m_window.gridCells())
                 QVERIFY(button == "Button4" ? !cell.isEmpty() : cell.isEmpty());
     } else {
-        QCOMPARE(m_boxes->information, QStringList{message});
-        QCOMPARE(gridCells(), (QStringList{"11", "12"}));
-        QVERIFY(child<QLineEdit>("Edit3")->hasFocus());
+        QCOMPARE(m_window.boxes.information, QStringList{message});
+        QCOMPARE(m_window.gridCells(), (QStringList{"11", "12"}));
+        QVERIFY(m_window.child<QLineEdit>("Edit3")->hasFocus());
     }
 }
 
 void TestForm1::refusedCountSelectsText()
 {
-    QLineEdit *edit = child<QLineEdit>("Edit3");
-    typeCount("12x");
-    click("Button4");
-    QCOMPARE(m_boxes->information, QStringList{"введено некорректное значение"});
+    QLineEdit *edit = m_window.child<QLineEdit>("Edit3");
+    m_window.typeCount("12x");
+    m_window.click("Button4");
+    QCOMPARE(m_window.boxes.information, QStringList{"введено некорректное значение"});
     QVERIFY(edit->hasFocus());
     QCOMPARE(edit->selectedText(), QStringLiteral("12x"));
 
-    typeCount("");
-    click("Button3");
+    m_window.typeCount("");
+    m_window.click("Button3");
     QVERIFY(edit->hasFocus());
-    QCOMPARE(m_boxes->information.last(), QStringLiteral("задайте количество строк"));
+    QCOMPARE(m_window.boxes.information.last(), QStringLiteral("задайте количество строк"));
 }
 
 void TestForm1::clearing()
 {
-    click("Button9");
-    typeCount("3");
-    click("Button3");
-    setCells({"3", "1", "2"});
-    click("Button2");
-    QVERIFY(!logText().isEmpty());
+    m_window.click("Button9");
+    m_window.typeCount("3");
+    m_window.click("Button3");
+    m_window.setCells({"3", "1", "2"});
+    m_window.click("Button2");
+    QVERIFY(!m_window.logText().isEmpty());
 
-    click("Button5");
-    QCOMPARE(child<QLineEdit>("Edit3")->text(), QString());
-    QCOMPARE(logText(), QString());
-    QCOMPARE(gridCells(), QStringList{" "});
+    m_window.click("Button5");
+    QCOMPARE(m_window.child<QLineEdit>("Edit3")->text(), QString());
+    QCOMPARE(m_window.logText(), QString());
+    QCOMPARE(m_window.gridCells(), QStringList{" "});
 }
 
 void TestForm1::sortsFromButtons_data()
@@ -251,46 +213,46 @@ void TestForm1::sortsFromButtons()
     QFETCH(QString, button);
     QFETCH(QString, log);
 
-    click("Button9");
-    typeCount("3");
-    click("Button3");
-    setCells({"3", "1", "2"});
-    click(button);
+    m_window.click("Button9");
+    m_window.typeCount("3");
+    m_window.click("Button3");
+    m_window.setCells({"3", "1", "2"});
+    m_window.click(button);
 
-    QCOMPARE(logText(), log);
-    QCOMPARE(gridCells(), (QStringList{"3", "1", "2"}));
-    QVERIFY(m_boxes->errors.isEmpty());
+    QCOMPARE(m_window.logText(), log);
+    QCOMPARE(m_window.gridCells(), (QStringList{"3", "1", "2"}));
+    QVERIFY(m_window.boxes.errors.isEmpty());
 }
 
 void TestForm1::badCellShowsErrorBox()
 {
-    click("Button9");
-    typeCount("2");
-    click("Button3");
-    setCells({"1", "x"});
-    click("Button2");
-    QCOMPARE(m_boxes->errors, QStringList{"'x' is not a valid integer value."});
+    m_window.click("Button9");
+    m_window.typeCount("2");
+    m_window.click("Button3");
+    m_window.setCells({"1", "x"});
+    m_window.click("Button2");
+    QCOMPARE(m_window.boxes.errors, QStringList{"'x' is not a valid integer value."});
 
-    setCells({"1", "2"});
-    typeCount("4");
-    click("Button1");
-    QCOMPARE(m_boxes->errors.last(), QStringLiteral("'' is not a valid integer value."));
-    QCOMPARE(grid()->columnCount(), 4);
-    QCOMPARE(logText(), QString());
+    m_window.setCells({"1", "2"});
+    m_window.typeCount("4");
+    m_window.click("Button1");
+    QCOMPARE(m_window.boxes.errors.last(), QStringLiteral("'' is not a valid integer value."));
+    QCOMPARE(m_window.grid()->columnCount(), 4);
+    QCOMPARE(m_window.logText(), QString());
 
-    typeCount("5001");
-    click("Button2");
-    QCOMPARE(m_boxes->errors.last(), QStringLiteral("количество элементов не должно превышать 5000."));
-    QCOMPARE(grid()->columnCount(), 4);
+    m_window.typeCount("5001");
+    m_window.click("Button2");
+    QCOMPARE(m_window.boxes.errors.last(), QStringLiteral("количество элементов не должно превышать 5000."));
+    QCOMPARE(m_window.grid()->columnCount(), 4);
 }
 
 void TestForm1::tabWrapsAroundRow()
 {
-    typeCount("3");
-    click("Button3");
-    QTableView *view = child<QTableView>("StringGrid1");
+    m_window.typeCount("3");
+    m_window.click("Button3");
+    QTableView *view = m_window.child<QTableView>("StringGrid1");
     view->setFocus();
-    view->setCurrentIndex(grid()->index(0, 0));
+    view->setCurrentIndex(m_window.grid()->index(0, 0));
     QTRY_VERIFY(QApplication::focusWidget() && view->isAncestorOf(QApplication::focusWidget()));
 
     const QList<int> forward{1, 2, 0};
@@ -307,23 +269,23 @@ void TestForm1::tabWrapsAroundRow()
 // A value typed into a cell but not yet confirmed is what the sort sees.
 void TestForm1::halfTypedCellCounts()
 {
-    click("Button9");
-    typeCount("2");
-    click("Button3");
-    setCells({"5", "4"});
+    m_window.click("Button9");
+    m_window.typeCount("2");
+    m_window.click("Button3");
+    m_window.setCells({"5", "4"});
 
-    QTableView *view = child<QTableView>("StringGrid1");
+    QTableView *view = m_window.child<QTableView>("StringGrid1");
     view->setFocus();
-    view->setCurrentIndex(grid()->index(0, 1));
+    view->setCurrentIndex(m_window.grid()->index(0, 1));
     QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
     auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     editor->selectAll();
     QTest::keyClicks(editor, "9");
 
     // A click that does not move the focus (as a shortcut would) must still commit.
-    QMetaObject::invokeMethod(child<QPushButton>("Button1"), "click");
-    QCOMPARE(logText(), QStringLiteral(" 5 9\n\nМассив отсортирован."));
-    QCOMPARE(gridCells(), (QStringList{"5", "9"}));
+    QMetaObject::invokeMethod(m_window.child<QPushButton>("Button1"), "click");
+    QCOMPARE(m_window.logText(), QStringLiteral(" 5 9\n\nМассив отсортирован."));
+    QCOMPARE(m_window.gridCells(), (QStringList{"5", "9"}));
 }
 
 void TestForm1::realBoxes_data()
@@ -341,7 +303,7 @@ void TestForm1::realBoxes()
     QFETCH(bool, error);
     QFETCH(int, icon);
 
-    TQtMessageBoxes boxes(m_form.get());
+    TQtMessageBoxes boxes(m_window.form.get());
     QString title, text;
     int shownIcon = -1;
     QList<QMessageBox::StandardButton> buttons;
@@ -377,7 +339,7 @@ void TestForm1::realFileDialogs()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    TQtFileDialogs dialogs(m_form.get());
+    TQtFileDialogs dialogs(m_window.form.get());
 
     struct Seen
     {
@@ -451,20 +413,20 @@ void TestForm1::fileButtonsRunTheirCommands()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("row.txt"));
-    click("Button9");
-    typeCount("3");
-    click("Button3");
-    setCells({"4", "-2", "9"});
-    m_dialogs->answers << file;
-    click("Button8");
-    QCOMPARE(m_boxes->information, QStringList{"Результаты сохранены!"});
+    m_window.click("Button9");
+    m_window.typeCount("3");
+    m_window.click("Button3");
+    m_window.setCells({"4", "-2", "9"});
+    m_window.dialogs.answers << file;
+    m_window.click("Button8");
+    QCOMPARE(m_window.boxes.information, QStringList{"Результаты сохранены!"});
 
-    click("Button5");
-    m_dialogs->answers << file;
-    click("Button6");
-    QCOMPARE(child<QLineEdit>("Edit3")->text(), QStringLiteral("3"));
-    QCOMPARE(gridCells(), (QStringList{"4", "-2", "9"}));
-    QCOMPARE(m_boxes->information.size(), 1);
+    m_window.click("Button5");
+    m_window.dialogs.answers << file;
+    m_window.click("Button6");
+    QCOMPARE(m_window.child<QLineEdit>("Edit3")->text(), QStringLiteral("3"));
+    QCOMPARE(m_window.gridCells(), (QStringList{"4", "-2", "9"}));
+    QCOMPARE(m_window.boxes.information.size(), 1);
 }
 
 QTEST_MAIN(TestForm1)
