@@ -66,6 +66,13 @@ public:
         QTRY_VERIFY2(QApplication::topLevelWidgets().isEmpty(), "a window outlived the form");
     }
 
+    // For a test that needs the window with other seams than init() gave it.
+    void restart(Dialogs fileDialogs)
+    {
+        finish();
+        start(fileDialogs);
+    }
+
     template <typename T>
     T *child(const QString &name) const
     {
