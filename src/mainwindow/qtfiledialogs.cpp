@@ -49,7 +49,8 @@ private:
 };
 
 // Qt's file model writes sizes and dates in the system's locale; the dialog
-// shows them in the program's own (Russian) one.
+// shows them in the program's own (Russian) one, sizes in units of 1024 with
+// the locale's names for them (its IEC names are English).
 class TLocalDetails : public QIdentityProxyModel
 {
 public:
@@ -63,7 +64,7 @@ public:
         const QModelIndex source = mapToSource(index);
         switch (index.column()) {
         case 1:
-            return files->isDir(source) ? QString() : QLocale().formattedDataSize(files->size(source));
+            return files->isDir(source) ? QString() : QLocale().formattedDataSize(files->size(source), 2, QLocale::DataSizeTraditionalFormat);
         case 3:
             return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
         default:

@@ -735,15 +735,20 @@ void TestForm1::fileDialogListsByNameInRussian()
     six.write("1 2 3\n");
     six.close();
     const QString sixDate = QLocale(QLocale::Russian).toString(QFileInfo(six).lastModified(), QLocale::ShortFormat);
+    QFile big(dir.filePath(QStringLiteral("big.dat")));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray(4550, '1'));
+    big.close();
     m_window.click("Button9");
 
-    QStringList probeShown, sixShown, subShown, buttons;
+    QStringList probeShown, sixShown, bigShown, subShown, buttons;
     answerFileDialog([&](QFileDialog *dialog) {
         dialog->setViewMode(QFileDialog::Detail);
         dialog->setDirectory(dir.path());
         QVERIFY(listed(dialog, dir.path()));
         probeShown = shownEntry(dialog, probe.fileName());
         sixShown = shownEntry(dialog, six.fileName());
+        bigShown = shownEntry(dialog, big.fileName());
         subShown = shownEntry(dialog, dir.filePath(QStringLiteral("sub")));
         for (QAbstractButton *button : dialog->findChild<QDialogButtonBox *>()->buttons())
             buttons << button->text();
@@ -754,6 +759,7 @@ void TestForm1::fileDialogListsByNameInRussian()
     QCOMPARE(probeShown, (QStringList{"probe", "9 байты", "Неизвестно",
                                       QLocale(QLocale::Russian).toString(QFileInfo(probe).lastModified(), QLocale::ShortFormat)}));
     QCOMPARE(sixShown, (QStringList{"six.txt", "6 байты", "Текстовый документ", sixDate}));
+    QCOMPARE(bigShown.at(1), QStringLiteral("4,44 кБ"));
     QCOMPARE(subShown.mid(0, 3), (QStringList{"sub", "", "Папка"}));
     QCOMPARE(buttons, (QStringList{"&Открыть", "Отмена"}));
 }
