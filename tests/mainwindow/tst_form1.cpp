@@ -72,6 +72,7 @@ private slots:
     void pastedLineBreaksBecomeSpaces_data();
     void pastedLineBreaksBecomeSpaces();
     void keyboardTourWarnsNothing();
+    void clickBackIntoRow();
     void windowHasProgramIcon();
     void realBoxes_data();
     void realBoxes();
@@ -481,6 +482,24 @@ void TestForm1::keyboardTourWarnsNothing()
         QVERIFY(view->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == view);
     }
     QCOMPARE(m_window.gridCells(), (QStringList{"1", "2", ""}));
+}
+
+// Back into the row with a click on its current cell, once and twice: the
+// editor opens there, and Qt has nothing to warn about.
+void TestForm1::clickBackIntoRow()
+{
+    m_window.typeCount("2");
+    m_window.click("Button3");
+    QTableView *view = m_window.gridView();
+    const QPoint firstCell = view->visualRect(m_window.grid()->index(0, 0)).center();
+    for (int round = 0; round < 2; ++round) {
+        m_window.child<QLineEdit>("Edit3")->setFocus();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, firstCell);
+        QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        QVERIFY(view->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(view->currentIndex().column(), 0);
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+    }
 }
 
 // Task bars and window switchers show the program's own icon.
