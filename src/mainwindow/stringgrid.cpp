@@ -99,9 +99,12 @@ TStringGrid::TStringGrid(QWidget *parent) : QTableView(parent)
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     // The editor follows the current cell only while the grid has the focus
     // (see editCurrentCell), so a command that moves the current cell never
-    // pulls the focus away from the button the user clicked.
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
-                    | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    // pulls the focus away from the button the user clicked. A click on the
+    // selected cell is no trigger of its own: the view would hold that edit
+    // back for a possible double click and refuse the grid's own opening
+    // meanwhile ("edit: editing failed"), and the grid opens the editor anyway.
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed);
     setTabKeyNavigation(true);
     setWordWrap(false);
     // A narrow cell shows as much of its text as fits, never an ellipsis.

@@ -146,6 +146,13 @@ run_session() {
         sleep 0.1
     done
 
+    # Back into the row with clicks on its current cell: Qt must have
+    # nothing to warn about (the error stream is checked at the end).
+    click_at 84 92
+    sleep 0.6
+    click_at 84 92
+    xdotool type --delay 20 "4"
+
     # "Действия"; an X server without a window manager may spend the first
     # click on giving the window the input focus, so it is clicked until it takes.
     for _ in 1 2 3; do

@@ -484,15 +484,19 @@ void TestForm1::keyboardTourWarnsNothing()
     QCOMPARE(m_window.gridCells(), (QStringList{"1", "2", ""}));
 }
 
-// Back into the row with a click on its current cell, once and twice: the
-// editor opens there, and Qt has nothing to warn about.
+// Back into the row with a click on its current, selected cell, once and
+// twice: the editor opens there (the view itself opens it a moment later,
+// in case the click becomes a double click), and Qt has nothing to warn about.
 void TestForm1::clickBackIntoRow()
 {
     m_window.typeCount("2");
     m_window.click("Button3");
+    m_window.click("Button5");
     QTableView *view = m_window.gridView();
     const QPoint firstCell = view->visualRect(m_window.grid()->index(0, 0)).center();
     for (int round = 0; round < 2; ++round) {
+        view->setCurrentIndex(m_window.grid()->index(0, 0));
+        QVERIFY(view->selectionModel()->isSelected(m_window.grid()->index(0, 0)));
         m_window.child<QLineEdit>("Edit3")->setFocus();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, firstCell);
         QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
