@@ -4,6 +4,8 @@
 // painted. Runs on the offscreen platform unless another one is chosen.
 #include "mainwindow/unit1.h"
 #include "ratio_reporter.h"
+#include "support/findchild.h"
+#include "support/recorders.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -17,19 +19,6 @@
 #include <memory>
 
 namespace {
-
-class TSilentBoxes : public TMessageBoxes
-{
-public:
-    void showInformation(const QString &) override {}
-    void showError(const QString &) override {}
-};
-
-class TCancellingDialogs : public TFileDialogs
-{
-public:
-    bool execute(TFileDialog &) override { return false; }
-};
 
 // Counts the paint events a widget receives.
 class TPaintCounter : public QObject
@@ -65,19 +54,13 @@ QWidget *findViewport(QWidget *scrollArea)
     return qobject_cast<QAbstractScrollArea *>(scrollArea)->viewport();
 }
 
-template <typename T>
-T *child(QWidget *form, const char *name)
-{
-    return form->findChild<T *>(QString::fromLatin1(name));
-}
-
 // Child mode: one process that starts, shows its window and quits at the
 // first paint, so whole start-ups (loading, application object, window)
 // can be timed from outside.
 int runStartupChild(const QString &which)
 {
-    TSilentBoxes boxes;
-    TCancellingDialogs dialogs;
+    TRecordingBoxes boxes;
+    TScriptedDialogs dialogs;
     TRandomSource random;
     std::unique_ptr<QWidget> window;
     if (which == QLatin1String("form")) {
@@ -128,8 +111,8 @@ void BM_StartupBareWidget(benchmark::State &state)
 
 void BM_StartupForm1(benchmark::State &state)
 {
-    TSilentBoxes boxes;
-    TCancellingDialogs dialogs;
+    TRecordingBoxes boxes;
+    TScriptedDialogs dialogs;
     TRandomSource random;
     for (auto _ : state) {
         auto form = std::make_unique<TForm1>(boxes, dialogs, random);
@@ -141,8 +124,8 @@ void BM_StartupForm1(benchmark::State &state)
 
 struct TShownForm
 {
-    TSilentBoxes boxes;
-    TCancellingDialogs dialogs;
+    TRecordingBoxes boxes;
+    TScriptedDialogs dialogs;
     TRandomSource random;
     TForm1 form{boxes, dialogs, random};
 

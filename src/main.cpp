@@ -1,22 +1,18 @@
 #include "mainwindow/qtfiledialogs.h"
 #include "mainwindow/qtmessageboxes.h"
+#include "mainwindow/russiantexts.h"
 #include "mainwindow/unit1.h"
 #include "platform/random.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    // Every text on screen is Russian, the file dialogs' and boxes' own
-    // buttons and labels included, whatever the system's language.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    // Built in, so task bars show it also when the program is not installed.
+    QApplication::setWindowIcon(TForm1::programIcon());
+    TRussianTexts russian;
     TQtMessageBoxes boxes;
     TQtFileDialogs fileDialogs;
     TRandomSource random;

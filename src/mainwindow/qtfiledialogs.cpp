@@ -1,13 +1,122 @@
 #include "qtfiledialogs.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QMimeDatabase>
+
+namespace {
+
+// Types and icons from the file's name alone. Qt's own provider guesses a
+// type from the content, which reads every file of a listed folder: slow in
+// large folders, and for good on a file that never answers a read, such as
+// /proc/kmsg.
+class TNameOnlyIconProvider : public QFileIconProvider
+{
+public:
+    using QFileIconProvider::icon;
+
+    QIcon icon(const QFileInfo &info) const override
+    {
+        if (info.isRoot())
+            return icon(Drive);
+        if (info.isDir())
+            return icon(Folder);
+        const QMimeType type = typeByName(info);
+        return QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), icon(File)));
+    }
+
+    QString type(const QFileInfo &info) const override
+    {
+        if (!info.isFile())
+            return QFileIconProvider::type(info); // folders, drives, links: no content involved
+        const QMimeType type = typeByName(info);
+        return type.comment().isEmpty() ? type.name() : type.comment();
+    }
+
+private:
+    QMimeType typeByName(const QFileInfo &info) const
+    {
+        return m_types.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    }
+
+    QMimeDatabase m_types;
+};
+
+// Qt's file model writes sizes and dates in the system's locale; the dialog
+// shows them in the program's own (Russian) one, sizes in units of 1024 with
+// the locale's names for them (its IEC names are English).
+class TLocalDetails : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        switch (index.column()) {
+        case 1:
+            return files->isDir(source) ? QString() : QLocale().formattedDataSize(files->size(source), 2, QLocale::DataSizeTraditionalFormat);
+        case 3:
+            return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
+    }
+};
+
+// The widget dialog with the component's options that Qt has no flag for.
+class TFileDialogWidget : public QFileDialog
+{
+public:
+    TFileDialogWidget(QWidget *owner, const TFileDialog &settings)
+        : QFileDialog(owner, settings.title), m_pathMustExist(settings.has(TFileDialog::ofPathMustExist))
+    {
+    }
+
+    void accept() override
+    {
+        // Qt's save dialog takes a name in a folder that does not exist;
+        // this one says so and stays open, as its open dialog does for a
+        // missing file.
+        const QStringList chosen = selectedFiles();
+        if (m_pathMustExist && !chosen.isEmpty()) {
+            const QString folder = QFileInfo(chosen.constFirst()).absolutePath();
+            if (!QFileInfo(folder).isDir()) {
+                QMessageBox::warning(this, windowTitle(),
+                                     QFileDialog::tr("%1\nDirectory not found.\nPlease verify the "
+                                                     "correct directory name was given.")
+                                         .arg(QDir::toNativeSeparators(folder)));
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    bool m_pathMustExist;
+};
+
+} // namespace
 
 bool TQtFileDialogs::execute(TFileDialog &settings)
 {
-    QFileDialog dialog(m_owner, settings.title);
-    dialog.setObjectName(settings.kind == TFileDialog::Kind::Open ? QStringLiteral("OpenDialog1")
-                                                                  : QStringLiteral("SaveDlg1"));
+    // Outlives the dialog, whose model asks it until the end. Set at once:
+    // the dialog starts listing its folder only when it next gets events.
+    TNameOnlyIconProvider icons;
+    TFileDialogWidget dialog(m_owner, settings);
+    dialog.setIconProvider(&icons);
     const bool opening = settings.kind == TFileDialog::Kind::Open;
+    dialog.setObjectName(opening ? QStringLiteral("OpenDialog1") : QStringLiteral("SaveDlg1"));
+    dialog.setProxyModel(new TLocalDetails(&dialog));
     dialog.setAcceptMode(opening ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(opening && settings.has(TFileDialog::ofFileMustExist) ? QFileDialog::ExistingFile
                                                                              : QFileDialog::AnyFile);

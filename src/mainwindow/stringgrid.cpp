@@ -2,8 +2,85 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QValidator>
 #include <QWheelEvent>
+
+#include <optional>
+
+namespace {
+
+// Ctrl+Tab and Ctrl+Shift+Tab (which X11 reports as Backtab) leave the row.
+std::optional<bool> leavesRowForward(const QKeyEvent &key)
+{
+    if (!(key.modifiers() & Qt::ControlModifier))
+        return std::nullopt;
+    if (key.key() == Qt::Key_Backtab)
+        return false;
+    if (key.key() == Qt::Key_Tab)
+        return !(key.modifiers() & Qt::ShiftModifier);
+    return std::nullopt;
+}
+
+// A cell holds one line: a pasted line break becomes a space, as in a
+// single-line edit on the desktop.
+class TSingleLineValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &position) const override
+    {
+        static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|[\\r\\n]"));
+        if (input.contains(QLatin1Char('\n')) || input.contains(QLatin1Char('\r'))) {
+            // The cursor stays behind what was before it.
+            QString head = input.left(position).replace(lineBreak, QStringLiteral(" "));
+            QString tail = input.mid(position).replace(lineBreak, QStringLiteral(" "));
+            position = int(head.size());
+            input = head + tail;
+        }
+        return Acceptable;
+    }
+};
+
+// The in-place editor: a plain single-line field of the cell's size whose
+// text scrolls inside it (Qt's default one widens over the neighbours as the
+// text grows).
+class TCellDelegate : public QStyledItemDelegate
+{
+public:
+    explicit TCellDelegate(TStringGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *editor = new QLineEdit(parent);
+        editor->setFrame(editor->style()->styleHint(QStyle::SH_ItemView_DrawDelegateFrame, nullptr, editor));
+        editor->setValidator(new TSingleLineValidator(editor));
+        return editor;
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            if (const std::optional<bool> forward = leavesRowForward(*static_cast<QKeyEvent *>(event))) {
+                // Leaving commits the typed text as any loss of focus does.
+                m_grid->focusNeighbour(*forward);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    TStringGrid *m_grid;
+};
+
+} // namespace
 
 TStringGrid::TStringGrid(QWidget *parent) : QTableView(parent)
 {
@@ -22,13 +99,17 @@ TStringGrid::TStringGrid(QWidget *parent) : QTableView(parent)
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     // The editor follows the current cell only while the grid has the focus
     // (see editCurrentCell), so a command that moves the current cell never
-    // pulls the focus away from the button the user clicked.
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
-                    | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    // pulls the focus away from the button the user clicked. A click on the
+    // selected cell is no trigger of its own: the view would hold that edit
+    // back for a possible double click and refuse the grid's own opening
+    // meanwhile ("edit: editing failed"), and the grid opens the editor anyway.
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed);
     setTabKeyNavigation(true);
     setWordWrap(false);
     // A narrow cell shows as much of its text as fits, never an ellipsis.
     setTextElideMode(Qt::ElideNone);
+    setItemDelegate(new TCellDelegate(this));
 }
 
 TStringGrid::~TStringGrid()
@@ -85,6 +166,29 @@ void TStringGrid::focusInEvent(QFocusEvent *event)
     if (!currentIndex().isValid() && model() && model()->columnCount() > 0)
         setCurrentIndex(model()->index(0, 0));
     scheduleEditor();
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (const std::optional<bool> forward = leavesRowForward(*event)) {
+        focusNeighbour(*forward);
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TStringGrid::focusNeighbour(bool forward)
+{
+    for (QWidget *next = this;;) {
+        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+        if (next == this)
+            return;
+        if (!isAncestorOf(next) && next->window() == window() && next->isVisible() && next->isEnabled()
+            && (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
 }
 
 void TStringGrid::resizeEvent(QResizeEvent *event)

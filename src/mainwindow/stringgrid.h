@@ -4,7 +4,8 @@
 
 // The one-row grid: cells edited in place with the editor open whenever the
 // grid has the focus, Tab and Shift+Tab moving from cell to cell and wrapping
-// around instead of leaving the grid.
+// around instead of leaving the grid; Ctrl+Tab and Ctrl+Shift+Tab leave it
+// for the next or previous control, as Qt's widgets that keep Tab do.
 class TStringGrid : public QTableView
 {
     Q_OBJECT
@@ -17,10 +18,15 @@ public:
     // command clicked meanwhile sees what the user sees.
     void commitPendingEdit();
 
+    // Moves the focus to the next (or previous) shown control of the window
+    // in tab order, past everything inside the grid.
+    void focusNeighbour(bool forward);
+
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;

@@ -2,7 +2,8 @@
 
 #include "ui_unit1.h"
 
-#include <QShowEvent>
+#include <QEvent>
+#include <QPushButton>
 
 #include <optional>
 
@@ -33,7 +34,18 @@ TForm1::TForm1(TMessageBoxes &boxes, TFileDialogs &fileDialogs, TRandomSource &r
     face.setPixelSize(11);
     setFont(face);
 
+    setWindowIcon(programIcon());
+
     ui->StringGrid1->setModel(&m_controls.row);
+    // Qt's accessibility names an edit after its label (the buddy) but not
+    // a table view, so the row gets its label's text as its name.
+    ui->StringGrid1->setAccessibleName(ui->Label1->text());
+    // The first control in tab order has the focus when the window comes
+    // up, with its editor open on the first cell.
+    ui->StringGrid1->setFocus(Qt::OtherFocusReason);
+    // Return and Enter press the focused button, as Space does.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(true);
     connect(ui->Edit3, &QLineEdit::textChanged, this, [this](const QString &text) { m_controls.count.setText(text); });
 
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
@@ -81,21 +93,46 @@ void TForm1::showControls()
     ui->Label3->showLog(m_controls.log);
 }
 
-void TForm1::setOuterHeight(int height)
+QIcon TForm1::programIcon()
 {
-    // Where the window system reports a frame, the height includes it.
-    const int frame = frameGeometry().height() - geometry().height();
-    resize(width(), height - frame);
+    return QIcon(QStringLiteral(":/sortdemo/sortdemo.svg"));
 }
 
-void TForm1::showEvent(QShowEvent *event)
+QMargins TForm1::currentFrame() const
 {
-    QWidget::showEvent(event);
-    // The frame is known only once the window is on screen; the state's
-    // outer height is applied again so that it counts the frame. A restore
-    // from the task bar (a spontaneous show) keeps what the user made of it.
-    if (!event->spontaneous())
-        setOuterHeight(ui->Label3->isHidden() ? kCollapsedHeight : kExpandedHeight);
+    const QRect outer = frameGeometry();
+    const QRect client = geometry();
+    return {client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
+            outer.bottom() - client.bottom()};
+}
+
+void TForm1::setOuterHeight(int height)
+{
+    m_frame = currentFrame();
+    resize(width(), height - m_frame.top() - m_frame.bottom());
+}
+
+void TForm1::keepOuterSizeAcrossFrame()
+{
+    // A window manager frames the window only after it is shown, and may
+    // change the frame later (another theme, another manager). The outer size
+    // stays what it was, so the form's width and the state's height count
+    // frame and title bar; a size the user dragged is kept the same way.
+    const QMargins frame = currentFrame();
+    if (frame == m_frame)
+        return;
+    const QSize outer = size().grownBy(m_frame);
+    m_frame = frame;
+    resize(outer.shrunkBy(frame));
+}
+
+bool TForm1::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    // Qt learns a new frame with the move or resize that comes with it.
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        keepOuterSizeAcrossFrame();
+    return handled;
 }
 
 void TForm1::setActionControlsVisible(bool visible)

@@ -5,6 +5,8 @@
 #include "platform/prompts.h"
 #include "platform/random.h"
 
+#include <QIcon>
+#include <QMargins>
 #include <QWidget>
 
 #include <memory>
@@ -22,6 +24,9 @@ class TForm1 : public QWidget, private TCountFocus
 public:
     TForm1(TMessageBoxes &boxes, TFileDialogs &fileDialogs, TRandomSource &random, QWidget *parent = nullptr);
     ~TForm1() override;
+
+    // The program's icon, built into the program.
+    static QIcon programIcon();
 
 private:
     void FormCreate();
@@ -41,13 +46,17 @@ private:
     void runCommand(Command command);
     void showControls();
 
-    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
+    QMargins currentFrame() const;
     void setOuterHeight(int height);
+    void keepOuterSizeAcrossFrame();
     void setActionControlsVisible(bool visible);
     void focusCountField(bool selectAll) override;
 
     std::unique_ptr<Ui::TForm1> ui;
     TFormControls m_controls;
+    // The frame the window's size was last worked out with.
+    QMargins m_frame;
     TFileDialog m_openDialog1;
     TFileDialog m_saveDlg1;
     TMessageBoxes &m_boxes;

@@ -9,9 +9,9 @@ struct TFileDialog
 {
     enum class Kind { Open, Save };
 
-    // Options as the commands speak of them; combined as bits.
+    // Options as the commands speak of them; combined as bits. (The desktop's
+    // dialogs have no "open read-only" check box, so there is none to hide.)
     enum Option : unsigned {
-        ofHideReadOnly = 1u << 0,
         ofEnableSizing = 1u << 1,
         ofPathMustExist = 1u << 2,
         ofFileMustExist = 1u << 3,
@@ -26,7 +26,7 @@ struct TFileDialog
     int filterIndex = 1;
     // Without the dot; empty for none.
     QString defaultExt;
-    unsigned options = ofHideReadOnly | ofEnableSizing;
+    unsigned options = ofEnableSizing;
     // The name chosen last time, shown when the dialog opens again.
     QString fileName;
 

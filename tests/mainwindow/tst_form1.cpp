@@ -1,12 +1,23 @@
 #include "datafiles/datafiles.h"
 #include "mainwindow/qtfiledialogs.h"
 #include "mainwindow/qtmessageboxes.h"
+#include "mainwindow/russiantexts.h"
 #include "mainwindow/unit1.h"
 #include "platform/boxtexts.h"
-#include "support/recorders.h"
+#include "support/windowfixture.h"
 
 #include <QApplication>
+#include <QAbstractProxyModel>
+#include <QAccessible>
+#include <QClipboard>
+#include <QLabel>
+#include <QSignalSpy>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QStandardPaths>
+#include <QTreeView>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QLineEdit>
@@ -17,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -31,6 +43,7 @@ class TestForm1 : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -47,83 +60,70 @@ private slots:
     void badCellShowsErrorBox();
     void tabWrapsAroundRow();
     void halfTypedCellCounts();
+    void startsInFirstCell();
+    void ctrlTabLeavesRow_data();
+    void ctrlTabLeavesRow();
+    void enterPressesFocusedButton_data();
+    void enterPressesFocusedButton();
+    void enterExpands();
+    void labelsNameTheirFields_data();
+    void labelsNameTheirFields();
+    void editorKeepsCellSize();
+    void pastedLineBreaksBecomeSpaces_data();
+    void pastedLineBreaksBecomeSpaces();
+    void keyboardTourWarnsNothing();
+    void clickBackIntoRow();
+    void windowHasProgramIcon();
     void realBoxes_data();
     void realBoxes();
     void realFileDialogs();
+    void saveDialogRefusesMissingFolder();
+    void fileDialogListsByNameInRussian();
+    void fileDialogOnProc();
     void fileButtonsRunTheirCommands();
 
 private:
-    template <typename T>
-    T *child(const QString &name) const
-    {
-        T *widget = m_form->findChild<T *>(name);
-        if (!widget)
-            qFatal("no widget %s", qPrintable(name));
-        return widget;
-    }
-    void click(const QString &button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
-    void typeCount(const QString &text)
-    {
-        child<QLineEdit>("Edit3")->clear();
-        QTest::keyClicks(child<QLineEdit>("Edit3"), text);
-    }
-    QAbstractItemModel *grid() const { return child<QTableView>("StringGrid1")->model(); }
-    QStringList gridCells() const
-    {
-        QStringList cells;
-        for (int c = 0; c < grid()->columnCount(); ++c)
-            cells << grid()->index(0, c).data().toString();
-        return cells;
-    }
-    void setCells(const QStringList &cells)
-    {
-        for (int c = 0; c < cells.size(); ++c)
-            grid()->setData(grid()->index(0, c), cells[c]);
-    }
-    QString logText() const { return child<QPlainTextEdit>("Label3")->toPlainText(); }
-
-    std::unique_ptr<TRecordingBoxes> m_boxes;
-    std::unique_ptr<TScriptedRandom> m_random;
-    std::unique_ptr<TScriptedDialogs> m_dialogs;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<TRussianTexts> m_russian;
+    TWindowFixture m_window;
 };
+
+void TestForm1::initTestCase()
+{
+    // The file dialogs remember folders in the user's configuration; the
+    // tests keep theirs apart.
+    QStandardPaths::setTestModeEnabled(true);
+    m_russian = std::make_unique<TRussianTexts>();
+}
 
 void TestForm1::init()
 {
-    m_boxes = std::make_unique<TRecordingBoxes>();
-    m_random = std::make_unique<TScriptedRandom>();
-    m_dialogs = std::make_unique<TScriptedDialogs>();
-    m_form = std::make_unique<TForm1>(*m_boxes, *m_dialogs, *m_random);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_window.start();
 }
 
 void TestForm1::cleanup()
 {
-    m_form.reset();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty() || !QApplication::activeModalWidget());
+    m_window.finish();
 }
 
 void TestForm1::startsCollapsed()
 {
-    QCOMPARE(m_form->objectName(), QStringLiteral("Form1"));
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("Form1"));
-    QCOMPARE(m_form->frameGeometry().height(), 150);
-    QCOMPARE(m_form->width(), 396);
+    QCOMPARE(m_window.form->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(m_window.form->windowTitle(), QStringLiteral("Form1"));
+    // The outer size, frame and title bar included; the frame where the form puts it.
+    QCOMPARE(m_window.form->frameGeometry(), QRect(230, 179, 396, 150));
     for (const QString &name : kActionControls)
-        QVERIFY2(child<QWidget>(name)->isHidden(), qPrintable(name));
+        QVERIFY2(m_window.child<QWidget>(name)->isHidden(), qPrintable(name));
     for (const QString &name : kAlwaysShown)
-        QVERIFY2(child<QWidget>(name)->isVisible(), qPrintable(name));
+        QVERIFY2(m_window.child<QWidget>(name)->isVisible(), qPrintable(name));
 }
 
 void TestForm1::actionsExpandTwice()
 {
     for (int i = 0; i < 2; ++i) {
-        click("Button9");
-        QCOMPARE(m_form->frameGeometry().height(), 375);
-        QCOMPARE(m_form->width(), 396);
+        m_window.click("Button9");
+        QCOMPARE(m_window.form->frameGeometry(), QRect(230, 179, 396, 375));
         for (const QString &name : kActionControls)
-            QVERIFY2(child<QWidget>(name)->isVisible(), qPrintable(name));
+            QVERIFY2(m_window.child<QWidget>(name)->isVisible(), qPrintable(name));
     }
 }
 
@@ -155,7 +155,7 @@ void TestForm1::layoutAndCaptions()
     QFETCH(QRect, geometry);
     QFETCH(QString, caption);
 
-    QWidget *widget = child<QWidget>(name);
+    QWidget *widget = m_window.child<QWidget>(name);
     QCOMPARE(widget->geometry(), geometry);
     const QVariant text = widget->property("text");
     if (text.isValid())
@@ -166,74 +166,73 @@ void TestForm1::fillFromButtons_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("count");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<int>("columns");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<bool>("countFocused");
 
-    QTest::newRow("by hand 5") << "Button3" << "5" << "" << 5;
-    QTest::newRow("random 5") << "Button4" << "5" << "" << 5;
-    QTest::newRow("by hand hex") << "Button3" << "$A" << "" << 10;
-    QTest::newRow("random two zeros") << "Button4" << "00" << "" << 1;
-    QTest::newRow("by hand zero") << "Button3" << "0" << "введено некорректное значение" << 2;
-    QTest::newRow("random empty") << "Button4" << "" << "задайте количество строк" << 2;
-    QTest::newRow("random letters") << "Button4" << "abc" << "введено некорректное значение" << 2;
-    QTest::newRow("by hand limit") << "Button3" << "5001" << "количество элементов не должно превышать 5000" << 2;
+    // The row starts as two columns "11", "12"; the random source draws 7
+    // (cell -33) and 99 (cell 59) in turn.
+    const QStringList kept{"11", "12"};
+    const QString incorrect = QStringLiteral("введено некорректное значение");
+    QTest::newRow("by hand 5") << "Button3" << "5" << QStringList() << QStringList(5, QString()) << false;
+    QTest::newRow("random 5") << "Button4" << "5" << QStringList() << QStringList{"-33", "59", "-33", "59", "-33"} << false;
+    QTest::newRow("by hand hex") << "Button3" << "$A" << QStringList() << QStringList(10, QString()) << false;
+    QTest::newRow("random two zeros") << "Button4" << "00" << QStringList() << QStringList{"11"} << false;
+    QTest::newRow("by hand zero") << "Button3" << "0" << QStringList{incorrect} << kept << true;
+    QTest::newRow("random empty") << "Button4" << "" << QStringList{"задайте количество строк"} << kept << true;
+    QTest::newRow("random letters") << "Button4" << "abc" << QStringList{incorrect} << kept << true;
+    QTest::newRow("by hand limit") << "Button3" << "5001"
+                                   << QStringList{"количество элементов не должно превышать 5000"} << kept << true;
 }
 
 void TestForm1::fillFromButtons()
 {
     QFETCH(QString, button);
     QFETCH(QString, count);
-    QFETCH(QString, message);
-    QFETCH(int, columns);
+    QFETCH(QStringList, boxes);
+    QFETCH(QStringList, cells);
+    QFETCH(bool, countFocused);
 
-    // Start from a two-column row so a refused count visibly changes nothing.
-    typeCount("2");
-    click("Button3");
-    setCells({"11", "12"});
+    m_window.typeCount("2");
+    m_window.click("Button3");
+    m_window.setCells({"11", "12"});
+    m_window.random.script = {7, 99};
 
-    typeCount(count);
-    click(button);
-    QCOMPARE(grid()->columnCount(), columns);
-    if (message.isEmpty()) {
-        QVERIFY(m_boxes->information.isEmpty());
-        if (columns > 1 || count != "00")
-            for (const QString &cell : gridCells())
-                QVERIFY(button == "Button4" ? !cell.isEmpty() : cell.isEmpty());
-    } else {
-        QCOMPARE(m_boxes->information, QStringList{message});
-        QCOMPARE(gridCells(), (QStringList{"11", "12"}));
-        QVERIFY(child<QLineEdit>("Edit3")->hasFocus());
-    }
+    m_window.typeCount(count);
+    m_window.click(button);
+    QCOMPARE(m_window.boxes.information, boxes);
+    QCOMPARE(m_window.gridCells(), cells);
+    QCOMPARE(m_window.child<QLineEdit>("Edit3")->hasFocus(), countFocused);
 }
 
 void TestForm1::refusedCountSelectsText()
 {
-    QLineEdit *edit = child<QLineEdit>("Edit3");
-    typeCount("12x");
-    click("Button4");
-    QCOMPARE(m_boxes->information, QStringList{"введено некорректное значение"});
+    QLineEdit *edit = m_window.child<QLineEdit>("Edit3");
+    m_window.typeCount("12x");
+    m_window.click("Button4");
+    QCOMPARE(m_window.boxes.information, QStringList{"введено некорректное значение"});
     QVERIFY(edit->hasFocus());
     QCOMPARE(edit->selectedText(), QStringLiteral("12x"));
 
-    typeCount("");
-    click("Button3");
+    m_window.typeCount("");
+    m_window.click("Button3");
     QVERIFY(edit->hasFocus());
-    QCOMPARE(m_boxes->information.last(), QStringLiteral("задайте количество строк"));
+    QCOMPARE(m_window.boxes.information.last(), QStringLiteral("задайте количество строк"));
 }
 
 void TestForm1::clearing()
 {
-    click("Button9");
-    typeCount("3");
-    click("Button3");
-    setCells({"3", "1", "2"});
-    click("Button2");
-    QVERIFY(!logText().isEmpty());
+    m_window.click("Button9");
+    m_window.typeCount("3");
+    m_window.click("Button3");
+    m_window.setCells({"3", "1", "2"});
+    m_window.click("Button2");
+    QVERIFY(!m_window.logText().isEmpty());
 
-    click("Button5");
-    QCOMPARE(child<QLineEdit>("Edit3")->text(), QString());
-    QCOMPARE(logText(), QString());
-    QCOMPARE(gridCells(), QStringList{" "});
+    m_window.click("Button5");
+    QCOMPARE(m_window.child<QLineEdit>("Edit3")->text(), QString());
+    QCOMPARE(m_window.logText(), QString());
+    QCOMPARE(m_window.gridCells(), QStringList{" "});
 }
 
 void TestForm1::sortsFromButtons_data()
@@ -251,46 +250,46 @@ void TestForm1::sortsFromButtons()
     QFETCH(QString, button);
     QFETCH(QString, log);
 
-    click("Button9");
-    typeCount("3");
-    click("Button3");
-    setCells({"3", "1", "2"});
-    click(button);
+    m_window.click("Button9");
+    m_window.typeCount("3");
+    m_window.click("Button3");
+    m_window.setCells({"3", "1", "2"});
+    m_window.click(button);
 
-    QCOMPARE(logText(), log);
-    QCOMPARE(gridCells(), (QStringList{"3", "1", "2"}));
-    QVERIFY(m_boxes->errors.isEmpty());
+    QCOMPARE(m_window.logText(), log);
+    QCOMPARE(m_window.gridCells(), (QStringList{"3", "1", "2"}));
+    QVERIFY(m_window.boxes.errors.isEmpty());
 }
 
 void TestForm1::badCellShowsErrorBox()
 {
-    click("Button9");
-    typeCount("2");
-    click("Button3");
-    setCells({"1", "x"});
-    click("Button2");
-    QCOMPARE(m_boxes->errors, QStringList{"'x' is not a valid integer value."});
+    m_window.click("Button9");
+    m_window.typeCount("2");
+    m_window.click("Button3");
+    m_window.setCells({"1", "x"});
+    m_window.click("Button2");
+    QCOMPARE(m_window.boxes.errors, QStringList{"'x' is not a valid integer value."});
 
-    setCells({"1", "2"});
-    typeCount("4");
-    click("Button1");
-    QCOMPARE(m_boxes->errors.last(), QStringLiteral("'' is not a valid integer value."));
-    QCOMPARE(grid()->columnCount(), 4);
-    QCOMPARE(logText(), QString());
+    m_window.setCells({"1", "2"});
+    m_window.typeCount("4");
+    m_window.click("Button1");
+    QCOMPARE(m_window.boxes.errors.last(), QStringLiteral("'' is not a valid integer value."));
+    QCOMPARE(m_window.grid()->columnCount(), 4);
+    QCOMPARE(m_window.logText(), QString());
 
-    typeCount("5001");
-    click("Button2");
-    QCOMPARE(m_boxes->errors.last(), QStringLiteral("количество элементов не должно превышать 5000."));
-    QCOMPARE(grid()->columnCount(), 4);
+    m_window.typeCount("5001");
+    m_window.click("Button2");
+    QCOMPARE(m_window.boxes.errors.last(), QStringLiteral("количество элементов не должно превышать 5000."));
+    QCOMPARE(m_window.grid()->columnCount(), 4);
 }
 
 void TestForm1::tabWrapsAroundRow()
 {
-    typeCount("3");
-    click("Button3");
-    QTableView *view = child<QTableView>("StringGrid1");
+    m_window.typeCount("3");
+    m_window.click("Button3");
+    QTableView *view = m_window.child<QTableView>("StringGrid1");
     view->setFocus();
-    view->setCurrentIndex(grid()->index(0, 0));
+    view->setCurrentIndex(m_window.grid()->index(0, 0));
     QTRY_VERIFY(QApplication::focusWidget() && view->isAncestorOf(QApplication::focusWidget()));
 
     const QList<int> forward{1, 2, 0};
@@ -304,26 +303,239 @@ void TestForm1::tabWrapsAroundRow()
     QVERIFY(view->isAncestorOf(QApplication::focusWidget()));
 }
 
+// The row has the focus at start, its editor open on the first cell: a
+// digit typed at once goes there, and Space does not press "Действия".
+void TestForm1::startsInFirstCell()
+{
+    QTableView *view = m_window.gridView();
+    QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    QVERIFY(view->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(view->currentIndex().column(), 0);
+    QTest::keyClicks(QApplication::focusWidget(), "7 ");
+    QVERIFY(m_window.child<QWidget>("Label3")->isHidden());
+    m_window.click("Button9");
+    QCOMPARE(m_window.gridCells(), QStringList{"7 "});
+}
+
+void TestForm1::ctrlTabLeavesRow_data()
+{
+    QTest::addColumn<bool>("expanded");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("focused");
+
+    const int ctrl = int(Qt::ControlModifier);
+    const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+    // Tab order: StringGrid1, Button1, Button2, Button3, Button4, Edit3,
+    // Button5, Button6, Button7, Button8, Button9; hidden ones are passed by.
+    QTest::newRow("collapsed ctrl+tab") << false << int(Qt::Key_Tab) << ctrl << "Button3";
+    QTest::newRow("collapsed ctrl+shift+tab") << false << int(Qt::Key_Tab) << ctrlShift << "Button9";
+    QTest::newRow("collapsed ctrl+shift+backtab") << false << int(Qt::Key_Backtab) << ctrlShift << "Button9";
+    QTest::newRow("expanded ctrl+tab") << true << int(Qt::Key_Tab) << ctrl << "Button1";
+    QTest::newRow("expanded ctrl+shift+tab") << true << int(Qt::Key_Backtab) << ctrlShift << "Button9";
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab lead out of the row to the next or previous
+// shown control; what was typed in the cell is kept.
+void TestForm1::ctrlTabLeavesRow()
+{
+    QFETCH(bool, expanded);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, focused);
+
+    if (expanded) {
+        m_window.click("Button9");
+        m_window.gridView()->setFocus();
+    }
+    QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    QTest::keyClicks(QApplication::focusWidget(), "42");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_COMPARE(QApplication::focusWidget(), m_window.child<QWidget>(focused));
+    QCOMPARE(m_window.gridCells(), QStringList{"42"});
+
+    // The grid itself, with no editor open, lets the keys out just the same.
+    m_window.gridView()->setFocus();
+    QTest::keyClick(m_window.gridView(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_COMPARE(QApplication::focusWidget(), m_window.child<QWidget>(focused));
+}
+
+void TestForm1::enterPressesFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    for (const char *name : {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7", "Button8", "Button9"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// Return and the keypad's Enter click the focused button, each once.
+void TestForm1::enterPressesFocusedButton()
+{
+    QFETCH(QString, button);
+    m_window.click("Button9");
+    auto *pressed = m_window.child<QPushButton>(button);
+    QSignalSpy clicks(pressed, &QPushButton::clicked);
+    pressed->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(pressed, Qt::Key_Return);
+    QCOMPARE(clicks.size(), 1);
+    QTest::keyClick(pressed, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(clicks.size(), 2);
+}
+
+// "Действия" by Return does what its click does.
+void TestForm1::enterExpands()
+{
+    auto *actions = m_window.child<QPushButton>("Button9");
+    actions->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(actions, Qt::Key_Return);
+    QVERIFY(m_window.child<QWidget>("Label3")->isVisible());
+    QCOMPARE(m_window.form->frameGeometry().height(), 375);
+}
+
+// A screen reader names the count field and the row by their labels.
+void TestForm1::labelsNameTheirFields_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("count") << "Label4" << "Edit3" << "Кол строк";
+    QTest::newRow("row") << "Label1" << "StringGrid1" << "Массив";
+}
+
+void TestForm1::labelsNameTheirFields()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, field);
+    QFETCH(QString, name);
+
+    QWidget *control = m_window.child<QWidget>(field);
+    QCOMPARE(m_window.child<QLabel>(label)->buddy(), control);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+}
+
+// A long text stays inside its cell and scrolls there; the editor does not
+// grow over the neighbours.
+void TestForm1::editorKeepsCellSize()
+{
+    m_window.typeCount("3");
+    m_window.click("Button3");
+    QTableView *view = m_window.gridView();
+    view->setFocus();
+    view->setCurrentIndex(m_window.grid()->index(0, 1));
+    QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    const QRect cell = view->visualRect(m_window.grid()->index(0, 1));
+    QVERIFY(cell.contains(editor->geometry()));
+    QTest::keyClicks(editor, QStringLiteral("-1234567890123456789"));
+    QCoreApplication::processEvents();
+    QVERIFY2(cell.contains(editor->geometry()), qPrintable(QStringLiteral("editor %1,%2 %3x%4")
+                                                               .arg(editor->x()).arg(editor->y())
+                                                               .arg(editor->width()).arg(editor->height())));
+    QCOMPARE(editor->text(), QStringLiteral("-1234567890123456789"));
+}
+
+void TestForm1::pastedLineBreaksBecomeSpaces_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("cell");
+
+    QTest::newRow("line feed") << "1\n2" << "1 2";
+    QTest::newRow("carriage return and line feed") << "1\r\n2\r\n" << "1 2 ";
+    QTest::newRow("carriage return") << "\r3" << " 3";
+}
+
+// A cell is one line: a pasted line break becomes a space.
+void TestForm1::pastedLineBreaksBecomeSpaces()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, cell);
+
+    QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(editor->text(), cell);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(m_window.gridCells(), QStringList{cell});
+}
+
+// Every key the row knows, in turn; the fixture fails the test on any Qt
+// warning, such as an editor that could not be opened.
+void TestForm1::keyboardTourWarnsNothing()
+{
+    m_window.typeCount("3");
+    m_window.click("Button3");
+    QTableView *view = m_window.gridView();
+    view->setFocus();
+    QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    const QList<QPair<Qt::Key, Qt::KeyboardModifiers>> keys{
+        {Qt::Key_1, Qt::NoModifier},     {Qt::Key_Tab, Qt::NoModifier},   {Qt::Key_2, Qt::NoModifier},
+        {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_Backtab, Qt::ShiftModifier},
+        {Qt::Key_Right, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}, {Qt::Key_Tab, Qt::NoModifier},
+        {Qt::Key_F2, Qt::NoModifier},    {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_Tab, Qt::NoModifier},
+    };
+    for (const auto &[key, modifiers] : keys) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QCoreApplication::processEvents();
+        QVERIFY(view->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == view);
+    }
+    QCOMPARE(m_window.gridCells(), (QStringList{"1", "2", ""}));
+}
+
+// Back into the row with a click on its current, selected cell, once and
+// twice: the editor opens there (the view itself opens it a moment later,
+// in case the click becomes a double click), and Qt has nothing to warn about.
+void TestForm1::clickBackIntoRow()
+{
+    m_window.typeCount("2");
+    m_window.click("Button3");
+    m_window.click("Button5");
+    QTableView *view = m_window.gridView();
+    const QPoint firstCell = view->visualRect(m_window.grid()->index(0, 0)).center();
+    for (int round = 0; round < 2; ++round) {
+        view->setCurrentIndex(m_window.grid()->index(0, 0));
+        QVERIFY(view->selectionModel()->isSelected(m_window.grid()->index(0, 0)));
+        m_window.child<QLineEdit>("Edit3")->setFocus();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, firstCell);
+        QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        QVERIFY(view->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(view->currentIndex().column(), 0);
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+    }
+}
+
+// Task bars and window switchers show the program's own icon.
+void TestForm1::windowHasProgramIcon()
+{
+    const QImage shown = m_window.form->windowIcon().pixmap(32, 32).toImage();
+    QVERIFY(!shown.isNull());
+    QCOMPARE(shown, TForm1::programIcon().pixmap(32, 32).toImage());
+    // The icon's orange bar, drawn from the built-in picture.
+    QCOMPARE(shown.pixelColor(26, 20).name(), QStringLiteral("#d9822b"));
+}
+
 // A value typed into a cell but not yet confirmed is what the sort sees.
 void TestForm1::halfTypedCellCounts()
 {
-    click("Button9");
-    typeCount("2");
-    click("Button3");
-    setCells({"5", "4"});
+    m_window.click("Button9");
+    m_window.typeCount("2");
+    m_window.click("Button3");
+    m_window.setCells({"5", "4"});
 
-    QTableView *view = child<QTableView>("StringGrid1");
+    QTableView *view = m_window.child<QTableView>("StringGrid1");
     view->setFocus();
-    view->setCurrentIndex(grid()->index(0, 1));
+    view->setCurrentIndex(m_window.grid()->index(0, 1));
     QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
     auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     editor->selectAll();
     QTest::keyClicks(editor, "9");
 
     // A click that does not move the focus (as a shortcut would) must still commit.
-    QMetaObject::invokeMethod(child<QPushButton>("Button1"), "click");
-    QCOMPARE(logText(), QStringLiteral(" 5 9\n\nМассив отсортирован."));
-    QCOMPARE(gridCells(), (QStringList{"5", "9"}));
+    QMetaObject::invokeMethod(m_window.child<QPushButton>("Button1"), "click");
+    QCOMPARE(m_window.logText(), QStringLiteral(" 5 9\n\nМассив отсортирован."));
+    QCOMPARE(m_window.gridCells(), (QStringList{"5", "9"}));
 }
 
 void TestForm1::realBoxes_data()
@@ -341,7 +553,7 @@ void TestForm1::realBoxes()
     QFETCH(bool, error);
     QFETCH(int, icon);
 
-    TQtMessageBoxes boxes(m_form.get());
+    TQtMessageBoxes boxes(m_window.form.get());
     QString title, text;
     int shownIcon = -1;
     QList<QMessageBox::StandardButton> buttons;
@@ -371,13 +583,69 @@ void TestForm1::realBoxes()
     QVERIFY(centred);
 }
 
-// Both dialog components through the real Qt file dialog: its settings as
-// shown, the default extension, and the last name offered again.
+namespace {
+
+// Runs `answer` on the file dialog the next command opens, from inside its
+// modal loop.
+void answerFileDialog(std::function<void(QFileDialog *)> answer)
+{
+    QTimer::singleShot(0, [answer] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        answer(dialog);
+        // A failed check must not leave the test waiting on an open dialog.
+        if (QApplication::activeModalWidget() == dialog)
+            dialog->reject();
+    });
+}
+
+// Accepts the dialog with `file` as its choice, as its own OK button does.
+void choose(QFileDialog *dialog, const QString &file)
+{
+    dialog->selectFile(file);
+    static_cast<QDialog *>(dialog)->accept(); // runs the file dialog's own checks
+}
+
+// The file dialog's model has listed `folder`.
+bool listed(QFileDialog *dialog, const QString &folder)
+{
+    auto *files = dialog->findChild<QFileSystemModel *>();
+    // Long enough for /proc with its hundreds of entries.
+    return files && QTest::qWaitFor([&] {
+               const QModelIndex root = files->index(folder);
+               return files->rootPath() == folder && !files->canFetchMore(root) && files->rowCount(root) > 0;
+           }, 30000);
+}
+
+// What a folder's entry shows in the dialog's detail view: name, size, type, date.
+QStringList shownEntry(QFileDialog *dialog, const QString &path)
+{
+    auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    auto *files = dialog->findChild<QFileSystemModel *>();
+    if (!view || !files)
+        return {};
+    auto *shown = qobject_cast<QAbstractProxyModel *>(view->model());
+    const QModelIndex entry = shown ? shown->mapFromSource(files->index(path)) : files->index(path);
+    QStringList texts;
+    for (int column = 0; column < 4; ++column)
+        texts << entry.siblingAtColumn(column).data().toString();
+    return texts;
+}
+
+} // namespace
+
+// Both dialog components through their commands and the real Qt file
+// dialog: the settings each command gives it, the default extension, and
+// the last name offered again.
 void TestForm1::realFileDialogs()
 {
+    m_window.restart(TWindowFixture::Dialogs::RealQt);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    TQtFileDialogs dialogs(m_form.get());
+    m_window.click("Button9");
+    m_window.typeCount("3");
+    m_window.click("Button3");
+    m_window.setCells({"4", "-2", "9"});
 
     struct Seen
     {
@@ -388,12 +656,11 @@ void TestForm1::realFileDialogs()
         QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
         QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
         bool confirmsOverwrite = false;
+        bool sizeGrip = false;
         QStringList preselected;
     };
     const auto answerWith = [](Seen &seen, const QString &file) {
-        QTimer::singleShot(0, [&seen, file] {
-            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
+        answerFileDialog([&seen, file](QFileDialog *dialog) {
             seen.title = dialog->windowTitle();
             auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
             QVERIFY(types);
@@ -404,46 +671,154 @@ void TestForm1::realFileDialogs()
             seen.mode = dialog->acceptMode();
             seen.fileMode = dialog->fileMode();
             seen.confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            seen.sizeGrip = dialog->isSizeGripEnabled();
             seen.preselected = dialog->selectedFiles();
-            dialog->selectFile(file);
-            static_cast<QDialog *>(dialog)->accept(); // runs the file dialog's own checks
+            choose(dialog, file);
         });
     };
     const QStringList filters{"все файлы (*.*)", "файлы данных (*.dat)", "текстовые файлы (*.txt)"};
 
-    TFileDialog save = MakeSaveDlg1();
-    save.options |= TFileDialog::ofOverwritePrompt | TFileDialog::ofPathMustExist;
-    save.filterIndex = 3;
     Seen saving;
     answerWith(saving, dir.filePath(QStringLiteral("results")));
-    QVERIFY(dialogs.execute(save));
+    m_window.click("Button8");
     QCOMPARE(saving.title, QStringLiteral("Сохранить результаты в файл..."));
     QCOMPARE(saving.shownFilters, filters);
     QCOMPARE(saving.filterPosition, 3);
     QCOMPARE(saving.suffix, QStringLiteral("txt"));
     QCOMPARE(saving.mode, QFileDialog::AcceptSave);
     QVERIFY(saving.confirmsOverwrite);
-    QCOMPARE(save.fileName, dir.filePath(QStringLiteral("results.txt")));
-    QCOMPARE(save.filterIndex, 3);
+    QVERIFY(saving.sizeGrip);
+    QCOMPARE(m_window.boxes.information, QStringList{"Результаты сохранены!"});
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("results.txt"))));
 
-    QFile data(dir.filePath(QStringLiteral("numbers")));
-    QVERIFY(data.open(QIODevice::WriteOnly));
-    data.close();
-    TFileDialog open = MakeOpenDialog1();
-    open.options |= TFileDialog::ofPathMustExist | TFileDialog::ofFileMustExist;
+    m_window.click("Button5");
     Seen opening;
-    answerWith(opening, data.fileName());
-    QVERIFY(dialogs.execute(open));
+    answerWith(opening, dir.filePath(QStringLiteral("results.txt")));
+    m_window.click("Button6");
     QCOMPARE(opening.title, QStringLiteral("Открыть файл с данными..."));
     QCOMPARE(opening.shownFilters, filters);
     QCOMPARE(opening.filterPosition, 1);
+    QCOMPARE(opening.mode, QFileDialog::AcceptOpen);
     QCOMPARE(opening.fileMode, QFileDialog::ExistingFile);
-    QCOMPARE(open.fileName, data.fileName());
+    QVERIFY(opening.sizeGrip);
+    QCOMPARE(m_window.gridCells(), (QStringList{"4", "-2", "9"}));
 
     Seen again;
-    answerWith(again, data.fileName());
-    QVERIFY(dialogs.execute(open));
-    QCOMPARE(again.preselected, QStringList{data.fileName()});
+    answerWith(again, dir.filePath(QStringLiteral("results.txt")));
+    m_window.click("Button6");
+    QCOMPARE(again.preselected, QStringList{dir.filePath(QStringLiteral("results.txt"))});
+    QCOMPARE(m_window.boxes.information.size(), 1);
+}
+
+// A name in a folder that does not exist: the save dialog says so in a
+// Russian box of its own and stays open; nothing is written.
+void TestForm1::saveDialogRefusesMissingFolder()
+{
+    m_window.restart(TWindowFixture::Dialogs::RealQt);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString missing = dir.filePath(QStringLiteral("missing"));
+    m_window.click("Button9");
+
+    QString refusal;
+    bool stayedOpen = false;
+    answerFileDialog([&](QFileDialog *dialog) {
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            refusal = box->text();
+            box->accept();
+        });
+        choose(dialog, missing + QStringLiteral("/results.txt"));
+        stayedOpen = dialog->isVisible() && QApplication::activeModalWidget() == dialog;
+        dialog->reject();
+    });
+    m_window.click("Button8");
+
+    QCOMPARE(refusal, QStringLiteral("%1\nКаталог не найден.\nПроверьте правильность указанного имени каталога.").arg(missing));
+    QVERIFY(stayedOpen);
+    QCOMPARE(m_window.boxes.information, QStringList());
+    QVERIFY(!QFileInfo::exists(missing));
+}
+
+// A folder is listed from the names alone: a file whose content would say
+// "PDF" is typed by its name, and sizes, dates and types are Russian.
+void TestForm1::fileDialogListsByNameInRussian()
+{
+    m_window.restart(TWindowFixture::Dialogs::RealQt);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    QFile probe(dir.filePath(QStringLiteral("probe")));
+    QVERIFY(probe.open(QIODevice::WriteOnly));
+    probe.write("%PDF-1.4\n");
+    probe.close();
+    QFile six(dir.filePath(QStringLiteral("six.txt")));
+    QVERIFY(six.open(QIODevice::WriteOnly));
+    six.write("1 2 3\n");
+    six.close();
+    const QString sixDate = QLocale(QLocale::Russian).toString(QFileInfo(six).lastModified(), QLocale::ShortFormat);
+    QFile big(dir.filePath(QStringLiteral("big.dat")));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray(4550, '1'));
+    big.close();
+    m_window.click("Button9");
+
+    QStringList probeShown, sixShown, bigShown, subShown, buttons;
+    answerFileDialog([&](QFileDialog *dialog) {
+        dialog->setViewMode(QFileDialog::Detail);
+        dialog->setDirectory(dir.path());
+        QVERIFY(listed(dialog, dir.path()));
+        probeShown = shownEntry(dialog, probe.fileName());
+        sixShown = shownEntry(dialog, six.fileName());
+        bigShown = shownEntry(dialog, big.fileName());
+        subShown = shownEntry(dialog, dir.filePath(QStringLiteral("sub")));
+        for (QAbstractButton *button : dialog->findChild<QDialogButtonBox *>()->buttons())
+            buttons << button->text();
+        dialog->reject();
+    });
+    m_window.click("Button6");
+
+    QCOMPARE(probeShown, (QStringList{"probe", "9 байты", "Неизвестно",
+                                      QLocale(QLocale::Russian).toString(QFileInfo(probe).lastModified(), QLocale::ShortFormat)}));
+    QCOMPARE(sixShown, (QStringList{"six.txt", "6 байты", "Текстовый документ", sixDate}));
+    QCOMPARE(bigShown.at(1), QStringLiteral("4,44 кБ"));
+    QCOMPARE(subShown.mid(0, 3), (QStringList{"sub", "", "Папка"}));
+    QCOMPARE(buttons, (QStringList{"&Открыть", "Отмена"}));
+}
+
+// /proc holds files that never answer a read (kmsg): the dialog lists the
+// folder and can be answered, and the next open of a real file works.
+void TestForm1::fileDialogOnProc()
+{
+    if (!QFileInfo(QStringLiteral("/proc/version")).isReadable())
+        QSKIP("no readable /proc/version here");
+    m_window.restart(TWindowFixture::Dialogs::RealQt);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile data(dir.filePath(QStringLiteral("row.dat")));
+    QVERIFY(data.open(QIODevice::WriteOnly));
+    data.write("5 -1 7\n");
+    data.close();
+    m_window.click("Button9");
+
+    QStringList kmsgShown;
+    answerFileDialog([&](QFileDialog *dialog) {
+        dialog->setViewMode(QFileDialog::Detail);
+        dialog->setDirectory(QStringLiteral("/proc"));
+        QVERIFY(listed(dialog, QStringLiteral("/proc")));
+        kmsgShown = shownEntry(dialog, QStringLiteral("/proc/kmsg"));
+        choose(dialog, QStringLiteral("/proc/version"));
+    });
+    m_window.click("Button6");
+    QCOMPARE(kmsgShown.mid(0, 3), (QStringList{"kmsg", "0 байты", "Неизвестно"}));
+    const qsizetype before = m_window.boxes.information.size();
+
+    answerFileDialog([&](QFileDialog *dialog) { choose(dialog, data.fileName()); });
+    m_window.click("Button6");
+    QCOMPARE(m_window.gridCells(), (QStringList{"5", "-1", "7"}));
+    QCOMPARE(m_window.boxes.information.size(), before);
+    QVERIFY(m_window.boxes.errors.isEmpty());
 }
 
 void TestForm1::fileButtonsRunTheirCommands()
@@ -451,20 +826,20 @@ void TestForm1::fileButtonsRunTheirCommands()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("row.txt"));
-    click("Button9");
-    typeCount("3");
-    click("Button3");
-    setCells({"4", "-2", "9"});
-    m_dialogs->answers << file;
-    click("Button8");
-    QCOMPARE(m_boxes->information, QStringList{"Результаты сохранены!"});
+    m_window.click("Button9");
+    m_window.typeCount("3");
+    m_window.click("Button3");
+    m_window.setCells({"4", "-2", "9"});
+    m_window.dialogs.answers << file;
+    m_window.click("Button8");
+    QCOMPARE(m_window.boxes.information, QStringList{"Результаты сохранены!"});
 
-    click("Button5");
-    m_dialogs->answers << file;
-    click("Button6");
-    QCOMPARE(child<QLineEdit>("Edit3")->text(), QStringLiteral("3"));
-    QCOMPARE(gridCells(), (QStringList{"4", "-2", "9"}));
-    QCOMPARE(m_boxes->information.size(), 1);
+    m_window.click("Button5");
+    m_window.dialogs.answers << file;
+    m_window.click("Button6");
+    QCOMPARE(m_window.child<QLineEdit>("Edit3")->text(), QStringLiteral("3"));
+    QCOMPARE(m_window.gridCells(), (QStringList{"4", "-2", "9"}));
+    QCOMPARE(m_window.boxes.information.size(), 1);
 }
 
 QTEST_MAIN(TestForm1)

@@ -1,5 +1,4 @@
-#include "mainwindow/unit1.h"
-#include "support/recorders.h"
+#include "support/windowfixture.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -35,29 +34,18 @@ private slots:
     void hostileCells();
 
 private:
-    template <typename T>
-    T *child(const char *name) const
-    {
-        return m_form->findChild<T *>(QString::fromLatin1(name));
-    }
-
-    TRecordingBoxes m_boxes;
-    TScriptedDialogs m_dialogs;
-    TScriptedRandom m_random;
-    std::unique_ptr<TForm1> m_form;
+    TWindowFixture m_window;
 };
 
 void TestHostileInput::init()
 {
-    m_boxes = {};
-    m_form = std::make_unique<TForm1>(m_boxes, m_dialogs, m_random);
-    m_form->show();
-    child<QPushButton>("Button9")->click();
+    m_window.start();
+    m_window.child<QPushButton>("Button9")->click();
 }
 
 void TestHostileInput::cleanup()
 {
-    m_form.reset();
+    m_window.finish();
 }
 
 void TestHostileInput::countTexts_data()
@@ -104,13 +92,13 @@ void TestHostileInput::countTexts()
     QFETCH(QString, error);
     QFETCH(int, columns);
 
-    child<QLineEdit>("Edit3")->setText(count);
-    child<QPushButton>(qPrintable(button))->click();
+    m_window.child<QLineEdit>("Edit3")->setText(count);
+    m_window.child<QPushButton>(button)->click();
 
-    QCOMPARE(m_boxes.information, information.isEmpty() ? QStringList() : QStringList{information});
-    QCOMPARE(m_boxes.errors, error.isEmpty() ? QStringList() : QStringList{error});
-    QCOMPARE(child<QTableView>("StringGrid1")->model()->columnCount(), columns);
-    const QString log = child<QPlainTextEdit>("Label3")->toPlainText();
+    QCOMPARE(m_window.boxes.information, information.isEmpty() ? QStringList() : QStringList{information});
+    QCOMPARE(m_window.boxes.errors, error.isEmpty() ? QStringList() : QStringList{error});
+    QCOMPARE(m_window.child<QTableView>("StringGrid1")->model()->columnCount(), columns);
+    const QString log = m_window.child<QPlainTextEdit>("Label3")->toPlainText();
     if (error.isEmpty() && (button == "Button2" || button == "Button1"))
         QVERIFY2(log.endsWith(kNotice), qPrintable(log.left(80)));
     else
@@ -132,16 +120,16 @@ void TestHostileInput::hostileCells()
 {
     QFETCH(QString, cell);
 
-    child<QLineEdit>("Edit3")->setText(QStringLiteral("2"));
-    child<QPushButton>("Button3")->click();
-    QAbstractItemModel *grid = child<QTableView>("StringGrid1")->model();
+    m_window.child<QLineEdit>("Edit3")->setText(QStringLiteral("2"));
+    m_window.child<QPushButton>("Button3")->click();
+    QAbstractItemModel *grid = m_window.child<QTableView>("StringGrid1")->model();
     grid->setData(grid->index(0, 0), QStringLiteral("4"));
     grid->setData(grid->index(0, 1), cell);
 
     for (const char *sort : {"Button2", "Button1", "Button7"})
-        child<QPushButton>(sort)->click();
-    QCOMPARE(m_boxes.errors, QStringList(3, invalid(cell)));
-    QCOMPARE(child<QPlainTextEdit>("Label3")->toPlainText(), QString());
+        m_window.child<QPushButton>(sort)->click();
+    QCOMPARE(m_window.boxes.errors, QStringList(3, invalid(cell)));
+    QCOMPARE(m_window.child<QPlainTextEdit>("Label3")->toPlainText(), QString());
     QCOMPARE(grid->index(0, 1).data().toString(), cell);
 }
 

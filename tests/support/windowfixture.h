@@ -1,0 +1,112 @@
+#pragma once
+
+#include "mainwindow/qtfiledialogs.h"
+#include "mainwindow/unit1.h"
+#include "support/findchild.h"
+#include "support/recorders.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+// The real window for widget tests, its seams answered by recorders (or the
+// file dialogs by the real Qt ones). A test class holds one, calls start() in
+// init() and finish() in cleanup().
+class TWindowFixture
+{
+public:
+    enum class Dialogs { Scripted, RealQt };
+
+    TRecordingBoxes boxes;
+    TScriptedRandom random;
+    TScriptedDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+
+    // Builds the window, shows it and waits until it is active. Any Qt
+    // warning from here to the end of the test fails it: the program prints
+    // nothing in normal use. The platform plugin's notices about features it
+    // lacks ("This plugin does not support ...") are not the program's.
+    void start(Dialogs fileDialogs = Dialogs::Scripted)
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support )")));
+        boxes = {};
+        random = {};
+        dialogs = {};
+        TFileDialogs *shown = &dialogs;
+        if (fileDialogs == Dialogs::RealQt) {
+            m_qtDialogs = std::make_unique<TQtFileDialogs>();
+            shown = m_qtDialogs.get();
+        }
+        form = std::make_unique<TForm1>(boxes, *shown, random);
+        if (m_qtDialogs)
+            m_qtDialogs->setOwner(form.get());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    // Fails if a box, dialog or any other window besides the form is still
+    // there, shown or not, then closes the form; nothing may outlive it.
+    void finish()
+    {
+        QStringList others;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window != form.get())
+                others << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(window->metaObject()->className()),
+                                                       window->objectName());
+        form.reset();
+        m_qtDialogs.reset();
+        QVERIFY2(others.isEmpty(), qPrintable(QStringLiteral("left open: ") + others.join(QStringLiteral(", "))));
+        QTRY_VERIFY2(QApplication::topLevelWidgets().isEmpty(), "a window outlived the form");
+    }
+
+    // For a test that needs the window with other seams than init() gave it.
+    void restart(Dialogs fileDialogs)
+    {
+        finish();
+        start(fileDialogs);
+    }
+
+    template <typename T>
+    T *child(const QString &name) const
+    {
+        return ::child<T>(form.get(), name);
+    }
+
+    void click(const QString &button) const { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+
+    void typeCount(const QString &text) const
+    {
+        auto *edit = child<QLineEdit>(QStringLiteral("Edit3"));
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+
+    QTableView *gridView() const { return child<QTableView>(QStringLiteral("StringGrid1")); }
+    QAbstractItemModel *grid() const { return gridView()->model(); }
+
+    QStringList gridCells() const
+    {
+        QStringList cells;
+        for (int c = 0; c < grid()->columnCount(); ++c)
+            cells << grid()->index(0, c).data().toString();
+        return cells;
+    }
+
+    void setCells(const QStringList &cells) const
+    {
+        for (int c = 0; c < cells.size(); ++c)
+            grid()->setData(grid()->index(0, c), cells[c]);
+    }
+
+    QString logText() const { return child<QPlainTextEdit>(QStringLiteral("Label3"))->toPlainText(); }
+
+private:
+    std::unique_ptr<TQtFileDialogs> m_qtDialogs;
+};
