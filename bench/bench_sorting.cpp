@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <utility>
 
 namespace {
 
@@ -66,23 +65,25 @@ void appendLineByCopy(QString &log, const TItemArray &items, qint32 n)
     appendByCopy(log, QStringLiteral("\r"));
 }
 
+// The same sort, reporting its passes to a log that grows by copying.
+class TCopyingLog : public TPassSink
+{
+public:
+    void passDone(const TItemArray &items, qint32 n, qint32, qint32) override { appendLineByCopy(text, items, n); }
+
+    QString text;
+};
+
 void BM_DirectExchangeCopyingLog(benchmark::State &state)
 {
     Window window(int(state.range(0)));
     for (auto _ : state) {
         TItemArray items;
         const qint32 n = LoadArrayFromGrid(window, items);
-        QString log;
-        for (qint32 i = 1; i <= n - 1; ++i) {
-            qint32 k = i;
-            for (qint32 j = i + 1; j <= n; ++j)
-                if (items[k] > items[j])
-                    k = j;
-            std::swap(items[i], items[k]);
-            appendLineByCopy(log, items, n);
-        }
-        appendByCopy(log, QStringLiteral("\rМассив отсортирован."));
-        benchmark::DoNotOptimize(log.size());
+        TCopyingLog log;
+        DirectExchangeSort(items, n, log);
+        appendByCopy(log.text, QStringLiteral("\rМассив отсортирован."));
+        benchmark::DoNotOptimize(log.text.size());
     }
 }
 
