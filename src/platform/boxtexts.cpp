@@ -19,3 +19,8 @@ QString ErrorBoxText(const QString &message)
         return message + QLatin1Char('.');
     return message;
 }
+
+QString OutOfMemoryMessage()
+{
+    return QStringLiteral("недостаточно памяти");
+}

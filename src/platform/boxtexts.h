@@ -10,3 +10,6 @@ QString DefaultApplicationTitle(const QString &executablePath);
 // The error box's text for an error message: a full stop is added when the
 // message is not empty and its last character sorts after ".".
 QString ErrorBoxText(const QString &message);
+
+// The error box's message when a command or the log ran out of memory.
+QString OutOfMemoryMessage();
