@@ -1,11 +1,14 @@
 // The sort commands end to end (load from the row, sort, build the log) on
 // random rows, and beside them a baseline whose log is rebuilt by copying the
-// whole text for every piece, the way a caption-as-property log would grow.
+// whole text for every piece, the way a caption-as-property log would grow,
+// and a direct exchange whose log takes its pass lines without their marks.
 #include "platform/intconv.h"
 #include "sorting/sorts.h"
 
 #include <QRandomGenerator>
 #include <QStringList>
+
+#include <algorithm>
 
 #include "ratio_reporter.h"
 
@@ -37,6 +40,32 @@ void BM_DirectExchange(benchmark::State &state)
         benchmark::DoNotOptimize(window.log.text().size());
     }
     state.counters["log_chars"] = double(window.log.text().size());
+}
+
+// The same run with a log that takes the pass lines without their marks:
+// what recording the marks adds to the sort.
+class TUnmarkedLog : public TPassSink
+{
+public:
+    explicit TUnmarkedLog(TLogCaption &log) : m_log(log) {}
+    void passDone(const TItemArray &items, qint32 n, qint32, qint32) override { AppendArrayLine(items, n, m_log); }
+
+private:
+    TLogCaption &m_log;
+};
+
+void BM_DirectExchangeUnmarked(benchmark::State &state)
+{
+    Window window(int(state.range(0)));
+    for (auto _ : state) {
+        TItemArray items;
+        const qint32 n = LoadArrayFromGrid(window, items);
+        window.log.reserveMore(ArrayLineLength(items, n) * std::max(n - 1, 0) + SortedNoticeLength());
+        TUnmarkedLog log(window.log);
+        DirectExchangeSort(items, n, log);
+        AppendSortedNotice(window.log);
+        benchmark::DoNotOptimize(window.log.text().size());
+    }
 }
 
 void BM_BinaryInsertion(benchmark::State &state)
@@ -102,6 +131,7 @@ void BM_BinaryInsertionCopyingLog(benchmark::State &state)
 }
 
 BENCHMARK(BM_DirectExchange)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectExchangeUnmarked)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryInsertion)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectExchangeCopyingLog)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryInsertionCopyingLog)->Arg(100)->Unit(benchmark::kMillisecond);
@@ -115,6 +145,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_DirectExchangeCopyingLog/100", "BM_DirectExchange/100");
     reporter.printRatio("BM_BinaryInsertionCopyingLog/100", "BM_BinaryInsertion/100");
+    reporter.printRatio("BM_DirectExchange/5000", "BM_DirectExchangeUnmarked/5000");
     benchmark::Shutdown();
     return 0;
 }
