@@ -94,9 +94,10 @@ public:
         // What no box on this screen could show is dropped before anything
         // is measured: every visible character is at least two pixels wide.
         m_text.truncate(ShowableLength(m_text, m_maxLines + 1, area.width() / 2));
+        m_truncated = m_text.size() < text.size();
 
         const TWrappedText wrapped = wrapText(m_text, font(), m_lineWidth, m_maxLines);
-        if (wrapped.cut || wrapped.brokeWord || m_text.size() < text.size())
+        if (wrapped.cut || wrapped.brokeWord || m_truncated)
             showCut();
         else
             setText(text);
@@ -148,12 +149,17 @@ private:
 
     bool fits() const { return height() <= allowedHeight() && frameGeometry().width() <= availableArea().width(); }
 
-    // The message in at most m_maxLines lines, the last one ending in "…".
+    // The message in at most m_maxLines lines, the last one ending in "…"
+    // when something was left out.
     void showCut()
     {
         TWrappedText wrapped = wrapText(m_text, font(), m_lineWidth, m_maxLines);
         if (wrapped.lines.isEmpty())
             wrapped.lines << QString();
+        if (!wrapped.cut && !m_truncated) {
+            setText(wrapped.lines.join(QLatin1Char('\n')));
+            return;
+        }
         QString &last = wrapped.lines.last();
         qsizetype keep = last.size();
         while (keep > 0 && fontMetrics().horizontalAdvance(CutWithEllipsis(last, keep - 1) + QChar(0x2026)) > m_lineWidth)
@@ -172,6 +178,7 @@ private:
     }
 
     QString m_text; // as much of the message as could ever be shown
+    bool m_truncated = false;
     QString m_whole;
     int m_maxLines = 1;
     int m_lineWidth = 100;

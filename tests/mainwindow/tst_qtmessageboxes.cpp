@@ -55,6 +55,7 @@ private slots:
     void longMessageFits_data();
     void longMessageFits();
     void shortMessageWhole();
+    void wideWordBrokenNotCut();
 };
 
 void TestQtMessageBoxes::cleanup()
@@ -142,6 +143,28 @@ void TestQtMessageBoxes::shortMessageWhole()
     QCOMPARE(text, message);
     QCOMPARE(details, QString());
     QCOMPARE(buttons, 1);
+}
+
+// A word wider than the box that fits once broken into lines is shown whole:
+// broken, with no "…", and the box no wider than the screen.
+void TestQtMessageBoxes::wideWordBrokenNotCut()
+{
+    const QString message = "'" + QString(300, QLatin1Char('9')) + "' is not a valid integer value.";
+    QString text;
+    bool fits = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        text = box->text();
+        fits = onScreen(box);
+        box->accept();
+    });
+    TQtMessageBoxes boxes;
+    boxes.showError(message);
+    QVERIFY(fits);
+    QVERIFY(!text.endsWith(QChar(0x2026)));
+    QVERIFY(text.contains(QLatin1Char('\n')));
+    QCOMPARE(QString(text).remove(QLatin1Char('\n')), message);
 }
 
 QTEST_MAIN(TestQtMessageBoxes)
