@@ -133,6 +133,8 @@ void TestLessons::init()
 void TestLessons::cleanup()
 {
     m_form.reset();
+    // A hidden tool tip is deleted later.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(QApplication::topLevelWidgets().size(), 0);
 }
 
