@@ -1,17 +1,19 @@
 // The sort commands end to end (load from the row, sort, build the log) on
 // random rows, and beside them a baseline whose log is rebuilt by copying the
-// whole text for every piece, the way a caption-as-property log would grow.
+// whole text for every piece, the way a caption-as-property log would grow,
+// and a direct exchange whose log takes its pass lines without their marks.
 #include "platform/intconv.h"
 #include "sorting/sorts.h"
 
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include <algorithm>
+
 #include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <utility>
 
 namespace {
 
@@ -40,6 +42,32 @@ void BM_DirectExchange(benchmark::State &state)
     state.counters["log_chars"] = double(window.log.text().size());
 }
 
+// The same run with a log that takes the pass lines without their marks:
+// what recording the marks adds to the sort.
+class TUnmarkedLog : public TPassSink
+{
+public:
+    explicit TUnmarkedLog(TLogCaption &log) : m_log(log) {}
+    void passDone(const TItemArray &items, qint32 n, qint32, qint32) override { AppendArrayLine(items, n, m_log); }
+
+private:
+    TLogCaption &m_log;
+};
+
+void BM_DirectExchangeUnmarked(benchmark::State &state)
+{
+    Window window(int(state.range(0)));
+    for (auto _ : state) {
+        TItemArray items;
+        const qint32 n = LoadArrayFromGrid(window, items);
+        window.log.reserveMore(ArrayLineLength(items, n) * std::max(n - 1, 0) + SortedNoticeLength());
+        TUnmarkedLog log(window.log);
+        DirectExchangeSort(items, n, log);
+        AppendSortedNotice(window.log);
+        benchmark::DoNotOptimize(window.log.text().size());
+    }
+}
+
 void BM_BinaryInsertion(benchmark::State &state)
 {
     Window window(int(state.range(0)));
@@ -66,23 +94,25 @@ void appendLineByCopy(QString &log, const TItemArray &items, qint32 n)
     appendByCopy(log, QStringLiteral("\r"));
 }
 
+// The same sort, reporting its passes to a log that grows by copying.
+class TCopyingLog : public TPassSink
+{
+public:
+    void passDone(const TItemArray &items, qint32 n, qint32, qint32) override { appendLineByCopy(text, items, n); }
+
+    QString text;
+};
+
 void BM_DirectExchangeCopyingLog(benchmark::State &state)
 {
     Window window(int(state.range(0)));
     for (auto _ : state) {
         TItemArray items;
         const qint32 n = LoadArrayFromGrid(window, items);
-        QString log;
-        for (qint32 i = 1; i <= n - 1; ++i) {
-            qint32 k = i;
-            for (qint32 j = i + 1; j <= n; ++j)
-                if (items[k] > items[j])
-                    k = j;
-            std::swap(items[i], items[k]);
-            appendLineByCopy(log, items, n);
-        }
-        appendByCopy(log, QStringLiteral("\rМассив отсортирован."));
-        benchmark::DoNotOptimize(log.size());
+        TCopyingLog log;
+        DirectExchangeSort(items, n, log);
+        appendByCopy(log.text, QStringLiteral("\rМассив отсортирован."));
+        benchmark::DoNotOptimize(log.text.size());
     }
 }
 
@@ -101,6 +131,7 @@ void BM_BinaryInsertionCopyingLog(benchmark::State &state)
 }
 
 BENCHMARK(BM_DirectExchange)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectExchangeUnmarked)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryInsertion)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectExchangeCopyingLog)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryInsertionCopyingLog)->Arg(100)->Unit(benchmark::kMillisecond);
@@ -114,6 +145,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_DirectExchangeCopyingLog/100", "BM_DirectExchange/100");
     reporter.printRatio("BM_BinaryInsertionCopyingLog/100", "BM_BinaryInsertion/100");
+    reporter.printRatio("BM_DirectExchange/5000", "BM_DirectExchangeUnmarked/5000");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,8 +1,12 @@
 // The window as a person meets it: start-up to the first paint beside a bare
 // window of the same size, the random fill of 5000 cells with the grid's
 // repaint, and a 5000-value direct exchange from its button until the log is
-// painted. Runs on the offscreen platform unless another one is chosen.
+// painted, and the log view alone showing that log with its marks and the
+// same text without them. Runs on the offscreen platform unless another one
+// is chosen.
+#include "mainwindow/logview.h"
 #include "mainwindow/unit1.h"
+#include "sorting/sorts.h"
 #include "ratio_reporter.h"
 #include "support/findchild.h"
 #include "support/recorders.h"
@@ -12,6 +16,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -164,12 +169,55 @@ void BM_DirectExchange5000FromButton(benchmark::State &state)
     }
 }
 
+// A 5000-value direct exchange's log from the caption to the first paint of
+// the log area; the unmarked caption holds the same text.
+void showLog5000(benchmark::State &state, bool marked)
+{
+    TFormControls controls;
+    QRandomGenerator generator(20261216);
+    QStringList cells;
+    for (int i = 0; i < 5000; ++i)
+        cells << QString::number(int(generator.bounded(100)) - 40);
+    controls.count.setText(QStringLiteral("5000"));
+    controls.row.setColCount(5000);
+    controls.row.setLeadingCells(cells);
+    RunDirectExchange(controls);
+    TLogCaption plain;
+    plain.setText(controls.log.text());
+    TLogCaption &caption = marked ? controls.log : plain;
+
+    TLogView view;
+    view.resize(225, 105);
+    view.show();
+    TPaintCounter counter(view.viewport());
+    for (auto _ : state) {
+        // A new revision of the same caption, so that it is shown again.
+        caption.setSummary(caption.summary());
+        const int before = counter.paints;
+        view.showLog(caption);
+        counter.waitForPaintAfter(before);
+    }
+    state.counters["marked_lines"] = double(caption.marks().size());
+}
+
+void BM_ShowLog5000Marked(benchmark::State &state)
+{
+    showLog5000(state, true);
+}
+
+void BM_ShowLog5000Unmarked(benchmark::State &state)
+{
+    showLog5000(state, false);
+}
+
 BENCHMARK(BM_StartupProcessBareWidget)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_StartupProcessForm1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_StartupBareWidget)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartupForm1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RandomFill5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DirectExchange5000FromButton)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ShowLog5000Unmarked)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ShowLog5000Marked)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 
@@ -188,6 +236,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_StartupProcessForm1/iterations:20/real_time", "BM_StartupProcessBareWidget/iterations:20/real_time");
     reporter.printRatio("BM_StartupForm1/real_time", "BM_StartupBareWidget/real_time");
+    reporter.printRatio("BM_ShowLog5000Marked/iterations:5/real_time", "BM_ShowLog5000Unmarked/iterations:5/real_time");
     benchmark::Shutdown();
     return 0;
 }

@@ -54,7 +54,8 @@ std::optional<QList<qint32>> parseDataLine(const QByteArray &line)
 }
 
 // What the save command writes: the row's cells, each after one space, on
-// the first line, then the log with its carriage returns as line ends; UTF-8.
+// the first line, then the log with its carriage returns as line ends, and
+// after a sort the sentence of its cost as the last line; UTF-8.
 QByteArray resultsFileContents(const TFormControls &controls)
 {
     QString text;
@@ -66,6 +67,10 @@ QByteArray resultsFileContents(const TFormControls &controls)
     QString log = controls.log.text();
     log.replace(TLogCaption::LineBreak, QLatin1Char('\n'));
     text += log;
+    if (!controls.log.summary().isEmpty()) {
+        text += QLatin1Char('\n');
+        text += controls.log.summary();
+    }
     return text.toUtf8();
 }
 

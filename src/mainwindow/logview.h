@@ -15,9 +15,13 @@ class TLogView : public QPlainTextEdit
 public:
     explicit TLogView(QWidget *parent = nullptr);
 
-    // Shows the log's text if it changed since it was last shown.
+    // Shows the log's text, its marks and its summary (as the tool tip) if
+    // they changed since they were last shown. When memory runs out on the
+    // way the view is left empty and std::bad_alloc goes on to the caller.
     void showLog(const TLogCaption &log);
 
 private:
+    void applyMarks(const std::vector<TLineMarks> &marks);
+
     quint64 m_shownRevision = 0;
 };

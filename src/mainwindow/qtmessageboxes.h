@@ -5,7 +5,9 @@
 class QWidget;
 
 // The information and error boxes as real modal Qt message boxes, centred on
-// the screen and captioned with the default application title.
+// the screen and captioned with the default application title. A box never
+// grows past the screen: a message too long for it is cut with "…" and shown
+// whole in the box's details.
 class TQtMessageBoxes : public TMessageBoxes
 {
 public:

@@ -22,7 +22,8 @@ constexpr int kExpandedHeight = 375;
 
 TForm1::TForm1(TMessageBoxes &boxes, TFileDialogs &fileDialogs, TRandomSource &random, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), m_openDialog1(MakeOpenDialog1()),
-      m_saveDlg1(MakeSaveDlg1()), m_boxes(boxes), m_fileDialogs(fileDialogs), m_random(random)
+      m_saveDlg1(MakeSaveDlg1()), m_boxes(boxes), m_fileDialogs(fileDialogs), m_random(random),
+      m_fileDrops([this](const QString &path) { DropFile(path); })
 {
     ui->setupUi(this);
     move(230, 179);
@@ -73,24 +74,42 @@ template <typename Command>
 void TForm1::runCommand(Command command)
 {
     ui->StringGrid1->commitPendingEdit();
+    const quint64 logBefore = m_controls.log.revision();
     std::optional<QString> failure;
     try {
         command();
+    } catch (const std::bad_alloc &) {
+        // A log that ran out of memory half-way is dropped, not shown.
+        if (m_controls.log.revision() != logBefore)
+            m_controls.log.setText(QString());
+        failure = OutOfMemoryMessage();
     } catch (const ECommandError &error) {
         failure = error.message();
     } catch (const std::exception &error) {
         failure = QString::fromLocal8Bit(error.what());
     }
-    showControls();
+    if (std::optional<QString> showFailure = showControls())
+        failure = showFailure;
     if (failure)
         m_boxes.showError(ErrorBoxText(*failure));
 }
 
-void TForm1::showControls()
+std::optional<QString> TForm1::showControls()
 {
-    if (ui->Edit3->text() != m_controls.count.text())
-        ui->Edit3->setText(m_controls.count.text());
-    ui->Label3->showLog(m_controls.log);
+    try {
+        if (ui->Edit3->text() != m_controls.count.text())
+            ui->Edit3->setText(m_controls.count.text());
+        ui->Label3->showLog(m_controls.log);
+    } catch (const std::bad_alloc &) {
+        // The view gave back what it had; the log goes empty with it, so
+        // that the window shows, and saves, what it holds.
+        m_controls.log.setText(QString());
+        ui->Label3->showLog(m_controls.log);
+        return OutOfMemoryMessage();
+    } catch (const std::exception &error) {
+        return QString::fromLocal8Bit(error.what());
+    }
+    return std::nullopt;
 }
 
 QIcon TForm1::programIcon()
@@ -132,6 +151,9 @@ bool TForm1::event(QEvent *event)
     // Qt learns a new frame with the move or resize that comes with it.
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
         keepOuterSizeAcrossFrame();
+    // The native window exists from the first show on.
+    if (event->type() == QEvent::Show)
+        m_fileDrops.watch(this);
     return handled;
 }
 
@@ -190,6 +212,15 @@ void TForm1::Button5Click()
 void TForm1::Button6Click()
 {
     runCommand([this] { OpenDataFile(m_controls, m_openDialog1, m_fileDialogs, m_boxes); });
+}
+
+// A file dropped on the window is opened as if chosen in the open dialog.
+void TForm1::DropFile(const QString &path)
+{
+    runCommand([this, &path] {
+        TDroppedFileAnswer dropped(path);
+        OpenDataFile(m_controls, m_openDialog1, dropped, m_boxes);
+    });
 }
 
 void TForm1::Button8Click()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/filedrops.h"
 #include "platform/controls.h"
 #include "platform/filedialogs.h"
 #include "platform/prompts.h"
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TForm1;
@@ -38,13 +40,16 @@ private:
     void Button6Click();
     void Button8Click();
     void Button9Click();
+    void DropFile(const QString &path);
 
     // The one place commands run: commits a half-typed cell first, turns an
     // error the command did not catch into the error box, keeps what the
     // command already changed, and shows the models' state afterwards.
     template <typename Command>
     void runCommand(Command command);
-    void showControls();
+    // Brings the widgets up to date; what fails there (a log too long for the
+    // memory left) is returned as the error box's message, never thrown.
+    std::optional<QString> showControls();
 
     bool event(QEvent *event) override;
     QMargins currentFrame() const;
@@ -62,4 +67,5 @@ private:
     TMessageBoxes &m_boxes;
     TFileDialogs &m_fileDialogs;
     TRandomSource &m_random;
+    TFileDrops m_fileDrops;
 };

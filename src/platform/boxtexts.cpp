@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 QString DefaultApplicationTitle(const QString &executablePath)
 {
     QString name = QFileInfo(executablePath).fileName();
@@ -18,4 +20,53 @@ QString ErrorBoxText(const QString &message)
     if (!message.isEmpty() && message.back().unicode() > u'.')
         return message + QLatin1Char('.');
     return message;
+}
+
+QString OutOfMemoryMessage()
+{
+    return QStringLiteral("недостаточно памяти");
+}
+
+QString CutWithEllipsis(const QString &text, qsizetype length)
+{
+    if (length >= text.size())
+        return text;
+    length = std::max<qsizetype>(length, 0);
+    if (length > 0 && text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length) + QChar(0x2026);
+}
+
+namespace {
+
+bool isLineBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+} // namespace
+
+qsizetype ShowableLength(const QString &text, int lines, int lineChars)
+{
+    lineChars = std::max(lineChars, 1);
+    int line = 0;
+    int column = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (isLineBreak(c)) {
+            if (++line >= lines)
+                return i;
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            column = 0;
+            continue;
+        }
+        if (column == lineChars) {
+            column = 0;
+            if (++line >= lines)
+                return i;
+        }
+        ++column;
+    }
+    return text.size();
 }

@@ -10,3 +10,16 @@ QString DefaultApplicationTitle(const QString &executablePath);
 // The error box's text for an error message: a full stop is added when the
 // message is not empty and its last character sorts after ".".
 QString ErrorBoxText(const QString &message);
+
+// The error box's message when a command or the log ran out of memory.
+QString OutOfMemoryMessage();
+
+// The text cut after its first `length` characters with "…" at the cut, or
+// the text itself when it is not longer. A surrogate pair is never split.
+QString CutWithEllipsis(const QString &text, qsizetype length);
+
+// The length of the longest start of text that a box of `lines` lines, each
+// of at most `lineChars` characters, could show at all: a line break ends a
+// line (a carriage return and line feed together count once) and a longer
+// line wraps onto the next. Nothing past it can ever be on screen.
+qsizetype ShowableLength(const QString &text, int lines, int lineChars);

@@ -77,15 +77,18 @@ qsizetype ArrayLineLength(const TItemArray &items, qint32 n)
     return length;
 }
 
-void AppendArrayLine(const TItemArray &items, qint32 n, TLogCaption &log)
+namespace {
+
+// Writes the pieces " v" of slots from..to at out and returns the position
+// after them. All four characters of a table piece are copied at once; the
+// ones beyond its length are overwritten by what follows, since a line is
+// written from left to right. The last slot has only the line break after
+// it, so it is copied exactly.
+QChar *writePieces(QChar *out, const TItemArray &items, qint32 from, qint32 to, qint32 n)
 {
     const auto &table = pieceTable();
-    QChar *out = log.extend(ArrayLineLength(items, n));
-    for (qint32 i = 1; i <= n; ++i) {
+    for (qint32 i = from; i <= to; ++i) {
         const qint32 value = items[i];
-        // All four characters of a table piece are copied at once; the ones
-        // beyond its length are overwritten by what follows. The last value
-        // has only the line break after it, so it is copied exactly.
         if (i < n && value >= kTableMin && value <= kTableMax) {
             const TPiece &piece = table[std::size_t(value - kTableMin)];
             std::memcpy(static_cast<void *>(out), piece.chars.data(), sizeof piece.chars);
@@ -95,7 +98,43 @@ void AppendArrayLine(const TItemArray &items, qint32 n, TLogCaption &log)
             out = WriteIntText(out, value);
         }
     }
+    return out;
+}
+
+} // namespace
+
+void AppendArrayLine(const TItemArray &items, qint32 n, TLogCaption &log)
+{
+    QChar *out = log.extend(ArrayLineLength(items, n));
+    out = writePieces(out, items, 1, n, n);
     *out = TLogCaption::LineBreak;
+}
+
+void AppendPassLine(const TItemArray &items, qint32 n, qint32 pass, qint32 exchanged, TLogCaption &log)
+{
+    TLineMarks marks;
+    marks.lineStart = log.text().size();
+    QChar *const start = log.extend(ArrayLineLength(items, n));
+    // The line is written in runs split at the two exchanged slots, so their
+    // places fall out of the writing instead of a second walk along the line.
+    const auto offset = [start](const QChar *at) { return int(at - start); };
+    const auto writeValue = [&](QChar *out, qint32 slot, TLineMarks::TSpan &span) {
+        span.start = offset(out) + 1; // the value, not the space before it
+        out = writePieces(out, items, slot, slot, n);
+        span.length = offset(out) - span.start;
+        return out;
+    };
+
+    QChar *out = writePieces(start, items, 1, pass - 1, n);
+    out = writeValue(out, pass, marks.underlined[0]);
+    marks.boldLength = offset(out);
+    if (exchanged != pass) {
+        out = writePieces(out, items, pass + 1, exchanged - 1, n);
+        out = writeValue(out, exchanged, marks.underlined[1]);
+    }
+    out = writePieces(out, items, exchanged + 1, n, n);
+    *out = TLogCaption::LineBreak;
+    log.markLine(marks);
 }
 
 void AppendSortedNotice(TLogCaption &log)

@@ -35,6 +35,12 @@ qint32 LoadArrayFromGrid(TFormControls &controls, TItemArray &items);
 // Appends " v1 v2 ... vn" and one carriage return.
 void AppendArrayLine(const TItemArray &items, qint32 n, TLogCaption &log);
 
+// The same line after pass `pass` of direct exchange, which exchanged slot
+// pass with slot `exchanged` (pass <= exchanged <= n): marks the settled
+// slots 1..pass bold and the exchanged values (one, when a slot was
+// exchanged with itself) underlined.
+void AppendPassLine(const TItemArray &items, qint32 n, qint32 pass, qint32 exchanged, TLogCaption &log);
+
 // Number of characters AppendArrayLine adds for these items.
 qsizetype ArrayLineLength(const TItemArray &items, qint32 n);
 

@@ -2,18 +2,32 @@
 
 #include <utility>
 
-void DirectExchangeSort(TItemArray &items, qint32 n, TLogCaption &log)
+QString CostSentence(const TDirectExchangeCost &cost)
 {
+    return QStringLiteral("Сравнений: %1, обменов: %2.").arg(cost.comparisons).arg(cost.exchanges);
+}
+
+QString CostSentence(const TBinaryInsertionCost &cost)
+{
+    return QStringLiteral("Сравнений: %1, сдвигов: %2.").arg(cost.comparisons).arg(cost.moves);
+}
+
+TDirectExchangeCost DirectExchangeSort(TItemArray &items, qint32 n, TPassSink &sink)
+{
+    TDirectExchangeCost cost;
     // "i < n" rather than "i <= n - 1": the smallest count would overflow.
     for (qint32 i = 1; i < n; ++i) {
         qint32 k = i;
         for (qint32 j = i + 1; j <= n; ++j) {
+            ++cost.comparisons;
             if (items[k] > items[j])
                 k = j;
         }
         std::swap(items[i], items[k]);
-        AppendArrayLine(items, n, log);
+        ++cost.exchanges;
+        sink.passDone(items, n, i, k);
     }
+    return cost;
 }
 
 void RunDirectExchange(TFormControls &controls)
@@ -24,15 +38,19 @@ void RunDirectExchange(TFormControls &controls)
     // length: the whole log is reserved at once instead of regrown.
     const qsizetype passes = n >= 2 ? n - 1 : 0;
     controls.log.reserveMore(ArrayLineLength(items, n) * passes + SortedNoticeLength());
-    DirectExchangeSort(items, n, controls.log);
+    controls.log.reserveMarks(passes);
+    TMarkedLog log(controls.log);
+    const TDirectExchangeCost cost = DirectExchangeSort(items, n, log);
     AppendSortedNotice(controls.log);
+    controls.log.setSummary(CostSentence(cost));
 }
 
 void RunBinaryInsertion(TFormControls &controls)
 {
     TItemArray items;
     const qint32 n = LoadArrayFromGrid(controls, items);
-    BinaryInsertionSort(items, n);
+    const TBinaryInsertionCost cost = BinaryInsertionSort(items, n);
     AppendArrayLine(items, n, controls.log);
     AppendSortedNotice(controls.log);
+    controls.log.setSummary(CostSentence(cost));
 }

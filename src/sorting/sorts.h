@@ -2,24 +2,66 @@
 
 #include "itemarray.h"
 
+// What a sort cost, for the class to weigh the methods against each other.
+struct TDirectExchangeCost
+{
+    qint64 comparisons = 0; // of two values
+    qint64 exchanges = 0;   // one per pass, also of a slot with itself
+};
+
+struct TBinaryInsertionCost
+{
+    qint64 comparisons = 0; // made by the binary search
+    qint64 moves = 0;       // of a value one slot up
+};
+
+// "Сравнений: N, обменов: M." and "Сравнений: N, сдвигов: M.".
+QString CostSentence(const TDirectExchangeCost &cost);
+QString CostSentence(const TBinaryInsertionCost &cost);
+
+// Where direct exchange reports each pass as it ends: the whole array after
+// it, pass i having settled slots 1..i and exchanged slot i with slot
+// `exchanged` (i itself when the smallest value already stood there).
+class TPassSink
+{
+public:
+    virtual ~TPassSink() = default;
+    virtual void passDone(const TItemArray &items, qint32 n, qint32 pass, qint32 exchanged) = 0;
+};
+
+// The window's log: one marked array line per pass.
+class TMarkedLog : public TPassSink
+{
+public:
+    explicit TMarkedLog(TLogCaption &log) : m_log(log) {}
+    void passDone(const TItemArray &items, qint32 n, qint32 pass, qint32 exchanged) override
+    {
+        AppendPassLine(items, n, pass, exchanged, m_log);
+    }
+
+private:
+    TLogCaption &m_log;
+};
+
 // Straight selection: pass i moves the smallest of slots i..n to slot i (the
-// first of equal smallest values), always exchanging, and logs the whole array
-// after every pass.
-void DirectExchangeSort(TItemArray &items, qint32 n, TLogCaption &log);
+// first of equal smallest values), always exchanging, and reports every pass.
+TDirectExchangeCost DirectExchangeSort(TItemArray &items, qint32 n, TPassSink &sink);
 
 // Binary insertion: each slot is inserted behind the values not greater than
 // it, so equal values keep their input order. Writes nothing to the log.
 // Written for any 1-based slots with operator<, so that the order of equal
 // values can be observed on tagged items.
 template <typename Slots>
-void BinaryInsertionSortSlots(Slots &items, qint32 n)
+TBinaryInsertionCost BinaryInsertionSortSlots(Slots &items, qint32 n)
 {
+    TBinaryInsertionCost cost;
     for (qint32 i = 2; i <= n; ++i) {
         const auto x = items[i];
         qint32 left = 1;
         qint32 right = i;
         while (left < right) {
             const qint32 middle = (left + right) / 2;
+            ++cost.comparisons;
             if (x < items[middle])
                 right = middle;
             else
@@ -27,15 +69,18 @@ void BinaryInsertionSortSlots(Slots &items, qint32 n)
         }
         for (qint32 j = i; j >= right + 1; --j)
             items[j] = items[j - 1];
+        cost.moves += i - right;
         items[right] = x;
     }
+    return cost;
 }
 
-inline void BinaryInsertionSort(TItemArray &items, qint32 n)
+inline TBinaryInsertionCost BinaryInsertionSort(TItemArray &items, qint32 n)
 {
-    BinaryInsertionSortSlots(items, n);
+    return BinaryInsertionSortSlots(items, n);
 }
 
-// The two sort commands: load, sort, log, closing notice. Neither writes a cell.
+// The two sort commands: load, sort, log, closing notice, and the cost as the
+// log's summary. Neither writes a cell.
 void RunDirectExchange(TFormControls &controls);
 void RunBinaryInsertion(TFormControls &controls);

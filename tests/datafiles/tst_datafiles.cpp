@@ -80,6 +80,8 @@ private slots:
     void cancelDoesNothing();
 
     void saveWritesRowAndLog();
+    void saveEndsWithCostAfterSort_data();
+    void saveEndsWithCostAfterSort();
     void saveSettingsAndLastName();
     void saveFailureThenSuccess();
     void failedSaveLeavesExistingFile();
@@ -255,7 +257,46 @@ void TestDataFiles::saveWritesRowAndLog()
     const QString file = path(QStringLiteral("результаты.txt"));
     window.save(file);
     QCOMPARE(window.boxes.information, QStringList{kSaved});
-    QCOMPARE(readAll(file), QByteArray(" 3 -1 12\n -1 3 12\n -1 3 12\n\nМассив отсортирован."));
+    QCOMPARE(readAll(file), QByteArray(" 3 -1 12\n -1 3 12\n -1 3 12\n\nМассив отсортирован.\n"
+                                       "Сравнений: 3, обменов: 2."));
+}
+
+void TestDataFiles::saveEndsWithCostAfterSort_data()
+{
+    QTest::addColumn<bool>("direct");
+    QTest::addColumn<QByteArray>("lastLine");
+
+    QTest::newRow("direct exchange") << true << QByteArray("Сравнений: 3, обменов: 2.");
+    QTest::newRow("binary insertion") << false << QByteArray("Сравнений: 3, сдвигов: 2.");
+}
+
+// The cost is the file's last line, after the log's notice; everything before
+// it is what the file held without it, so the file still opens as data. A log
+// that no sort wrote gets no such line.
+void TestDataFiles::saveEndsWithCostAfterSort()
+{
+    QFETCH(bool, direct);
+    QFETCH(QByteArray, lastLine);
+
+    Window window;
+    window.fill(QStringLiteral("3"), {"3", "1", "2"}, QString());
+    if (direct)
+        RunDirectExchange(window);
+    else
+        RunBinaryInsertion(window);
+    const QByteArray log = window.log.text().toUtf8().replace('\r', '\n');
+
+    const QString file = path(QStringLiteral("sorted.txt"));
+    window.save(file);
+    QCOMPARE(readAll(file), " 3 1 2\n" + log + '\n' + lastLine);
+
+    Window opened;
+    opened.open(file);
+    QCOMPARE(opened.shownCells(), (QStringList{"3", "1", "2"}));
+
+    window.log.setText(QString());
+    window.save(file);
+    QCOMPARE(readAll(file), QByteArray(" 3 1 2\n"));
 }
 
 void TestDataFiles::saveSettingsAndLastName()

@@ -11,6 +11,10 @@ private slots:
     void applicationTitle();
     void errorText_data();
     void errorText();
+    void cutWithEllipsis_data();
+    void cutWithEllipsis();
+    void showableLength_data();
+    void showableLength();
 };
 
 void TestBoxTexts::applicationTitle_data()
@@ -50,6 +54,57 @@ void TestBoxTexts::errorText()
     QFETCH(QString, message);
     QFETCH(QString, shown);
     QCOMPARE(ErrorBoxText(message), shown);
+}
+
+void TestBoxTexts::cutWithEllipsis_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("cut");
+
+    const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two UTF-16 units
+    QTest::newRow("shorter stays") << "abc" << 5 << "abc";
+    QTest::newRow("exact stays") << "abc" << 3 << "abc";
+    QTest::newRow("cut") << "abcdef" << 2 << "ab…";
+    QTest::newRow("nothing left") << "abc" << 0 << "…";
+    QTest::newRow("surrogate pair kept whole") << "a" + pair + "b" << 2 << "a…";
+    QTest::newRow("surrogate pair before cut") << "a" + pair + "b" << 3 << "a" + pair + "…";
+}
+
+void TestBoxTexts::cutWithEllipsis()
+{
+    QFETCH(QString, text);
+    QFETCH(int, length);
+    QFETCH(QString, cut);
+    QCOMPARE(CutWithEllipsis(text, length), cut);
+}
+
+void TestBoxTexts::showableLength_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("lineChars");
+    QTest::addColumn<int>("length");
+
+    QString column;
+    for (int v = 1; v <= 100; ++v)
+        column += QString::number(v) + QLatin1Char('\n');
+    QTest::newRow("fits") << "'12' is not a valid integer value" << 3 << 80 << 33;
+    QTest::newRow("column of numbers") << column << 3 << 80 << 5; // "1\n2\n3"
+    QTest::newRow("crlf counts once") << "1\r\n2\r\n3\r\n4" << 3 << 80 << 7;
+    QTest::newRow("carriage returns") << "1\r2\r3\r4" << 2 << 80 << 3;
+    QTest::newRow("long line wraps") << QString(100, QLatin1Char('7')) << 3 << 10 << 30;
+    QTest::newRow("wrapped then broken") << "aaaaaaaaaaaaaaa\nb\nc" << 3 << 10 << 17;
+    QTest::newRow("unicode separators") << QStringLiteral("a\u2028b\u2029c") << 2 << 80 << 3;
+}
+
+void TestBoxTexts::showableLength()
+{
+    QFETCH(QString, text);
+    QFETCH(int, lines);
+    QFETCH(int, lineChars);
+    QFETCH(int, length);
+    QCOMPARE(ShowableLength(text, lines, lineChars), qsizetype(length));
 }
 
 QTEST_GUILESS_MAIN(TestBoxTexts)

@@ -1,4 +1,5 @@
 #include "platform/errors.h"
+#include "platform/intconv.h"
 #include "sorting/sorts.h"
 #include "support/testcontrols.h"
 
@@ -29,18 +30,55 @@ QString logOf(const std::vector<std::vector<qint32>> &lines)
     return text + QLatin1Char('\r') + kNotice;
 }
 
+const QString kOldSummary = QStringLiteral("old summary");
+
 // The three controls of the window, filled as a user would leave them.
 struct Controls : TTestControls
 {
-    Controls(const QString &countText, const QStringList &cells) { fill(countText, cells, QStringLiteral("old log")); }
+    Controls(const QString &countText, const QStringList &cells)
+    {
+        fill(countText, cells, QStringLiteral("old log"));
+        log.setSummary(kOldSummary);
+    }
 };
 
-QStringList randomCells(int n)
+QStringList randomCells(QRandomGenerator &generator, int n)
 {
     QStringList cells;
     for (int i = 0; i < n; ++i)
-        cells << QString::number(QRandomGenerator::global()->bounded(100) - 40);
+        cells << QString::number(int(generator.bounded(100)) - 40);
     return cells;
+}
+
+// Pairs of values out of order: what insertion has to move past.
+qint64 inversions(const QStringList &cells)
+{
+    qint64 count = 0;
+    for (int i = 0; i < cells.size(); ++i)
+        for (int j = i + 1; j < cells.size(); ++j)
+            count += cells[i].toInt() > cells[j].toInt();
+    return count;
+}
+
+// Bounds of the comparisons a binary search makes among i positions.
+int floorLog2(int i)
+{
+    int log = 0;
+    while ((1 << (log + 1)) <= i)
+        ++log;
+    return log;
+}
+int ceilLog2(int i)
+{
+    int log = 0;
+    while ((1 << log) < i)
+        ++log;
+    return log;
+}
+
+QString spanText(const QString &log, const TLineMarks &marks, const TLineMarks::TSpan &span)
+{
+    return log.mid(marks.lineStart + span.start, span.length);
 }
 
 std::vector<qint32> sortedValuesOf(const QStringList &cells)
@@ -73,6 +111,9 @@ class TestSorting : public QObject
     Q_OBJECT
 
 private slots:
+    void init();
+    void cleanup();
+
     void directExchangeLog_data();
     void directExchangeLog();
     void binaryInsertionLog_data();
@@ -82,7 +123,34 @@ private slots:
     void loadFailures_data();
     void loadFailures();
     void shrinkThenGrowShowsHiddenCells();
+    void costSentence_data();
+    void costSentence();
+    void costsOfRandomRows();
+    void passMarks_data();
+    void passMarks();
+    void passMarksOfRandomRows();
+
+private:
+    // Random rows come from one seed per test, printed when the test fails;
+    // SORTDEMO_TEST_SEED replays it.
+    quint32 m_seed = 0;
+    QRandomGenerator m_random;
 };
+
+void TestSorting::init()
+{
+    bool given = false;
+    m_seed = qEnvironmentVariable("SORTDEMO_TEST_SEED").toUInt(&given);
+    if (!given)
+        m_seed = QRandomGenerator::system()->generate();
+    m_random.seed(m_seed);
+}
+
+void TestSorting::cleanup()
+{
+    if (QTest::currentTestFailed())
+        qWarning("random rows were drawn with SORTDEMO_TEST_SEED=%u", m_seed);
+}
 
 void TestSorting::directExchangeLog_data()
 {
@@ -153,7 +221,7 @@ void TestSorting::binaryInsertionLog()
 void TestSorting::sortsAgreeWithSortedCopy()
 {
     for (int n : {2, 3, 10, 101, 500}) {
-        const QStringList cells = randomCells(n);
+        const QStringList cells = randomCells(m_random, n);
         const QString expected = line(sortedValuesOf(cells));
 
         Controls direct(QString::number(n), cells);
@@ -225,6 +293,7 @@ void TestSorting::loadFailures()
             QCOMPARE(error.message(), message);
         }
         QCOMPARE(controls.log.text(), QStringLiteral("old log"));
+        QCOMPARE(controls.log.summary(), kOldSummary);
         QCOMPARE(controls.row.colCount(), colsAfter);
         for (int c = 0; c < cells.size(); ++c)
             QCOMPARE(controls.row.cell(c), cells[c]);
@@ -242,6 +311,144 @@ void TestSorting::shrinkThenGrowShowsHiddenCells()
     RunBinaryInsertion(controls);
     QCOMPARE(controls.shownCells(), (QStringList{"4", "9", "1", "7", "2"}));
     QCOMPARE(controls.log.text(), logOf({{1, 2, 4, 7, 9}}));
+}
+
+void TestSorting::costSentence_data()
+{
+    QTest::addColumn<bool>("direct");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QString>("sentence");
+
+    QTest::newRow("direct 3 1 2") << true << QStringList{"3", "1", "2"} << "Сравнений: 3, обменов: 2.";
+    QTest::newRow("direct one value") << true << QStringList{"7"} << "Сравнений: 0, обменов: 0.";
+    QTest::newRow("direct sorted exchanges anyway") << true << QStringList{"1", "2", "3"} << "Сравнений: 3, обменов: 2.";
+    QTest::newRow("binary 5 2 8 2") << false << QStringList{"5", "2", "8", "2"} << "Сравнений: 4, сдвигов: 3.";
+    QTest::newRow("binary one value") << false << QStringList{"7"} << "Сравнений: 0, сдвигов: 0.";
+    QTest::newRow("binary reverse sorted") << false << QStringList{"3", "2", "1"} << "Сравнений: 3, сдвигов: 3.";
+    QTest::newRow("binary sorted moves nothing") << false << QStringList{"1", "2", "3"} << "Сравнений: 2, сдвигов: 0.";
+}
+
+// The cost of the run just made becomes the log's summary.
+void TestSorting::costSentence()
+{
+    QFETCH(bool, direct);
+    QFETCH(QStringList, cells);
+    QFETCH(QString, sentence);
+
+    Controls controls(QString::number(cells.size()), cells);
+    if (direct)
+        RunDirectExchange(controls);
+    else
+        RunBinaryInsertion(controls);
+    QCOMPARE(controls.log.summary(), sentence);
+}
+
+// Direct exchange always compares n(n-1)/2 times and exchanges once a pass;
+// binary insertion moves a value once for every pair out of order, and its
+// search makes between floor and ceil of log2(i) comparisons for slot i.
+void TestSorting::costsOfRandomRows()
+{
+    for (int n : {0, 2, 17, 100, 640}) {
+        const QStringList cells = randomCells(m_random, n);
+        TItemArray items(n);
+        for (int i = 1; i <= n; ++i)
+            items[i] = cells[i - 1].toInt();
+        TItemArray copy = items;
+
+        TLogCaption log;
+        TMarkedLog sink(log);
+        const TDirectExchangeCost direct = DirectExchangeSort(items, n, sink);
+        QCOMPARE(direct.comparisons, qint64(n) * (n - 1) / 2);
+        QCOMPARE(direct.exchanges, qint64(std::max(n - 1, 0)));
+
+        const TBinaryInsertionCost binary = BinaryInsertionSort(copy, n);
+        QCOMPARE(binary.moves, inversions(cells));
+        qint64 fewest = 0, most = 0;
+        for (int i = 2; i <= n; ++i) {
+            fewest += floorLog2(i);
+            most += ceilLog2(i);
+        }
+        QVERIFY2(binary.comparisons >= fewest && binary.comparisons <= most, qPrintable(QString::number(n)));
+    }
+}
+
+void TestSorting::passMarks_data()
+{
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QList<int>>("expected"); // per line: boldLength, then start and length of two spans
+
+    QTest::newRow("example 3 1 2") << QStringList{"3", "1", "2"} << QList<int>{2, 1, 1, 3, 1, /**/ 4, 3, 1, 5, 1};
+    QTest::newRow("exchanged with itself") << QStringList{"-40", "59", "0"}
+                                           << QList<int>{4, 1, 3, 0, 0, /**/ 6, 5, 1, 7, 2};
+    QTest::newRow("first of equal smallest") << QStringList{"2", "1", "1"} << QList<int>{2, 1, 1, 3, 1, /**/ 4, 3, 1, 5, 1};
+}
+
+// The marks of each pass line: the settled front in bold, the two exchanged
+// values underlined, at the places the line has them; the text unchanged.
+void TestSorting::passMarks()
+{
+    QFETCH(QStringList, cells);
+    QFETCH(QList<int>, expected);
+
+    Controls controls(QString::number(cells.size()), cells);
+    RunDirectExchange(controls);
+    const std::vector<TLineMarks> &marks = controls.log.marks();
+    QCOMPARE(int(marks.size()), cells.size() - 1);
+
+    qsizetype lineStart = 0;
+    for (std::size_t line = 0; line < marks.size(); ++line) {
+        const TLineMarks &m = marks[line];
+        const int *want = expected.constData() + 5 * line;
+        QCOMPARE(m.lineStart, lineStart);
+        QCOMPARE(m.boldLength, want[0]);
+        QCOMPARE(m.underlined[0].start, want[1]);
+        QCOMPARE(m.underlined[0].length, want[2]);
+        QCOMPARE(m.underlined[1].start, want[3]);
+        QCOMPARE(m.underlined[1].length, want[4]);
+        lineStart = controls.log.text().indexOf(QLatin1Char('\r'), lineStart) + 1;
+    }
+
+    Controls binary(QString::number(cells.size()), cells);
+    RunBinaryInsertion(binary);
+    QVERIFY(binary.log.marks().empty());
+}
+
+// On random rows the marks are checked against the text alone: the bold
+// front holds exactly `pass` whole values, the first underlined value is the
+// last of them and the smallest of its line's tail, and the second one is a
+// whole value behind the front.
+void TestSorting::passMarksOfRandomRows()
+{
+    for (int n : {2, 9, 150}) {
+        Controls controls(QString::number(n), randomCells(m_random, n));
+        RunDirectExchange(controls);
+        const QString log = controls.log.text();
+        const std::vector<TLineMarks> &marks = controls.log.marks();
+        QCOMPARE(int(marks.size()), n - 1);
+
+        for (int pass = 1; pass < n; ++pass) {
+            const TLineMarks &m = marks[std::size_t(pass - 1)];
+            const qsizetype end = log.indexOf(QLatin1Char('\r'), m.lineStart);
+            const QStringList values = log.mid(m.lineStart, end - m.lineStart).split(u' ', Qt::SkipEmptyParts);
+            const QString front = log.mid(m.lineStart, m.boldLength);
+            QCOMPARE(front.split(u' ', Qt::SkipEmptyParts), values.mid(0, pass));
+
+            const QString first = spanText(log, m, m.underlined[0]);
+            QCOMPARE(first, values.at(pass - 1));
+            for (const QString &v : values.mid(pass))
+                QVERIFY(first.toInt() <= v.toInt());
+            QCOMPARE(log.at(m.lineStart + m.underlined[0].start - 1), QLatin1Char(' '));
+
+            const TLineMarks::TSpan &second = m.underlined[1];
+            if (second.length > 0) {
+                QVERIFY(second.start > m.boldLength);
+                QCOMPARE(log.at(m.lineStart + second.start - 1), QLatin1Char(' '));
+                const QChar after = log.at(m.lineStart + second.start + second.length);
+                QVERIFY(after == QLatin1Char(' ') || after == QLatin1Char('\r'));
+                QVERIFY(values.mid(pass).contains(spanText(log, m, second)));
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSorting)
