@@ -1,8 +1,7 @@
 // What the window adds for teaching: the marks of direct exchange's passes in
 // the log's layout, the cost of a sort in the log's tool tip and the saved
 // file, and data files dropped on the window.
-#include "mainwindow/unit1.h"
-#include "support/recorders.h"
+#include "support/windowfixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -75,20 +74,11 @@ private:
     template <typename T>
     T *child(const QString &name) const
     {
-        T *widget = m_form->findChild<T *>(name);
-        if (!widget)
-            qFatal("no widget %s", qPrintable(name));
-        return widget;
+        return m_window.child<T>(name);
     }
-    void click(const QString &button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
-    QAbstractItemModel *grid() const { return child<QTableView>("StringGrid1")->model(); }
-    QStringList gridCells() const
-    {
-        QStringList cells;
-        for (int c = 0; c < grid()->columnCount(); ++c)
-            cells << grid()->index(0, c).data().toString();
-        return cells;
-    }
+    void click(const QString &button) { m_window.click(button); }
+    QAbstractItemModel *grid() const { return m_window.grid(); }
+    QStringList gridCells() const { return m_window.gridCells(); }
     // Count and cells typed in by hand, then the actions shown.
     void enterRow(const QStringList &cells)
     {
@@ -112,30 +102,21 @@ private:
     bool dragAndDrop(QMimeData *data, const QString &over);
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TRecordingBoxes> m_boxes;
-    std::unique_ptr<TScriptedRandom> m_random;
-    std::unique_ptr<TScriptedDialogs> m_dialogs;
-    std::unique_ptr<TForm1> m_form;
+    TWindowFixture m_window;
 };
 
 void TestLessons::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    m_boxes = std::make_unique<TRecordingBoxes>();
-    m_random = std::make_unique<TScriptedRandom>();
-    m_dialogs = std::make_unique<TScriptedDialogs>();
-    m_form = std::make_unique<TForm1>(*m_boxes, *m_dialogs, *m_random);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_window.start();
 }
 
 void TestLessons::cleanup()
 {
-    m_form.reset();
     // A hidden tool tip is deleted later.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(QApplication::topLevelWidgets().size(), 0);
+    m_window.finish();
 }
 
 // Pass i of direct exchange: slots 1..i bold, the exchanged values underlined;
@@ -210,7 +191,7 @@ void TestLessons::costInToolTip()
 
     grid()->setData(grid()->index(0, 1), QStringLiteral("x"));
     click("Button2");
-    QCOMPARE(m_boxes->errors, QStringList{"'x' is not a valid integer value."});
+    QCOMPARE(m_window.boxes.errors, QStringList{"'x' is not a valid integer value."});
     QCOMPARE(log()->toolTip(), QStringLiteral("Сравнений: 4, сдвигов: 3."));
 
     click("Button5");
@@ -222,9 +203,9 @@ void TestLessons::savedFileEndsWithCost()
     enterRow({"3", "1", "2"});
     click("Button2");
     const QString file = m_dir->filePath(QStringLiteral("урок.txt"));
-    m_dialogs->answers << file;
+    m_window.dialogs.answers << file;
     click("Button8");
-    QCOMPARE(m_boxes->information, QStringList{"Результаты сохранены!"});
+    QCOMPARE(m_window.boxes.information, QStringList{"Результаты сохранены!"});
 
     QFile saved(file);
     QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -239,8 +220,8 @@ bool TestLessons::dragAndDrop(QMimeData *data, const QString &over)
     QWidget *target = child<QWidget>(over);
     if (target->isHidden())
         qFatal("%s is hidden", qPrintable(over));
-    const QPoint at = target->mapTo(m_form.get(), target->rect().center());
-    QWindow *window = m_form->windowHandle();
+    const QPoint at = target->mapTo(m_window.form.get(), target->rect().center());
+    QWindow *window = m_window.form->windowHandle();
     const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
 
     QDragEnterEvent enter(at, actions, data, Qt::LeftButton, Qt::NoModifier);
@@ -283,11 +264,11 @@ void TestLessons::dropOpensFile()
     QVERIFY(dragAndDrop(data, over == "Form1" ? QStringLiteral("Label1") : over));
     QTRY_COMPARE(gridCells(), (QStringList{"4", "-2", "9", "7"}));
     QCOMPARE(child<QLineEdit>("Edit3")->text(), QStringLiteral("4"));
-    QVERIFY(m_boxes->information.isEmpty());
+    QVERIFY(m_window.boxes.information.isEmpty());
 
     click("Button6"); // the dialog, cancelled
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(m_dialogs->shown.constFirst().fileName, file);
+    QCOMPARE(m_window.dialogs.shown.size(), 1);
+    QCOMPARE(m_window.dialogs.shown.constFirst().fileName, file);
 }
 
 void TestLessons::dropRefused_data()
@@ -327,8 +308,8 @@ void TestLessons::dropRefused()
     QCoreApplication::processEvents();
     QCOMPARE(gridCells(), (QStringList{"8", "9"}));
     QCOMPARE(child<QLineEdit>("Edit3")->text(), QStringLiteral("2"));
-    QVERIFY(m_boxes->information.isEmpty());
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_window.boxes.information.isEmpty());
+    QVERIFY(m_window.dialogs.shown.isEmpty());
 }
 
 // The open command's own checks run on a dropped file: its message names it.
@@ -339,7 +320,7 @@ void TestLessons::dropRunsTheOpenChecks()
     const auto data = std::make_unique<QMimeData>();
     data->setUrls({QUrl::fromLocalFile(file)});
     QVERIFY(dragAndDrop(data.get(), QStringLiteral("Label3")));
-    QTRY_COMPARE(m_boxes->information, QStringList{"Невозможно считать данные из файла " + file});
+    QTRY_COMPARE(m_window.boxes.information, QStringList{"Невозможно считать данные из файла " + file});
     QCOMPARE(gridCells(), (QStringList{"8", "9"}));
 }
 
@@ -349,8 +330,8 @@ void TestLessons::textDragStillReachesField()
     const auto data = std::make_unique<QMimeData>();
     data->setText(QStringLiteral("12"));
     QVERIFY(dragAndDrop(data.get(), QStringLiteral("Edit3")));
-    QVERIFY(m_boxes->information.isEmpty());
-    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(m_window.boxes.information.isEmpty());
+    QVERIFY(m_window.dialogs.shown.isEmpty());
 }
 
 QTEST_MAIN(TestLessons)
