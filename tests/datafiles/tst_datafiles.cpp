@@ -1,4 +1,6 @@
 #include "datafiles/datafiles.h"
+#include "platform/textfile.h"
+#include "sorting/itemarray.h"
 #include "sorting/sorts.h"
 #include "support/recorders.h"
 #include "support/testcontrols.h"
@@ -53,13 +55,27 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
+QStringList numbersCells(int count)
+{
+    QStringList cells;
+    for (int i = 0; i < count; ++i)
+        cells << QString::number(i % 100 - 40);
+    return cells;
+}
+
 QByteArray numbersLine(int count)
 {
-    QByteArray line;
-    for (int i = 0; i < count; ++i)
-        line += QByteArray::number(i % 100 - 40) + ' ';
-    return line + '\n';
+    return numbersCells(count).join(u' ').toLatin1() + '\n';
 }
+
+// The information box a command shows, if any.
+enum class Box { None, ReadFailure, Limit };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Box)
+
+namespace {
 
 } // namespace
 
@@ -121,61 +137,64 @@ void TestDataFiles::qtFilters()
 void TestDataFiles::openContents_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("failure");
-    QTest::addColumn<QStringList>("row"); // empty: unchanged
+    QTest::addColumn<Box>("box");
+    QTest::addColumn<QStringList>("loaded"); // empty: the row and count stay as they were
 
     const QStringList same;
-    QTest::newRow("empty") << QByteArray() << false << same;
-    QTest::newRow("blank lines") << QByteArray("\n\n  \r\n\t\n") << false << same;
-    QTest::newRow("leading byte 26") << QByteArray("\x1a" "garbage 1 2") << false << same;
-    QTest::newRow("integers loaded") << QByteArray("3 1 2\nrest\n") << false << QStringList{"3", "1", "2"};
-    QTest::newRow("blank lines then tabs and crlf") << QByteArray("\n\n  4\t-5\r\n6\n") << false << QStringList{"4", "-5"};
-    QTest::newRow("one integer") << QByteArray("  7") << false << QStringList{"7"};
-    QTest::newRow("signs and zeros normalised") << QByteArray("+012 -0 2147483647\n") << false
+    QTest::newRow("empty") << QByteArray() << Box::None << same;
+    QTest::newRow("blank lines") << QByteArray("\n\n  \r\n\t\n") << Box::None << same;
+    QTest::newRow("leading byte 26") << QByteArray("\x1a" "garbage 1 2") << Box::None << same;
+    QTest::newRow("integers loaded") << QByteArray("3 1 2\nrest\n") << Box::None << QStringList{"3", "1", "2"};
+    QTest::newRow("blank lines then tabs and crlf") << QByteArray("\n\n  4\t-5\r\n6\n") << Box::None
+                                                    << QStringList{"4", "-5"};
+    QTest::newRow("one integer") << QByteArray("  7") << Box::None << QStringList{"7"};
+    QTest::newRow("signs and zeros normalised") << QByteArray("+012 -0 2147483647\n") << Box::None
                                                 << QStringList{"12", "0", "2147483647"};
-    QTest::newRow("decimal point not loaded") << QByteArray("1.5 2\n") << false << same;
-    QTest::newRow("exponent not loaded") << QByteArray("1e3 x\n") << false << same;
-    QTest::newRow("lone point") << QByteArray(". 1\n") << false << same;
-    QTest::newRow("integer then word") << QByteArray("3 1 x\n") << false << same;
-    QTest::newRow("integer beyond 32 bits") << QByteArray("3 2147483648\n") << false << same;
-    QTest::newRow("long digit word converts") << QByteArray(70, '1') + "\n" << false << same;
-    QTest::newRow("number then letters") << QByteArray("12abc 1\n") << true << same;
-    QTest::newRow("letters") << QByteArray("hello\n") << true << same;
-    QTest::newRow("hex is no real number") << QByteArray("$1F 2\n") << true << same;
-    QTest::newRow("exponent out of range") << QByteArray("1e5000\n") << true << same;
-    QTest::newRow("limit loaded") << numbersLine(5000) << false << QStringList{"<5000>"};
-    QTest::newRow("above limit") << numbersLine(5001) << false << QStringList{"<limit>"};
+    QTest::newRow("every control code separates") << QByteArray("3\v4\f5\x01" "6\x1f" "7\0" "8\n", 13) << Box::None
+                                                  << QStringList{"3", "4", "5", "6", "7", "8"};
+    QTest::newRow("decimal point not loaded") << QByteArray("1.5 2\n") << Box::None << same;
+    QTest::newRow("exponent not loaded") << QByteArray("1e3 x\n") << Box::None << same;
+    QTest::newRow("lone point") << QByteArray(". 1\n") << Box::None << same;
+    QTest::newRow("integer then word") << QByteArray("3 1 x\n") << Box::None << same;
+    QTest::newRow("integer beyond 32 bits") << QByteArray("3 2147483648\n") << Box::None << same;
+    QTest::newRow("long digit word converts") << QByteArray(70, '1') + "\n" << Box::None << same;
+    QTest::newRow("number then letters") << QByteArray("12abc 1\n") << Box::ReadFailure << same;
+    QTest::newRow("letters") << QByteArray("hello\n") << Box::ReadFailure << same;
+    QTest::newRow("hex is no real number") << QByteArray("$1F 2\n") << Box::ReadFailure << same;
+    QTest::newRow("exponent out of range") << QByteArray("1e5000\n") << Box::ReadFailure << same;
+    QTest::newRow("limit loaded") << numbersLine(MaxCount) << Box::None << numbersCells(MaxCount);
+    QTest::newRow("above limit") << numbersLine(MaxCount + 1) << Box::Limit << same;
+
+    // Lines longer than the 16 MiB that are kept of them.
+    constexpr qsizetype cap = TTextFile::MaxCapturedLine;
+    QTest::newRow("too long, thousands of words") << QByteArray("1 ").repeated(cap) + "\n" << Box::Limit << same;
+    QTest::newRow("too long, words past the limit after a bad one")
+        << numbersLine(10).chopped(1) + " x " + QByteArray("1 ").repeated(cap) << Box::None << same;
+    QTest::newRow("too long, few words") << numbersLine(10).chopped(1) + QByteArray(cap, ' ') + "\n"
+                                         << Box::None << same;
 }
 
 void TestDataFiles::openContents()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(bool, failure);
-    QFETCH(QStringList, row);
+    QFETCH(Box, box);
+    QFETCH(QStringList, loaded);
 
     const QString file = path(QStringLiteral("data.dat"));
     writeFile(file, bytes);
     Window window;
     window.open(file);
 
-    const bool aboveLimit = row == QStringList{"<limit>"};
-    if (failure)
-        QCOMPARE(window.boxes.information, QStringList{kReadFailure + file});
-    else if (aboveLimit)
-        QCOMPARE(window.boxes.information, QStringList{kLimit});
-    else
-        QVERIFY(window.boxes.information.isEmpty());
-
-    if (row.isEmpty() || aboveLimit) {
+    const QStringList boxes = box == Box::ReadFailure ? QStringList{kReadFailure + file}
+                              : box == Box::Limit     ? QStringList{kLimit}
+                                                      : QStringList();
+    QCOMPARE(window.boxes.information, boxes);
+    if (loaded.isEmpty()) {
         QCOMPARE(window.shownCells(), (QStringList{"8", "9"}));
         QCOMPARE(window.count.text(), QStringLiteral("2"));
-    } else if (row == QStringList{"<5000>"}) {
-        QCOMPARE(window.count.text(), QStringLiteral("5000"));
-        QCOMPARE(window.row.colCount(), 5000);
-        QCOMPARE(window.row.cell(4999), QByteArray::number(4999 % 100 - 40));
     } else {
-        QCOMPARE(window.shownCells(), row);
-        QCOMPARE(window.count.text(), QString::number(row.size()));
+        QCOMPARE(window.shownCells(), loaded);
+        QCOMPARE(window.count.text(), QString::number(loaded.size()));
     }
     QCOMPARE(window.log.text(), QStringLiteral("old log"));
 }
