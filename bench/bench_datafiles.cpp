@@ -3,6 +3,7 @@
 // after), a 20 GiB sparse file holding "5 " and nothing else, and a 100 MB
 // first line. The open must answer well under a second for both.
 #include "datafiles/datafiles.h"
+#include "sorting/itemarray.h"
 #include "sorting/sorts.h"
 #include "support/recorders.h"
 
@@ -100,8 +101,9 @@ void BM_OpenSparse20GiB(benchmark::State &state)
     Window window;
     for (auto _ : state)
         window.open(path);
-    if (window.count.text() != QStringLiteral("5"))
-        state.SkipWithError("the sparse file did not load");
+    // One line of 20 GiB is far too long to load: nothing changes, no box.
+    if (!window.boxes.information.isEmpty() || !window.count.text().isEmpty())
+        state.SkipWithError("the sparse file was not checked as one long line");
 }
 
 void BM_OpenLongLine100MB(benchmark::State &state)
@@ -118,6 +120,9 @@ void BM_OpenLongLine100MB(benchmark::State &state)
     Window window;
     for (auto _ : state)
         window.open(path);
+    // Far more than 5000 words in the part that is kept.
+    if (window.boxes.information.value(0) != CountLimitMessage())
+        state.SkipWithError("the long line did not get the limit message");
     state.counters["line_bytes"] = double(line.size());
 }
 
