@@ -134,6 +134,9 @@ TextFileResult TTextFile::open(const QString &path)
         return TextFileOpenFailed;
     }
     m_fd = fd;
+    m_offset = 0;
+    // A file whose blocks cover its length has no holes to look for.
+    m_blockSize = qint64(info.st_blocks) * 512 < qint64(info.st_size) ? info.st_blksize : 0;
     return TextFileOk;
 }
 
@@ -148,18 +151,23 @@ void TTextFile::close()
 
 void TTextFile::skipHole()
 {
-    const off_t at = ::lseek(m_fd, 0, SEEK_CUR);
-    if (at < 0)
+    // A hole starts on a block boundary, so only there is it worth asking.
+    if (m_blockSize <= 0 || m_offset % m_blockSize != 0)
         return;
-    off_t data = ::lseek(m_fd, at, SEEK_DATA);
+    off_t data = ::lseek(m_fd, m_offset, SEEK_DATA);
     if (data < 0 && errno == ENXIO) {
-        // No data after at: the rest of the file is one hole.
-        data = ::lseek(m_fd, 0, SEEK_END);
+        // No data after the offset: the rest of the file, if any, is one hole.
+        struct stat info;
+        if (::fstat(m_fd, &info) != 0 || info.st_size <= m_offset)
+            return;
+        data = ::lseek(m_fd, info.st_size, SEEK_SET);
     }
-    // Files that know no holes (pipes aside, /proc and the like) refuse the
-    // seek and are simply read.
-    if (data > at)
-        captureBytes(nullptr, qsizetype(data - at));
+    // Files that know no holes (/proc and the like) refuse the seek and are
+    // simply read; the offset is then where it was.
+    if (data > m_offset) {
+        captureBytes(nullptr, qsizetype(data - m_offset));
+        m_offset = data;
+    }
 }
 
 TextFileResult TTextFile::fill(Holes holes)
@@ -180,6 +188,7 @@ TextFileResult TTextFile::fill(Holes holes)
     m_pos = 0;
     m_len = count;
     m_ended = count == 0;
+    m_offset += count;
     return TextFileOk;
 }
 

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <memory>
 #include <optional>
+#include <sys/types.h>
 
 // What each step of reading a text file reports. Nothing here throws: the
 // command that reads decides which message to show for which code.
@@ -131,6 +132,10 @@ private:
     void reset();
 
     int m_fd = -1;
+    // Where the next read starts, and the file system's block size where
+    // holes are to be skipped (0 for a file without them).
+    off_t m_offset = 0;
+    blksize_t m_blockSize = 0;
     std::unique_ptr<char[]> m_buffer;
     qsizetype m_pos = 0;
     qsizetype m_len = 0;
