@@ -6,8 +6,8 @@
 //               (byte & 0x3F) bytes: the file is sparse
 //   0xC0..0xDF  the rest follows kChunk - (byte & 0x1F) spaces
 //   0xE0..0xFF  the same, with line feeds for padding
-// This build of the reader works in chunks of a few dozen bytes (in the
-// program they are 64 KiB), so every input crosses many chunk boundaries;
+// This build of the reader works in chunks of 128 bytes (in the
+// program they are 64 KiB), so that most inputs cross several boundaries;
 // padding puts the interesting bytes right at one, where words, separators
 // and CR LF pairs get split.
 //
@@ -255,6 +255,7 @@ UNTRACED Expected model(std::string_view file)
     const std::string_view text = file.substr(0, file.find('\x1a'));
     const std::size_t n = text.size();
     Expected expected;
+    expected.reads.reserve(8);
     std::size_t pos = 0;
     for (int readCount = 0; readCount < kMaxReads; ++readCount) {
         Read read;
@@ -388,7 +389,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     writeFile(g_file, holeAt);
     const Expected expected = model(g_file);
-    const QString path = QString::fromStdString(g_path);
+    static const QString path = QString::fromStdString(g_path);
 
     // The file read number by number to its end or first failure. The first
     // read and skip are the steps of the check the program runs before

@@ -23,8 +23,8 @@ cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYP
 cmake --build "$build" --parallel "$(nproc)"
 
 # Longest input per target: the conversions take one short field of text, the
-# reader a few lines, which in its 64-byte chunks of the fuzzing build already
-# cross a dozen chunk boundaries (its first byte can also pad the file or
+# reader a few lines, which in the 128-byte chunks of the fuzzing build already
+# cross several chunk boundaries (its first byte can also pad the file or
 # make it sparse).
 declare -A max_len=([fuzz_strtoint]=256 [fuzz_trystrtoint]=256 [fuzz_readnumber]=1024)
 # The two conversions read the same syntax, so they start from the same seeds.

@@ -117,6 +117,7 @@ private:
     // A hole of a sparse file at the read position is skipped, its zeros kept
     // for the captured line without reading them.
     void skipHole();
+    // skipLine, or with stopAtCut skipKeptLine.
     TextFileResult skipLineUntil(bool stopAtCut);
     // Byte 26 at position at: the text ends there, whatever follows.
     void endTextAt(qsizetype segmentStart, qsizetype at);
