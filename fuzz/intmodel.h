@@ -2,8 +2,10 @@
 
 // A second, deliberately different reading of the integer syntax the program
 // accepts, for the conversion fuzzers to hold the real conversion against.
-// It walks the text once as a state machine and keeps everything in unsigned
-// 64-bit arithmetic, so it shares no code or structure with intconv.cpp.
+// It walks the text once as a state machine, keeps everything in unsigned
+// 64-bit arithmetic and classifies digits by lookup, so it shares no code or
+// structure with intconv.cpp, which splits off blanks, sign and prefix and
+// converts the tail with range tests.
 
 #include <QString>
 
@@ -26,20 +28,22 @@ enum class State {
     Rejected,
 };
 
+// Digits are looked up by their place in a list, where the conversion tests
+// code ranges, so that a slip in either is a mismatch rather than a shared blind spot.
+constexpr std::u16string_view kHexDigits = u"0123456789abcdefABCDEF";
+
 inline int hexValue(char16_t c)
 {
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
+    const std::size_t place = kHexDigits.find(c);
+    if (place == std::u16string_view::npos)
+        return -1;
+    return place < 16 ? int(place) : int(place) - 6;
 }
 
 inline bool isAsciiDigit(char16_t c)
 {
-    return c >= u'0' && c <= u'9';
+    const int value = hexValue(c);
+    return value >= 0 && value < 10;
 }
 
 // The accepted value, or nullopt for text the syntax rejects.

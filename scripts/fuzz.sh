@@ -23,22 +23,25 @@ cmake -S "$root/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYP
 cmake --build "$build" --parallel "$(nproc)"
 
 # Longest input per target: the conversions take one short field of text, the
-# reader a few lines (its first byte can also pad the file past a 64 KiB chunk).
-declare -A max_len=([fuzz_strtoint]=256 [fuzz_trystrtoint]=256 [fuzz_readnumber]=4096)
+# reader a few lines, which in the 128-byte chunks of the fuzzing build already
+# cross several chunk boundaries (its first byte can also pad the file or
+# make it sparse).
+declare -A max_len=([fuzz_strtoint]=256 [fuzz_trystrtoint]=256 [fuzz_readnumber]=1024)
+# The two conversions read the same syntax, so they start from the same seeds.
+declare -A seed_dir=([fuzz_strtoint]=intconv [fuzz_trystrtoint]=intconv [fuzz_readnumber]=readnumber)
 targets=(fuzz_strtoint fuzz_trystrtoint fuzz_readnumber)
 
 failed=()
 summary=()
 for target in "${targets[@]}"; do
-    seeds=$root/fuzz/corpus/$target
-    # libFuzzer adds what it finds to the first directory; the committed seeds
-    # come second so a run never touches them.
+    seeds=$root/fuzz/corpus/${seed_dir[$target]}
+    # libFuzzer adds what it finds to the first directory, which starts
+    # empty; the committed seeds come second so a run never touches them.
     scratch=$build/corpus/$target
     artifacts=$build/artifacts/$target
     log=$build/logs/$target.log
     rm -rf "$scratch"
     mkdir -p "$scratch" "$artifacts" "$(dirname "$log")"
-    cp -- "$seeds"/* "$scratch"/
 
     echo "== $target: ${seconds}s, log in $log"
     rc=0

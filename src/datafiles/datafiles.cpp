@@ -4,7 +4,13 @@
 #include "platform/textfile.h"
 #include "sorting/itemarray.h"
 
+#include <QFile>
 #include <QSaveFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,56 +28,154 @@ void loadRow(TFormControls &controls, const QList<qint32> &values)
     controls.row.setLeadingCells(cells);
 }
 
-bool isBlank(char c)
+// The same separators as the check that finds the first number: codes 0 to 32.
+bool isSeparator(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r';
+    return static_cast<unsigned char>(c) <= 32;
 }
 
-// The integers of a data line split at blanks, or nothing when the line is
-// empty or holds any other word.
-std::optional<QList<qint32>> parseDataLine(const QByteArray &line)
+// The integers of the first number's line.
+struct TLineValues
 {
-    QList<qint32> values;
+    QList<qint32> values; // the first MaxCount of them
+    qsizetype count = 0;  // all of them
+};
+
+// The integers of a data line split at separators, or nothing when the line
+// is empty or holds any other word. The last word of a cut line may go on
+// beyond the cut, so it is not looked at.
+std::optional<TLineValues> parseDataLine(const TFirstLine &line)
+{
+    const QByteArray &bytes = line.bytes;
+    const qsizetype size = bytes.size();
+    TLineValues result;
+    // One buffer for every word: a line of millions of words costs no
+    // allocation per word.
+    QString word;
     qsizetype pos = 0;
-    while (pos < line.size()) {
-        while (pos < line.size() && isBlank(line.at(pos)))
+    for (;;) {
+        while (pos < size && isSeparator(bytes[pos]))
             ++pos;
         const qsizetype start = pos;
-        while (pos < line.size() && !isBlank(line.at(pos)))
+        while (pos < size && !isSeparator(bytes[pos]))
             ++pos;
-        if (pos == start)
+        if (pos == start || (pos == size && line.cut))
             break;
         // Latin-1 maps every byte to one character, so no byte sequence can
         // turn into something the integer syntax accepts.
-        const std::optional<qint32> value = TryStrToInt(QString::fromLatin1(line.mid(start, pos - start)));
+        word.resize(pos - start);
+        QChar *out = word.data();
+        for (qsizetype i = start; i < pos; ++i)
+            *out++ = QLatin1Char(bytes[i]);
+        const std::optional<qint32> value = TryStrToInt(word);
         if (!value)
             return std::nullopt;
-        values << *value;
+        if (result.values.size() < MaxCount)
+            result.values << *value;
+        ++result.count;
     }
-    if (values.isEmpty())
+    if (result.count == 0)
         return std::nullopt;
-    return values;
+    return result;
 }
 
-// What the save command writes: the row's cells, each after one space, on
-// the first line, then the log with its carriage returns as line ends, and
-// after a sort the sentence of its cost as the last line; UTF-8.
-QByteArray resultsFileContents(const TFormControls &controls)
+// The saved file is a sequence of pieces written in order, so that one more
+// piece is one more entry.
+struct TSavedPiece
 {
     QString text;
+    // The log's carriage returns become line ends.
+    bool logLines = false;
+};
+
+// What the save command writes: the row's cells, each after one space, on
+// the first line, then the log, and after a sort the sentence of its cost as
+// the last line. The log is shared, not copied.
+QList<TSavedPiece> resultsFilePieces(const TFormControls &controls)
+{
+    QString row;
     for (int c = 0; c < controls.row.colCount(); ++c) {
-        text += QLatin1Char(' ');
-        text += controls.row.cell(c);
+        row += QLatin1Char(' ');
+        row += controls.row.cell(c);
     }
-    text += QLatin1Char('\n');
-    QString log = controls.log.text();
-    log.replace(TLogCaption::LineBreak, QLatin1Char('\n'));
-    text += log;
-    if (!controls.log.summary().isEmpty()) {
-        text += QLatin1Char('\n');
-        text += controls.log.summary();
+    row += QLatin1Char('\n');
+    QList<TSavedPiece> pieces{{row, false}, {controls.log.text(), true}};
+    if (!controls.log.summary().isEmpty())
+        pieces.append({QLatin1Char('\n') + controls.log.summary(), false});
+    return pieces;
+}
+
+// Writes a piece as UTF-8 a slice at a time, so that a log of tens of
+// millions of characters is never converted, or copied, whole.
+bool writePiece(QIODevice &file, const TSavedPiece &piece)
+{
+    constexpr qsizetype kSlice = 64 * 1024;
+    const QStringView text = piece.text;
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        qsizetype end = std::min(text.size(), pos + kSlice);
+        // A surrogate pair cut in two would turn into two replacement characters.
+        if (end < text.size() && text[end - 1].isHighSurrogate())
+            --end;
+        QByteArray bytes = text.sliced(pos, end - pos).toUtf8();
+        // A carriage return is the byte 13 in UTF-8 and nothing else is.
+        if (piece.logLines)
+            bytes.replace('\r', '\n');
+        if (file.write(bytes) != bytes.size())
+            return false;
+        pos = end;
     }
-    return text.toUtf8();
+    return true;
+}
+
+// Looks at the file a save would replace, after following symbolic links,
+// and returns false for a target that must be left alone: one that is not a
+// regular file (a FIFO without a reader would block the open; a device, even
+// /dev/null for root, must not become a file), one without its owner's write
+// permission (root could otherwise replace it), or one that cannot be
+// examined. Otherwise old receives the file to be replaced, if there is one.
+bool inspectTarget(const QString &path, std::optional<struct stat> &old)
+{
+    old.reset();
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return errno == ENOENT;
+    if (!S_ISREG(info.st_mode) || (info.st_mode & S_IWUSR) == 0)
+        return false;
+    old = info;
+    return true;
+}
+
+// Gives the new file what the user set on the old one: its group (and, for
+// root, its owner), then its permission bits; in that order because a change
+// of owner clears the set-user-ID and set-group-ID bits. Only root must keep
+// the owner; a user who is not in the file's group cannot keep that group,
+// as with any editor that saves by renaming.
+bool keepAttributes(int fd, const struct stat &old)
+{
+    const bool root = ::geteuid() == 0;
+    if (::fchown(fd, root ? old.st_uid : uid_t(-1), old.st_gid) != 0 && root)
+        return false;
+    return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// Writes the pieces beside the target and renames them over it only when
+// every byte is known written: QSaveFile's commit would not report a failed
+// flush of its buffer, and the short file would replace the old one.
+bool saveAtomically(const QString &path, const QList<TSavedPiece> &pieces)
+{
+    std::optional<struct stat> old;
+    if (!inspectTarget(path, old))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (old && !keepAttributes(file.handle(), *old))
+        return false;
+    for (const TSavedPiece &piece : pieces)
+        if (!writePiece(file, piece))
+            return false;
+    return file.flush() && ::fsync(file.handle()) == 0 && file.commit();
 }
 
 } // namespace
@@ -103,21 +207,24 @@ void OpenDataFile(TFormControls &controls, TFileDialog &openDialog, TFileDialogs
         return;
 
     const QString path = openDialog.fileName;
-    std::optional<QByteArray> line;
+    std::optional<TFirstLine> line;
     if (CheckNumberFile(path, &line) != TextFileOk) {
         boxes.showInformation(QStringLiteral("Невозможно считать данные из файла ") + path);
         return;
     }
     if (!line)
         return;
-    const std::optional<QList<qint32>> values = parseDataLine(*line);
+    const std::optional<TLineValues> values = parseDataLine(*line);
     if (!values)
         return;
-    if (values->size() > MaxCount) {
+    if (values->count > MaxCount) {
         boxes.showInformation(CountLimitMessage());
         return;
     }
-    loadRow(controls, *values);
+    // A line too long to keep whole cannot be loaded.
+    if (line->cut)
+        return;
+    loadRow(controls, values->values);
 }
 
 void SaveResults(const TFormControls &controls, TFileDialog &saveDialog, TFileDialogs &dialogs, TMessageBoxes &boxes)
@@ -128,12 +235,8 @@ void SaveResults(const TFormControls &controls, TFileDialog &saveDialog, TFileDi
         return;
 
     const QString path = saveDialog.fileName;
-    // Written beside the target and renamed over it only when complete: a
-    // failure at any step leaves an existing file exactly as it was.
-    QSaveFile file(path);
-    const QByteArray contents = resultsFileContents(controls);
-    const bool saved = file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit();
-    if (!saved) {
+    // A failure at any step leaves an existing file exactly as it was.
+    if (!saveAtomically(path, resultsFilePieces(controls))) {
         boxes.showInformation(QStringLiteral("Невозможно записать результаты в файл ") + path);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -99,7 +100,7 @@ void TTextFile::reset()
     m_hasNumber = false;
     m_number = 0;
     m_capture = Capture::Prefix;
-    m_lineTooLong = false;
+    m_lineCut = false;
     m_line = QByteArray();
 }
 
@@ -128,34 +129,58 @@ TextFileResult TTextFile::open(const QString &path)
         return TextFileOpenFailed;
 
     struct stat info;
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0
-        || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return TextFileOpenFailed;
     }
     m_fd = fd;
+    m_offset = 0;
+    // A file whose blocks cover its length has no holes to look for.
+    m_blockSize = qint64(info.st_blocks) * 512 < qint64(info.st_size) ? info.st_blksize : 0;
     return TextFileOk;
 }
 
-TextFileResult TTextFile::close()
+void TTextFile::close()
 {
     if (m_fd >= 0) {
         // Linux releases the descriptor even when close reports EINTR, so no retry.
         ::close(m_fd);
         m_fd = -1;
     }
-    return TextFileOk;
 }
 
-TextFileResult TTextFile::fill()
+void TTextFile::skipHole()
+{
+    // A hole starts on a block boundary, so only there is it worth asking.
+    if (m_blockSize <= 0 || m_offset % m_blockSize != 0)
+        return;
+    off_t data = ::lseek(m_fd, m_offset, SEEK_DATA);
+    if (data < 0 && errno == ENXIO) {
+        // No data after the offset: the rest of the file, if any, is one hole.
+        struct stat info;
+        if (::fstat(m_fd, &info) != 0 || info.st_size <= m_offset)
+            return;
+        data = ::lseek(m_fd, info.st_size, SEEK_SET);
+    }
+    // Files that know no holes (/proc and the like) refuse the seek and are
+    // simply read; the offset is then where it was.
+    if (data > m_offset) {
+        captureBytes(nullptr, qsizetype(data - m_offset));
+        m_offset = data;
+    }
+}
+
+TextFileResult TTextFile::fill(Holes holes)
 {
     if (m_pos < m_len || m_ended)
         return TextFileOk;
+    if (holes == Holes::Separators)
+        skipHole();
     ssize_t count;
     do {
         count = ::read(m_fd, m_buffer.get(), size_t(BufferSize));
     } while (count < 0 && errno == EINTR);
+    // EAGAIN too: a file that cannot give its bytes now is not waited for.
     if (count < 0) {
         dropCapture();
         return TextFileReadError;
@@ -163,36 +188,46 @@ TextFileResult TTextFile::fill()
     m_pos = 0;
     m_len = count;
     m_ended = count == 0;
+    m_offset += count;
     return TextFileOk;
+}
+
+std::optional<TextFileResult> TTextFile::fillSeparatorScan()
+{
+    if (const TextFileResult result = fill(Holes::Separators); result != TextFileOk)
+        return result;
+    if (atEnd()) {
+        captureTextEnd();
+        return TextFileOk;
+    }
+    return std::nullopt;
 }
 
 void TTextFile::endTextAt(qsizetype segmentStart, qsizetype at)
 {
-    captureBytes(m_buffer.get() + segmentStart, m_buffer.get() + at);
+    captureBytes(m_buffer.get() + segmentStart, at - segmentStart);
     m_pos = m_len;
     m_ended = true;
     captureTextEnd();
 }
 
-void TTextFile::captureBytes(const char *from, const char *to)
+void TTextFile::captureBytes(const char *from, qsizetype count)
 {
-    if (from == to || m_lineTooLong || (m_capture != Capture::Prefix && m_capture != Capture::InLine))
+    if (count == 0 || m_lineCut || (m_capture != Capture::Prefix && m_capture != Capture::InLine))
         return;
-    const qsizetype count = to - from;
-    if (m_line.size() + count > MaxCapturedLine) {
-        m_lineTooLong = true;
-        m_line = QByteArray();
-        if (m_capture == Capture::InLine)
-            m_capture = Capture::Dropped;
-        return;
-    }
+    const qsizetype kept = std::min(count, MaxCapturedLine - m_line.size());
     try {
-        m_line.append(from, count);
+        if (from)
+            m_line.append(from, kept);
+        else
+            m_line.append(kept, '\0');
     } catch (const std::bad_alloc &) {
         // Losing the line must not turn the check itself into a failure.
         m_line = QByteArray();
         m_capture = Capture::Dropped;
+        return;
     }
+    m_lineCut = kept < count;
 }
 
 void TTextFile::captureLineFeed()
@@ -200,7 +235,7 @@ void TTextFile::captureLineFeed()
     if (m_capture == Capture::Prefix) {
         // Blank lines before the first word are not part of its line.
         m_line.resize(0);
-        m_lineTooLong = false;
+        m_lineCut = false;
     } else if (m_capture == Capture::InLine) {
         m_capture = Capture::Complete;
     }
@@ -229,14 +264,10 @@ TextFileResult TTextFile::readNumber()
     m_hasNumber = false;
     m_number = 0;
 
-    // Separators, across as many chunks as they fill.
+    // Separators, across as many chunks (and holes) as they fill.
     for (;;) {
-        if (const TextFileResult result = fill(); result != TextFileOk)
-            return result;
-        if (atEnd()) {
-            captureTextEnd();
-            return TextFileOk;
-        }
+        if (const std::optional<TextFileResult> stop = fillSeparatorScan())
+            return *stop;
         const char *const buffer = m_buffer.get();
         qsizetype i = m_pos;
         qsizetype segment = i;
@@ -249,22 +280,23 @@ TextFileResult TTextFile::readNumber()
                 return TextFileOk;
             }
             if (c == kLineFeed) {
-                captureBytes(buffer + segment, buffer + i);
+                captureBytes(buffer + segment, i - segment);
                 captureLineFeed();
                 segment = i + 1;
             }
         }
-        captureBytes(buffer + segment, buffer + i);
+        captureBytes(buffer + segment, i - segment);
         m_pos = i;
         if (i < m_len)
             break;
     }
 
-    // The word, which may straddle two chunks.
+    // The word, which may straddle chunks. A hole ends it like any NUL, so
+    // here holes are read.
     char word[MaxWordLength];
     int length = 0;
     for (;;) {
-        if (const TextFileResult result = fill(); result != TextFileOk)
+        if (const TextFileResult result = fill(Holes::Read); result != TextFileOk)
             return result;
         if (atEnd())
             break;
@@ -272,7 +304,7 @@ TextFileResult TTextFile::readNumber()
         qsizetype i = m_pos;
         while (i < m_len && length < MaxWordLength && static_cast<unsigned char>(buffer[i]) > kLastSeparator)
             word[length++] = buffer[i++];
-        captureBytes(buffer + m_pos, buffer + i);
+        captureBytes(buffer + m_pos, i - m_pos);
         m_pos = i;
         if (i < m_len || length == MaxWordLength)
             break;
@@ -280,7 +312,7 @@ TextFileResult TTextFile::readNumber()
 
     const std::optional<long double> value = parseNumber(word, length);
     if (m_capture == Capture::Prefix) {
-        if (value && !m_lineTooLong)
+        if (value)
             m_capture = Capture::InLine;
         else
             dropCapture();
@@ -294,20 +326,30 @@ TextFileResult TTextFile::readNumber()
 
 TextFileResult TTextFile::skipLine()
 {
+    return skipLineUntil(false);
+}
+
+TextFileResult TTextFile::skipKeptLine()
+{
+    return skipLineUntil(true);
+}
+
+TextFileResult TTextFile::skipLineUntil(bool stopAtCut)
+{
     if (m_fd < 0)
         return TextFileNotOpen;
     for (;;) {
-        if (const TextFileResult result = fill(); result != TextFileOk)
-            return result;
-        if (atEnd()) {
-            captureTextEnd();
+        if (stopAtCut && m_lineCut && m_capture == Capture::InLine) {
+            m_capture = Capture::Complete;
             return TextFileOk;
         }
+        if (const std::optional<TextFileResult> stop = fillSeparatorScan())
+            return *stop;
         const char *const buffer = m_buffer.get();
         for (qsizetype i = m_pos; i < m_len; ++i) {
             const auto c = static_cast<unsigned char>(buffer[i]);
             if (c == kLineFeed) {
-                captureBytes(buffer + m_pos, buffer + i);
+                captureBytes(buffer + m_pos, i - m_pos);
                 m_pos = i + 1;
                 captureLineFeed();
                 return TextFileOk;
@@ -317,19 +359,19 @@ TextFileResult TTextFile::skipLine()
                 return TextFileOk;
             }
         }
-        captureBytes(buffer + m_pos, buffer + m_len);
+        captureBytes(buffer + m_pos, m_len - m_pos);
         m_pos = m_len;
     }
 }
 
-std::optional<QByteArray> TTextFile::firstWordLine() const
+std::optional<TFirstLine> TTextFile::firstWordLine() const
 {
     if (m_capture != Capture::Complete)
         return std::nullopt;
-    return m_line;
+    return TFirstLine{m_line, m_lineCut};
 }
 
-TextFileResult CheckNumberFile(const QString &path, std::optional<QByteArray> *firstLine)
+TextFileResult CheckNumberFile(const QString &path, std::optional<TFirstLine> *firstLine)
 {
     if (firstLine)
         *firstLine = std::nullopt;
@@ -339,7 +381,7 @@ TextFileResult CheckNumberFile(const QString &path, std::optional<QByteArray> *f
         return result;
     result = file.readNumber();
     if (result == TextFileOk)
-        result = file.skipLine();
+        result = file.skipKeptLine();
     file.close();
     if (result == TextFileOk && firstLine)
         *firstLine = file.firstWordLine();

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <memory>
 #include <optional>
+#include <sys/types.h>
 
 // What each step of reading a text file reports. Nothing here throws: the
 // command that reads decides which message to show for which code.
@@ -21,6 +22,25 @@ enum TextFileResult : int {
     TextFileInvalidNumber = 4,
 };
 
+// The line on which the first number stands, as far as it is kept.
+struct TFirstLine
+{
+    // From the line's start (leading blanks included) to before its line
+    // feed, byte 26 or the end of the file, with a '\r' before the line feed
+    // kept; or only the line's first MaxCapturedLine bytes when it is longer.
+    QByteArray bytes;
+    // The line goes on beyond bytes (and its last word may be cut short).
+    bool cut = false;
+
+    friend bool operator==(const TFirstLine &, const TFirstLine &) = default;
+};
+
+// The fuzzing build makes the chunks tiny, so that short inputs reach every
+// chunk boundary the reader has.
+#ifndef SORTDEMO_TEXTFILE_CHUNK
+#define SORTDEMO_TEXTFILE_CHUNK (64 * 1024)
+#endif
+
 // Reads a text file by name, one command at a time: open, read, skip, close.
 // Bytes 0 to 32 separate words; byte 26 marks the end of the text wherever it
 // stands, even if more bytes follow it.
@@ -28,10 +48,10 @@ class TTextFile
 {
 public:
     // The file is read in chunks of this size, so its length costs no memory.
-    static constexpr qsizetype BufferSize = 64 * 1024;
+    static constexpr qsizetype BufferSize = SORTDEMO_TEXTFILE_CHUNK;
     // A word longer than this is cut; the rest belongs to the rest of the line.
     static constexpr int MaxWordLength = 64;
-    // A line around the first number longer than this is not kept.
+    // Of the line around the first number, no more than this is kept.
     static constexpr qsizetype MaxCapturedLine = 16 * 1024 * 1024;
 
     TTextFile();
@@ -41,6 +61,8 @@ public:
 
     // Opens the regular file at path for reading, sharing it with other readers.
     // Anything else fails at once, without waiting on a FIFO or a device.
+    // The file stays non-blocking: a regular file that has nothing to give
+    // yet (as /proc/kmsg) is a read failure, never a wait.
     // A file already open on this object is closed first.
     TextFileResult open(const QString &path);
 
@@ -53,22 +75,24 @@ public:
     // Consumes the rest of the current line including its line feed. The end of
     // the file, or byte 26, ends the line too.
     TextFileResult skipLine();
+    // The same, except that it stops where the first number's line is cut:
+    // nothing beyond the kept part is used, so a line of gigabytes costs no
+    // more reading than MaxCapturedLine bytes.
+    TextFileResult skipKeptLine();
 
     // Closes the file if one is open. Closing a file opened only for reading
-    // cannot lose anything, so this always succeeds.
-    TextFileResult close();
+    // cannot lose anything.
+    void close();
 
     // True when the last readNumber found a word and it was a number.
     bool hasNumber() const { return m_hasNumber; }
     // The value of that number, zero when there is none. An underflow reads as zero.
     long double number() const { return m_number; }
 
-    // The whole line holding the first number read: from the line's start
-    // (leading blanks included) to before its line feed, byte 26 or the end of
-    // the file, with a '\r' before the line feed kept. Available once that line
-    // has been consumed to its end (skipLine does it); nullopt when no number
-    // was read, the line is longer than MaxCapturedLine, or a read failed on it.
-    std::optional<QByteArray> firstWordLine() const;
+    // The line holding the first number read. Available once that line has
+    // been consumed to its end or its cut (skipLine or skipKeptLine does it);
+    // nullopt when no number was read or a read failed on it.
+    std::optional<TFirstLine> firstWordLine() const;
 
 private:
     enum class Capture {
@@ -78,14 +102,29 @@ private:
         Dropped,  // no line will be given
     };
 
+    enum class Holes {
+        Read,       // a hole's zeros are read like any other bytes
+        Separators, // a hole is passed over as a run of NUL separators
+    };
+
     // Makes at least one unread byte available. Ok with none when the text has
     // ended; a failed read also gives up the line being collected.
-    TextFileResult fill();
+    TextFileResult fill(Holes holes);
+    // fill for the scans to which NUL is a separator. When no byte comes, the
+    // result the scan must return: the failure, or Ok once the text's end
+    // has completed the line.
+    std::optional<TextFileResult> fillSeparatorScan();
+    // A hole of a sparse file at the read position is skipped, its zeros kept
+    // for the captured line without reading them.
+    void skipHole();
+    // skipLine, or with stopAtCut skipKeptLine.
+    TextFileResult skipLineUntil(bool stopAtCut);
     // Byte 26 at position at: the text ends there, whatever follows.
     void endTextAt(qsizetype segmentStart, qsizetype at);
     bool atEnd() const { return m_pos == m_len; }
-    // Bytes consumed that are not line feeds, for the captured line.
-    void captureBytes(const char *from, const char *to);
+    // Bytes consumed that are not line feeds, for the captured line. A null
+    // from stands for count zero bytes.
+    void captureBytes(const char *from, qsizetype count);
     // A line feed was consumed.
     void captureLineFeed();
     // The text ended (physically or at byte 26).
@@ -94,6 +133,10 @@ private:
     void reset();
 
     int m_fd = -1;
+    // Where the next read starts, and the file system's block size where
+    // holes are to be skipped (0 for a file without them).
+    off_t m_offset = 0;
+    blksize_t m_blockSize = 0;
     std::unique_ptr<char[]> m_buffer;
     qsizetype m_pos = 0;
     qsizetype m_len = 0;
@@ -103,12 +146,13 @@ private:
     long double m_number = 0;
 
     Capture m_capture = Capture::Prefix;
-    bool m_lineTooLong = false;
+    bool m_lineCut = false;
     QByteArray m_line;
 };
 
 // The check a command runs on a file before loading it: open, read the first
-// number, skip its line, close. Returns the first code that is not TextFileOk,
-// or TextFileOk. When firstLine is given it receives firstWordLine() on success
-// and nullopt otherwise; a file with no word at all succeeds with nullopt.
-TextFileResult CheckNumberFile(const QString &path, std::optional<QByteArray> *firstLine);
+// number, skip its line as far as it is kept, close. Returns the first code
+// that is not TextFileOk, or TextFileOk. When firstLine is given it receives
+// firstWordLine() on success and nullopt otherwise; a file with no word at
+// all succeeds with nullopt.
+TextFileResult CheckNumberFile(const QString &path, std::optional<TFirstLine> *firstLine);

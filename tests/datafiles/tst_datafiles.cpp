@@ -1,4 +1,6 @@
 #include "datafiles/datafiles.h"
+#include "platform/textfile.h"
+#include "sorting/itemarray.h"
 #include "sorting/sorts.h"
 #include "support/recorders.h"
 #include "support/testcontrols.h"
@@ -8,9 +10,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QFileInfo>
+#include <QScopeGuard>
+
 #include <csignal>
+#include <cstring>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,13 +64,31 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
+QStringList numbersCells(int count)
+{
+    QStringList cells;
+    for (int i = 0; i < count; ++i)
+        cells << QString::number(i % 100 - 40);
+    return cells;
+}
+
 QByteArray numbersLine(int count)
 {
-    QByteArray line;
-    for (int i = 0; i < count; ++i)
-        line += QByteArray::number(i % 100 - 40) + ' ';
-    return line + '\n';
+    return numbersCells(count).join(u' ').toLatin1() + '\n';
 }
+
+// The information box a command shows, if any.
+enum class Box { None, ReadFailure, Limit };
+
+// Where a save's write fails.
+enum class Medium { FullDisk, FileSizeLimit };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Box)
+Q_DECLARE_METATYPE(Medium)
+
+namespace {
 
 } // namespace
 
@@ -84,7 +113,18 @@ private slots:
     void saveEndsWithCostAfterSort();
     void saveSettingsAndLastName();
     void saveFailureThenSuccess();
-    void failedSaveLeavesExistingFile();
+    void failedWriteLeavesExistingFile_data();
+    void failedWriteLeavesExistingFile();
+    void saveRefusesOtherNodes_data();
+    void saveRefusesOtherNodes();
+    void saveRefusesReadOnly_data();
+    void saveRefusesReadOnly();
+    void saveKeepsModeGroupOwner_data();
+    void saveKeepsModeGroupOwner();
+    void saveThroughSymlink();
+    void saveLongNames_data();
+    void saveLongNames();
+    void saveLongLogSlices();
     void savedFileOpensAsData();
 
 private:
@@ -123,61 +163,64 @@ void TestDataFiles::qtFilters()
 void TestDataFiles::openContents_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("failure");
-    QTest::addColumn<QStringList>("row"); // empty: unchanged
+    QTest::addColumn<Box>("box");
+    QTest::addColumn<QStringList>("loaded"); // empty: the row and count stay as they were
 
     const QStringList same;
-    QTest::newRow("empty") << QByteArray() << false << same;
-    QTest::newRow("blank lines") << QByteArray("\n\n  \r\n\t\n") << false << same;
-    QTest::newRow("leading byte 26") << QByteArray("\x1a" "garbage 1 2") << false << same;
-    QTest::newRow("integers loaded") << QByteArray("3 1 2\nrest\n") << false << QStringList{"3", "1", "2"};
-    QTest::newRow("blank lines then tabs and crlf") << QByteArray("\n\n  4\t-5\r\n6\n") << false << QStringList{"4", "-5"};
-    QTest::newRow("one integer") << QByteArray("  7") << false << QStringList{"7"};
-    QTest::newRow("signs and zeros normalised") << QByteArray("+012 -0 2147483647\n") << false
+    QTest::newRow("empty") << QByteArray() << Box::None << same;
+    QTest::newRow("blank lines") << QByteArray("\n\n  \r\n\t\n") << Box::None << same;
+    QTest::newRow("leading byte 26") << QByteArray("\x1a" "garbage 1 2") << Box::None << same;
+    QTest::newRow("integers loaded") << QByteArray("3 1 2\nrest\n") << Box::None << QStringList{"3", "1", "2"};
+    QTest::newRow("blank lines then tabs and crlf") << QByteArray("\n\n  4\t-5\r\n6\n") << Box::None
+                                                    << QStringList{"4", "-5"};
+    QTest::newRow("one integer") << QByteArray("  7") << Box::None << QStringList{"7"};
+    QTest::newRow("signs and zeros normalised") << QByteArray("+012 -0 2147483647\n") << Box::None
                                                 << QStringList{"12", "0", "2147483647"};
-    QTest::newRow("decimal point not loaded") << QByteArray("1.5 2\n") << false << same;
-    QTest::newRow("exponent not loaded") << QByteArray("1e3 x\n") << false << same;
-    QTest::newRow("lone point") << QByteArray(". 1\n") << false << same;
-    QTest::newRow("integer then word") << QByteArray("3 1 x\n") << false << same;
-    QTest::newRow("integer beyond 32 bits") << QByteArray("3 2147483648\n") << false << same;
-    QTest::newRow("long digit word converts") << QByteArray(70, '1') + "\n" << false << same;
-    QTest::newRow("number then letters") << QByteArray("12abc 1\n") << true << same;
-    QTest::newRow("letters") << QByteArray("hello\n") << true << same;
-    QTest::newRow("hex is no real number") << QByteArray("$1F 2\n") << true << same;
-    QTest::newRow("exponent out of range") << QByteArray("1e5000\n") << true << same;
-    QTest::newRow("limit loaded") << numbersLine(5000) << false << QStringList{"<5000>"};
-    QTest::newRow("above limit") << numbersLine(5001) << false << QStringList{"<limit>"};
+    QTest::newRow("every control code separates") << QByteArray("3\v4\f5\x01" "6\x1f" "7\0" "8\n", 13) << Box::None
+                                                  << QStringList{"3", "4", "5", "6", "7", "8"};
+    QTest::newRow("decimal point not loaded") << QByteArray("1.5 2\n") << Box::None << same;
+    QTest::newRow("exponent not loaded") << QByteArray("1e3 x\n") << Box::None << same;
+    QTest::newRow("lone point") << QByteArray(". 1\n") << Box::None << same;
+    QTest::newRow("integer then word") << QByteArray("3 1 x\n") << Box::None << same;
+    QTest::newRow("integer beyond 32 bits") << QByteArray("3 2147483648\n") << Box::None << same;
+    QTest::newRow("long digit word converts") << QByteArray(70, '1') + "\n" << Box::None << same;
+    QTest::newRow("number then letters") << QByteArray("12abc 1\n") << Box::ReadFailure << same;
+    QTest::newRow("letters") << QByteArray("hello\n") << Box::ReadFailure << same;
+    QTest::newRow("hex is no real number") << QByteArray("$1F 2\n") << Box::ReadFailure << same;
+    QTest::newRow("exponent out of range") << QByteArray("1e5000\n") << Box::ReadFailure << same;
+    QTest::newRow("limit loaded") << numbersLine(MaxCount) << Box::None << numbersCells(MaxCount);
+    QTest::newRow("above limit") << numbersLine(MaxCount + 1) << Box::Limit << same;
+
+    // Lines longer than the 16 MiB that are kept of them.
+    constexpr qsizetype cap = TTextFile::MaxCapturedLine;
+    QTest::newRow("too long, thousands of words") << QByteArray("1 ").repeated(cap) + "\n" << Box::Limit << same;
+    QTest::newRow("too long, words past the limit after a bad one")
+        << numbersLine(10).chopped(1) + " x " + QByteArray("1 ").repeated(cap) << Box::None << same;
+    QTest::newRow("too long, few words") << numbersLine(10).chopped(1) + QByteArray(cap, ' ') + "\n"
+                                         << Box::None << same;
 }
 
 void TestDataFiles::openContents()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(bool, failure);
-    QFETCH(QStringList, row);
+    QFETCH(Box, box);
+    QFETCH(QStringList, loaded);
 
     const QString file = path(QStringLiteral("data.dat"));
     writeFile(file, bytes);
     Window window;
     window.open(file);
 
-    const bool aboveLimit = row == QStringList{"<limit>"};
-    if (failure)
-        QCOMPARE(window.boxes.information, QStringList{kReadFailure + file});
-    else if (aboveLimit)
-        QCOMPARE(window.boxes.information, QStringList{kLimit});
-    else
-        QVERIFY(window.boxes.information.isEmpty());
-
-    if (row.isEmpty() || aboveLimit) {
+    const QStringList boxes = box == Box::ReadFailure ? QStringList{kReadFailure + file}
+                              : box == Box::Limit     ? QStringList{kLimit}
+                                                      : QStringList();
+    QCOMPARE(window.boxes.information, boxes);
+    if (loaded.isEmpty()) {
         QCOMPARE(window.shownCells(), (QStringList{"8", "9"}));
         QCOMPARE(window.count.text(), QStringLiteral("2"));
-    } else if (row == QStringList{"<5000>"}) {
-        QCOMPARE(window.count.text(), QStringLiteral("5000"));
-        QCOMPARE(window.row.colCount(), 5000);
-        QCOMPARE(window.row.cell(4999), QByteArray::number(4999 % 100 - 40));
     } else {
-        QCOMPARE(window.shownCells(), row);
-        QCOMPARE(window.count.text(), QString::number(row.size()));
+        QCOMPARE(window.shownCells(), loaded);
+        QCOMPARE(window.count.text(), QString::number(loaded.size()));
     }
     QCOMPARE(window.log.text(), QStringLiteral("old log"));
 }
@@ -337,31 +380,278 @@ void TestDataFiles::saveFailureThenSuccess()
     QCOMPARE(readAll(path(QStringLiteral("good.txt"))), QByteArray(" 8 9\nold log"));
 }
 
-// A write that fails half-way (here: the process may write only 4 KiB per
-// file) must leave the file it would have replaced exactly as it was.
-void TestDataFiles::failedSaveLeavesExistingFile()
+void TestDataFiles::failedWriteLeavesExistingFile_data()
 {
-    const QString file = path(QStringLiteral("keep.txt"));
+    QTest::addColumn<Medium>("medium");
+    QTest::addColumn<qint64>("sizeLimit"); // for FileSizeLimit
+    QTest::addColumn<int>("cells");
+
+    // Short saves fit in the save file's buffer, so that only the last
+    // flush before the commit meets the failure.
+    QTest::newRow("short save, full disk") << Medium::FullDisk << qint64(0) << 2;
+    QTest::newRow("long save, full disk") << Medium::FullDisk << qint64(0) << MaxCount;
+    QTest::newRow("short save, size limit 0") << Medium::FileSizeLimit << qint64(0) << 2;
+    QTest::newRow("short save, size limit 1 KiB") << Medium::FileSizeLimit << qint64(1024) << 400;
+    QTest::newRow("long save, size limit 4 KiB") << Medium::FileSizeLimit << qint64(4096) << MaxCount;
+}
+
+// A write that fails at any point must be reported and must leave the file it
+// would have replaced exactly as it was, with nothing else left behind.
+void TestDataFiles::failedWriteLeavesExistingFile()
+{
+    QFETCH(Medium, medium);
+    QFETCH(qint64, sizeLimit);
+    QFETCH(int, cells);
+
+    QString folder = m_dir->path();
+    QByteArray mountPoint;
+    const auto unmount = qScopeGuard([&mountPoint] {
+        if (!mountPoint.isEmpty())
+            ::umount(mountPoint.constData());
+    });
+    if (medium == Medium::FullDisk) {
+        if (::geteuid() != 0)
+            QSKIP("mounting a small tmpfs needs root");
+        folder = path(QStringLiteral("small"));
+        QVERIFY(QDir().mkpath(folder));
+        if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("a tmpfs cannot be mounted here");
+        mountPoint = QFile::encodeName(folder);
+    }
+    const QString file = folder + QStringLiteral("/keep.txt");
     writeFile(file, "precious\n");
+    if (medium == Medium::FullDisk) {
+        QFile filler(folder + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(1024, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+    }
 
     Window window;
-    window.count.setText(QStringLiteral("5000"));
-    window.row.setColCount(5000);
-    window.row.setLeadingCells(QStringList(5000, QStringLiteral("-40")));
+    window.count.setText(QString::number(cells));
+    window.row.setColCount(cells);
+    window.row.setLeadingCells(QStringList(cells, QStringLiteral("-40")));
 
-    rlimit saved{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    window.save(file);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    if (medium == Medium::FileSizeLimit) {
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        // Writes past the limit then fail with EFBIG instead of killing the test.
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = rlim_t(sizeLimit);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        window.save(file);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    } else {
+        window.save(file);
+    }
 
     QCOMPARE(window.boxes.information, QStringList{kWriteFailure + file});
     QCOMPARE(readAll(file), QByteArray("precious\n"));
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"keep.txt"});
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    left.removeOne(QStringLiteral("filler"));
+    QCOMPARE(left, QStringList{"keep.txt"});
+}
+
+void TestDataFiles::saveRefusesOtherNodes_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("throughLink");
+
+    for (const bool link : {false, true}) {
+        for (const char *kind : {"fifo", "socket", "device"})
+            QTest::addRow("%s%s", kind, link ? " behind a link" : "") << QString::fromLatin1(kind) << link;
+    }
+}
+
+// Never opened for writing (a FIFO without a reader would block the program)
+// and never replaced by a regular file.
+void TestDataFiles::saveRefusesOtherNodes()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, throughLink);
+
+    const QString node = path(kind);
+    const QByteArray name = QFile::encodeName(node);
+    int socketFd = -1;
+    const auto closeSocket = qScopeGuard([&socketFd] {
+        if (socketFd >= 0)
+            ::close(socketFd);
+    });
+    mode_t type = 0;
+    if (kind == u"fifo") {
+        QCOMPARE(::mkfifo(name.constData(), 0666), 0);
+        type = S_IFIFO;
+    } else if (kind == u"socket") {
+        socketFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(socketFd >= 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        QVERIFY(size_t(name.size()) < sizeof address.sun_path);
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        QCOMPARE(::bind(socketFd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+        type = S_IFSOCK;
+    } else {
+        // A node of its own with the numbers of /dev/null, never the system's.
+        if (::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("no device node can be made here (needs root)");
+        type = S_IFCHR;
+    }
+    const QString target = throughLink ? path(QStringLiteral("link.txt")) : node;
+    if (throughLink)
+        QVERIFY(QFile::link(node, target));
+
+    Window window;
+    window.save(target);
+    QCOMPARE(window.boxes.information, QStringList{kWriteFailure + target});
+    struct stat info;
+    QCOMPARE(::lstat(name.constData(), &info), 0);
+    QCOMPARE(info.st_mode & S_IFMT, type);
+    if (throughLink)
+        QVERIFY(QFileInfo(target).isSymLink());
+}
+
+void TestDataFiles::saveRefusesReadOnly_data()
+{
+    QTest::addColumn<int>("mode");
+
+    QTest::newRow("read for all") << 0444;
+    QTest::newRow("owner reads and runs") << 0500;
+    QTest::newRow("others may write") << 0466;
+}
+
+// A file without its owner's write permission is left alone, also by root,
+// whom the system would let replace it.
+void TestDataFiles::saveRefusesReadOnly()
+{
+    QFETCH(int, mode);
+
+    const QString file = path(QStringLiteral("readonly.txt"));
+    writeFile(file, "precious\n");
+    const QByteArray name = QFile::encodeName(file);
+    QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
+
+    Window window;
+    window.save(file);
+    QCOMPARE(window.boxes.information, QStringList{kWriteFailure + file});
+    QCOMPARE(readAll(file), QByteArray("precious\n"));
+    struct stat info;
+    QCOMPARE(::stat(name.constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 07777), mode);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"readonly.txt"});
+}
+
+void TestDataFiles::saveKeepsModeGroupOwner_data()
+{
+    QTest::addColumn<int>("mode");
+
+    QTest::newRow("owner only") << 0600;
+    QTest::newRow("group reads") << 0640;
+    QTest::newRow("everyone writes") << 0666;
+    QTest::newRow("set-group-ID") << 02660;
+}
+
+// As an editor that saves atomically: the replacement gets the old file's
+// permission bits and group, and, when the program runs as root, its owner.
+void TestDataFiles::saveKeepsModeGroupOwner()
+{
+    QFETCH(int, mode);
+
+    const QString file = path(QStringLiteral("kept.txt"));
+    writeFile(file, "old\n");
+    const QByteArray name = QFile::encodeName(file);
+    const bool root = ::geteuid() == 0;
+    // Root can give the file any owner and group; a user only a group of theirs.
+    const uid_t owner = root ? 4321 : ::geteuid();
+    gid_t group = root ? 4322 : ::getegid();
+    if (!root) {
+        gid_t groups[64];
+        const int count = ::getgroups(64, groups);
+        for (int i = 0; i < count; ++i)
+            if (groups[i] != ::getegid())
+                group = groups[i];
+    }
+    QCOMPARE(::chown(name.constData(), owner, group), 0);
+    QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
+
+    Window window;
+    window.save(file);
+    QCOMPARE(window.boxes.information, QStringList{kSaved});
+    QCOMPARE(readAll(file), QByteArray(" 8 9\nold log"));
+    struct stat info;
+    QCOMPARE(::stat(name.constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 07777), mode);
+    QCOMPARE(info.st_gid, group);
+    QCOMPARE(info.st_uid, owner);
+}
+
+// A symbolic link stays a link; the file it points to gets the results.
+void TestDataFiles::saveThroughSymlink()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("sub")));
+    const QString target = path(QStringLiteral("sub/target.txt"));
+    writeFile(target, "old\n");
+    const QString link = path(QStringLiteral("link.txt"));
+    QVERIFY(QFile::link(QStringLiteral("sub/target.txt"), link));
+
+    Window window;
+    window.save(link);
+    QCOMPARE(window.boxes.information, QStringList{kSaved});
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+    QCOMPARE(readAll(target), QByteArray(" 8 9\nold log"));
+}
+
+void TestDataFiles::saveLongNames_data()
+{
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<bool>("saved");
+
+    // The save file's temporary name is the target's name and seven more
+    // bytes, and no name may exceed 255 bytes.
+    QTest::newRow("248 bytes") << 248 << true;
+    QTest::newRow("249 bytes") << 249 << false;
+    QTest::newRow("255 bytes") << 255 << false;
+}
+
+// A name too long for the temporary file beside it cannot be replaced; the
+// save says so and the file is never lost.
+void TestDataFiles::saveLongNames()
+{
+    QFETCH(int, bytes);
+    QFETCH(bool, saved);
+
+    // Cyrillic letters are two bytes each in UTF-8.
+    const QString name = QString(bytes / 2, QChar(u'ж')) + QString(bytes % 2, QChar(u'x'));
+    QCOMPARE(QFile::encodeName(name).size(), bytes);
+    const QString file = path(name);
+    writeFile(file, "precious\n");
+
+    Window window;
+    window.save(file);
+    QCOMPARE(window.boxes.information, QStringList{saved ? kSaved : kWriteFailure + file});
+    QCOMPARE(readAll(file), saved ? QByteArray(" 8 9\nold log") : QByteArray("precious\n"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+}
+
+// The log is written a slice at a time: a slice boundary must never split a
+// surrogate pair or lose a line break.
+void TestDataFiles::saveLongLogSlices()
+{
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QString log;
+    for (int i = 0; i < 5; ++i)
+        log += QString(65535 - i, QChar(u'a')) + face + QChar(u'\r') + QStringLiteral("Массив");
+    Window window;
+    window.log.setText(log);
+    const QString file = path(QStringLiteral("long.txt"));
+    window.save(file);
+    QCOMPARE(window.boxes.information, QStringList{kSaved});
+    QString expected = log;
+    expected.replace(QChar(u'\r'), QChar(u'\n'));
+    QVERIFY(readAll(file) == " 8 9\n" + expected.toUtf8());
 }
 
 void TestDataFiles::savedFileOpensAsData()

@@ -8,14 +8,27 @@
 
 #include <clocale>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-Q_DECLARE_METATYPE(std::optional<QByteArray>)
+Q_DECLARE_METATYPE(std::optional<TFirstLine>)
 Q_DECLARE_METATYPE(long double)
 
 namespace {
 
-using Line = std::optional<QByteArray>;
+using Line = std::optional<TFirstLine>;
+
+Line whole(const QByteArray &bytes)
+{
+    return TFirstLine{bytes, false};
+}
+
+Line cut(const QByteArray &bytes)
+{
+    return TFirstLine{bytes, true};
+}
 
 // Byte literals that may hold NULs.
 template<std::size_t N>
@@ -27,8 +40,10 @@ QByteArray bytes(const char (&text)[N])
 void compareLine(const Line &actual, const Line &expected)
 {
     QCOMPARE(actual.has_value(), expected.has_value());
-    if (expected)
-        QCOMPARE(*actual, *expected);
+    if (expected) {
+        QCOMPARE(actual->cut, expected->cut);
+        QCOMPARE(actual->bytes, expected->bytes);
+    }
 }
 
 } // namespace
@@ -45,6 +60,10 @@ private slots:
     void openFailures_data();
     void openFailures();
     void readErrorIsNoEnd();
+    void keptLineStopsAtCut();
+    void holes_data();
+    void holes();
+    void fileThatNeverAnswers();
 
 private:
     QString writeFile(const QByteArray &contents);
@@ -80,8 +99,8 @@ void TestTextFile::read_data()
     QTest::addColumn<bool>("number");
     QTest::addColumn<long double>("value");
 
-    const auto ok = [](const char *name, const QByteArray &contents, const Line &line, long double value) {
-        QTest::newRow(name) << contents << int(TextFileOk) << line << true << value;
+    const auto ok = [](const char *name, const QByteArray &contents, const QByteArray &line, long double value) {
+        QTest::newRow(name) << contents << int(TextFileOk) << whole(line) << true << value;
     };
     const auto none = [](const char *name, const QByteArray &contents) {
         QTest::newRow(name) << contents << int(TextFileOk) << Line() << false << 0.0L;
@@ -152,8 +171,13 @@ void TestTextFile::read_data()
     // The kept line has a size limit; the number check does not.
     constexpr qsizetype cap = TTextFile::MaxCapturedLine;
     ok("line at the limit", QByteArray(cap - 1, ' ') + "5\n", QByteArray(cap - 1, ' ') + "5", 5);
-    ok("indent beyond the limit", QByteArray(cap, ' ') + "5\n", Line(), 5);
-    ok("tail beyond the limit", "5 " + QByteArray(cap, 'x') + "\n", Line(), 5);
+    const auto okCut = [](const char *name, const QByteArray &contents, const QByteArray &kept, long double value) {
+        QTest::newRow(name) << contents << int(TextFileOk) << cut(kept) << true << value;
+    };
+    okCut("one byte beyond the limit", QByteArray(cap, ' ') + "5\n", QByteArray(cap, ' '), 5);
+    okCut("tail beyond the limit", "5 " + QByteArray(cap, 'x') + "\n", "5 " + QByteArray(cap - 2, 'x'), 5);
+    okCut("cut inside a word", "7 " + QByteArray("123 ").repeated(cap / 4 + 2) + "\n8",
+          "7 " + QByteArray("123 ").repeated(cap / 4).chopped(2), 7);
     ok("long blank line before", QByteArray(cap + 1, ' ') + "\n6\n", QByteArray("6"), 6);
 }
 
@@ -171,12 +195,12 @@ void TestTextFile::read()
     QCOMPARE(int(file.readNumber()), result);
     if (result == TextFileOk)
         QCOMPARE(file.skipLine(), TextFileOk);
-    QCOMPARE(file.close(), TextFileOk);
+    file.close();
     QCOMPARE(file.hasNumber(), number);
     QVERIFY2(file.number() == value, qPrintable(QString::asprintf("read %Lg, expected %Lg", file.number(), value)));
     compareLine(file.firstWordLine(), line);
 
-    Line checked = QByteArray("stale");
+    Line checked = whole("stale");
     QCOMPARE(int(CheckNumberFile(path, &checked)), result);
     compareLine(checked, line);
 }
@@ -225,10 +249,10 @@ void TestTextFile::openFailures()
     QCOMPARE(file.readNumber(), TextFileNotOpen);
     QCOMPARE(file.skipLine(), TextFileNotOpen);
     QVERIFY(!file.firstWordLine());
-    QCOMPARE(file.close(), TextFileOk);
-    QCOMPARE(file.close(), TextFileOk);
+    file.close();
+    file.close();
 
-    Line checked = QByteArray("stale");
+    Line checked = whole("stale");
     QCOMPARE(CheckNumberFile(path, &checked), TextFileOpenFailed);
     QVERIFY(!checked);
 
@@ -237,7 +261,7 @@ void TestTextFile::openFailures()
     QCOMPARE(file.readNumber(), TextFileOk);
     QCOMPARE(double(file.number()), 1.0);
     QCOMPARE(file.skipLine(), TextFileOk);
-    compareLine(file.firstWordLine(), QByteArray("1"));
+    compareLine(file.firstWordLine(), whole("1"));
 }
 
 void TestTextFile::readErrorIsNoEnd()
@@ -254,6 +278,95 @@ void TestTextFile::readErrorIsNoEnd()
     QCOMPARE(file.skipLine(), TextFileReadError);
     QVERIFY(!file.firstWordLine());
     QCOMPARE(CheckNumberFile(path, nullptr), TextFileReadError);
+}
+
+// Whatever lies beyond the kept part of the first number's line is not read:
+// the next read starts right at the cut, in the middle of the line.
+void TestTextFile::keptLineStopsAtCut()
+{
+    constexpr qsizetype cap = TTextFile::MaxCapturedLine;
+    TTextFile file;
+    QCOMPARE(file.open(writeFile("5 " + QByteArray(cap + 4 * TTextFile::BufferSize, 'x') + "\n12\n")), TextFileOk);
+    QCOMPARE(file.readNumber(), TextFileOk);
+    QCOMPARE(file.skipKeptLine(), TextFileOk);
+    compareLine(file.firstWordLine(), cut("5 " + QByteArray(cap - 2, 'x')));
+    QCOMPARE(file.readNumber(), TextFileInvalidNumber);
+}
+
+Q_DECLARE_METATYPE(QList<qint64>)
+
+void TestTextFile::holes_data()
+{
+    // The file is made of pieces written at offsets; what lies between them
+    // is a hole, which reads as zeros.
+    QTest::addColumn<QList<qint64>>("offsets");
+    QTest::addColumn<QList<QByteArray>>("pieces");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<Line>("line");
+
+    constexpr qint64 mib = 1024 * 1024;
+    constexpr qsizetype cap = TTextFile::MaxCapturedLine;
+    QTest::newRow("hole inside the line") << QList<qint64>{0, mib + 2} << QList<QByteArray>{"5 ", "6\n7\n"}
+                                          << mib + 6 << whole("5 " + QByteArray(mib, '\0') + "6");
+    QTest::newRow("hole before the first word") << QList<qint64>{0, 3 * mib} << QList<QByteArray>{"\n", "9 1\n"}
+                                                << 3 * mib + 4
+                                                << whole(QByteArray(3 * mib - 1, '\0') + "9 1");
+    QTest::newRow("hole to the end") << QList<qint64>{0} << QList<QByteArray>{"5 "} << 20 * mib
+                                     << cut("5 " + QByteArray(cap - 2, '\0'));
+    QTest::newRow("gigabyte hole before the word") << QList<qint64>{1024 * mib} << QList<QByteArray>{"8\n"}
+                                                   << 1024 * mib + 2 << cut(QByteArray(cap, '\0'));
+}
+
+// Holes are passed over without reading them, but their zeros still count:
+// they are separators and part of the line.
+void TestTextFile::holes()
+{
+    QFETCH(QList<qint64>, offsets);
+    QFETCH(QList<QByteArray>, pieces);
+    QFETCH(qint64, size);
+    QFETCH(Line, line);
+
+    const QString path = m_dir.filePath(QStringLiteral("sparse%1.dat").arg(++m_fileCount));
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    QVERIFY(fd >= 0);
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        QCOMPARE(::pwrite(fd, pieces[i].constData(), size_t(pieces[i].size()), off_t(offsets[i])),
+                 ssize_t(pieces[i].size()));
+    QCOMPARE(::ftruncate(fd, off_t(size)), 0);
+
+    Line checked;
+    QCOMPARE(CheckNumberFile(path, &checked), TextFileOk);
+    compareLine(checked, line);
+}
+
+// A regular file whose read would wait for ever: the trace pipe of a fresh
+// tracing instance, which nobody else reads or writes.
+void TestTextFile::fileThatNeverAnswers()
+{
+    if (::geteuid() != 0)
+        QSKIP("mounting tracefs needs root");
+    QTemporaryDir mountPoint;
+    QVERIFY(mountPoint.isValid());
+    const QByteArray root = QFile::encodeName(mountPoint.path());
+    if (::mount("nodev", root.constData(), "tracefs", 0, nullptr) != 0)
+        QSKIP("tracefs cannot be mounted here");
+    const QByteArray instance = root + "/instances/sortdemo-test";
+    const auto cleanUp = qScopeGuard([&] {
+        ::rmdir(instance.constData());
+        ::umount(root.constData());
+    });
+    if (::mkdir(instance.constData(), 0700) != 0)
+        QSKIP("no tracing instance can be made here");
+
+    const QString pipe = QFile::decodeName(instance + "/trace_pipe");
+    const QString link = m_dir.filePath(QStringLiteral("link-to-trace-pipe"));
+    QVERIFY(QFile::link(pipe, link));
+    TTextFile file;
+    QCOMPARE(file.open(link), TextFileOk);
+    QCOMPARE(file.readNumber(), TextFileReadError);
+    file.close();
+    QCOMPARE(CheckNumberFile(link, nullptr), TextFileReadError);
 }
 
 QTEST_GUILESS_MAIN(TestTextFile)
