@@ -5,7 +5,7 @@
 #include "datafiles/datafiles.h"
 #include "sorting/itemarray.h"
 #include "sorting/sorts.h"
-#include "support/recorders.h"
+#include "support/filecommands.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -19,25 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Window : TFormControls
-{
-    TFileDialog openDialog = MakeOpenDialog1();
-    TFileDialog saveDialog = MakeSaveDlg1();
-    TScriptedDialogs dialogs;
-    TRecordingBoxes boxes;
-
-    void open(const QString &path)
-    {
-        dialogs.answers << path;
-        OpenDataFile(*this, openDialog, dialogs, boxes);
-    }
-    void save(const QString &path)
-    {
-        dialogs.answers << path;
-        SaveResults(*this, saveDialog, dialogs, boxes);
-    }
-};
 
 // Peak resident memory of this process so far, in MiB, or -1 when unknown.
 double peakMiB()
@@ -62,7 +43,7 @@ void resetPeak()
 void BM_SaveDirectExchangeLog5000(benchmark::State &state)
 {
     QTemporaryDir dir;
-    Window window;
+    TFileCommands window;
     QRandomGenerator generator(20261216);
     QStringList cells;
     for (int i = 0; i < MaxCount; ++i)
@@ -98,7 +79,7 @@ void BM_OpenSparse20GiB(benchmark::State &state)
         state.SkipWithError("cannot make a 20 GiB sparse file here");
         return;
     }
-    Window window;
+    TFileCommands window;
     for (auto _ : state)
         window.open(path);
     // One line of 20 GiB is far too long to load: nothing changes, no box.
@@ -117,7 +98,7 @@ void BM_OpenLongLine100MB(benchmark::State &state)
         return;
     }
     file.close();
-    Window window;
+    TFileCommands window;
     for (auto _ : state)
         window.open(path);
     // Far more than 5000 words in the part that is kept.

@@ -2,8 +2,7 @@
 #include "platform/textfile.h"
 #include "sorting/itemarray.h"
 #include "sorting/sorts.h"
-#include "support/recorders.h"
-#include "support/testcontrols.h"
+#include "support/filecommands.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,25 +29,9 @@ const QString kWriteFailure = QStringLiteral("Невозможно записа�
 const QString kSaved = QStringLiteral("Результаты сохранены!");
 const QString kLimit = QStringLiteral("количество элементов не должно превышать 5000");
 
-struct Window : TTestControls
+struct Window : TFileCommands
 {
-    TFileDialog openDialog = MakeOpenDialog1();
-    TFileDialog saveDialog = MakeSaveDlg1();
-    TScriptedDialogs dialogs;
-    TRecordingBoxes boxes;
-
     Window() { fill(QStringLiteral("2"), {"8", "9"}, QStringLiteral("old log")); }
-
-    void open(const QString &path)
-    {
-        dialogs.answers << path;
-        OpenDataFile(*this, openDialog, dialogs, boxes);
-    }
-    void save(const QString &path)
-    {
-        dialogs.answers << path;
-        SaveResults(*this, saveDialog, dialogs, boxes);
-    }
 };
 
 QByteArray readAll(const QString &path)
