@@ -1,7 +1,7 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
-<!-- Texts of Qt's file dialogs that Qt's own Russian translation lacks. -->
+<!-- Texts of the file dialogs that Qt's Russian translation and locale data lack. -->
 <context>
     <name>QAbstractFileIconProvider</name>
     <message>
@@ -21,6 +21,17 @@
     <message>
         <source>Unknown</source>
         <translation>Неизвестный</translation>
+    </message>
+</context>
+<context>
+    <name>TLocalDetails</name>
+    <message numerus="yes">
+        <source>%n byte(s)</source>
+        <translation>
+            <numerusform>%n байт</numerusform>
+            <numerusform>%n байта</numerusform>
+            <numerusform>%n байт</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "qtfiledialogs.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -64,12 +65,22 @@ public:
         const QModelIndex source = mapToSource(index);
         switch (index.column()) {
         case 1:
-            return files->isDir(source) ? QString() : QLocale().formattedDataSize(files->size(source), 2, QLocale::DataSizeTraditionalFormat);
+            return files->isDir(source) ? QString() : shownSize(files->size(source));
         case 3:
             return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
         default:
             return QIdentityProxyModel::data(index, role);
         }
+    }
+
+private:
+    // The locale's own word for bytes takes no plural ("6 байты"); the
+    // program's translation has the three Russian forms.
+    static QString shownSize(qint64 bytes)
+    {
+        if (bytes < 1024)
+            return QCoreApplication::translate("TLocalDetails", "%n byte(s)", nullptr, int(bytes));
+        return QLocale().formattedDataSize(bytes, 2, QLocale::DataSizeTraditionalFormat);
     }
 };
 

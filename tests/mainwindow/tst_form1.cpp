@@ -757,6 +757,10 @@ void TestForm1::fileDialogListsByNameInRussian()
     QVERIFY(six.open(QIODevice::WriteOnly));
     six.write("1 2 3\n");
     six.close();
+    QFile two(dir.filePath(QStringLiteral("two.dat")));
+    QVERIFY(two.open(QIODevice::WriteOnly));
+    two.write("1\n");
+    two.close();
     const QString sixDate = QLocale(QLocale::Russian).toString(QFileInfo(six).lastModified(), QLocale::ShortFormat);
     QFile big(dir.filePath(QStringLiteral("big.dat")));
     QVERIFY(big.open(QIODevice::WriteOnly));
@@ -764,13 +768,14 @@ void TestForm1::fileDialogListsByNameInRussian()
     big.close();
     m_window.click("Button9");
 
-    QStringList probeShown, sixShown, bigShown, subShown, buttons;
+    QStringList probeShown, sixShown, twoShown, bigShown, subShown, buttons;
     answerFileDialog([&](QFileDialog *dialog) {
         dialog->setViewMode(QFileDialog::Detail);
         dialog->setDirectory(dir.path());
         QVERIFY(listed(dialog, dir.path()));
         probeShown = shownEntry(dialog, probe.fileName());
         sixShown = shownEntry(dialog, six.fileName());
+        twoShown = shownEntry(dialog, two.fileName());
         bigShown = shownEntry(dialog, big.fileName());
         subShown = shownEntry(dialog, dir.filePath(QStringLiteral("sub")));
         for (QAbstractButton *button : dialog->findChild<QDialogButtonBox *>()->buttons())
@@ -779,9 +784,10 @@ void TestForm1::fileDialogListsByNameInRussian()
     });
     m_window.click("Button6");
 
-    QCOMPARE(probeShown, (QStringList{"probe", "9 байты", "Неизвестно",
+    QCOMPARE(probeShown, (QStringList{"probe", "9 байт", "Неизвестно",
                                       QLocale(QLocale::Russian).toString(QFileInfo(probe).lastModified(), QLocale::ShortFormat)}));
-    QCOMPARE(sixShown, (QStringList{"six.txt", "6 байты", "Текстовый документ", sixDate}));
+    QCOMPARE(sixShown, (QStringList{"six.txt", "6 байт", "Текстовый документ", sixDate}));
+    QCOMPARE(twoShown.at(1), QStringLiteral("2 байта"));
     QCOMPARE(bigShown.at(1), QStringLiteral("4,44 кБ"));
     QCOMPARE(subShown.mid(0, 3), (QStringList{"sub", "", "Папка"}));
     QCOMPARE(buttons, (QStringList{"&Открыть", "Отмена"}));
@@ -811,7 +817,7 @@ void TestForm1::fileDialogOnProc()
         choose(dialog, QStringLiteral("/proc/version"));
     });
     m_window.click("Button6");
-    QCOMPARE(kmsgShown.mid(0, 3), (QStringList{"kmsg", "0 байты", "Неизвестно"}));
+    QCOMPARE(kmsgShown.mid(0, 3), (QStringList{"kmsg", "0 байт", "Неизвестно"}));
     const qsizetype before = m_window.boxes.information.size();
 
     answerFileDialog([&](QFileDialog *dialog) { choose(dialog, data.fileName()); });
