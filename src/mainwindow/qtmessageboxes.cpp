@@ -102,7 +102,9 @@ public:
         else
             setText(text);
         m_whole = CutWithEllipsis(text, kDetailsLimit);
-        if (text != this->text())
+        // A message shown whole, if broken into lines, needs no details: the
+        // box keeps its one button.
+        if (wrapped.cut || m_truncated)
             setDetailedText(m_whole);
     }
 

@@ -146,22 +146,25 @@ void TestQtMessageBoxes::shortMessageWhole()
 }
 
 // A word wider than the box that fits once broken into lines is shown whole:
-// broken, with no "…", and the box no wider than the screen.
+// broken, with no "…" and no details, and the box no wider than the screen.
 void TestQtMessageBoxes::wideWordBrokenNotCut()
 {
     const QString message = "'" + QString(300, QLatin1Char('9')) + "' is not a valid integer value.";
     QString text;
+    QString details = QStringLiteral("unset");
     bool fits = false;
     QTimer::singleShot(0, this, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         QVERIFY(box);
         text = box->text();
+        details = box->detailedText();
         fits = onScreen(box);
         box->accept();
     });
     TQtMessageBoxes boxes;
     boxes.showError(message);
     QVERIFY(fits);
+    QCOMPARE(details, QString()); // nothing left out: OK is the only button
     QVERIFY(!text.endsWith(QChar(0x2026)));
     QVERIFY(text.contains(QLatin1Char('\n')));
     QCOMPARE(QString(text).remove(QLatin1Char('\n')), message);
