@@ -12,6 +12,7 @@
 #include "support/recorders.h"
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QLineEdit>
 #include <QProcess>
@@ -21,7 +22,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -170,8 +173,12 @@ void BM_DirectExchange5000FromButton(benchmark::State &state)
 }
 
 // A 5000-value direct exchange's log from the caption to the first paint of
-// the log area; the unmarked caption holds the same text.
-void showLog5000(benchmark::State &state, bool marked)
+// the log area, with its marks and as the same text without them. Separate
+// runs of the two differ by a third from one run to the next (whether the
+// kernel has huge pages to give the document's 160 MB at the time), more than
+// the marks could ever cost; so the two are shown in turn in one run, and
+// each of their medians is taken over the same stretch of the process's life.
+void BM_ShowLog5000MarkedAndUnmarked(benchmark::State &state)
 {
     TFormControls controls;
     QRandomGenerator generator(20261216);
@@ -184,30 +191,40 @@ void showLog5000(benchmark::State &state, bool marked)
     RunDirectExchange(controls);
     TLogCaption plain;
     plain.setText(controls.log.text());
-    TLogCaption &caption = marked ? controls.log : plain;
 
     TLogView view;
     view.resize(225, 105);
     view.show();
     TPaintCounter counter(view.viewport());
-    for (auto _ : state) {
+    const auto showTimed = [&](TLogCaption &caption) {
         // A new revision of the same caption, so that it is shown again.
         caption.setSummary(caption.summary());
         const int before = counter.paints;
+        QElapsedTimer timer;
+        timer.start();
         view.showLog(caption);
         counter.waitForPaintAfter(before);
+        return double(timer.nsecsElapsed()) / 1e6;
+    };
+    std::vector<double> marked;
+    std::vector<double> unmarked;
+    bool markedFirst = false;
+    for (auto _ : state) {
+        if (markedFirst)
+            marked.push_back(showTimed(controls.log));
+        unmarked.push_back(showTimed(plain));
+        if (!markedFirst)
+            marked.push_back(showTimed(controls.log));
+        markedFirst = !markedFirst;
     }
-    state.counters["marked_lines"] = double(caption.marks().size());
-}
-
-void BM_ShowLog5000Marked(benchmark::State &state)
-{
-    showLog5000(state, true);
-}
-
-void BM_ShowLog5000Unmarked(benchmark::State &state)
-{
-    showLog5000(state, false);
+    const auto median = [](std::vector<double> times) {
+        std::sort(times.begin(), times.end());
+        return times.empty() ? 0.0 : times[times.size() / 2];
+    };
+    state.counters["marked_lines"] = double(controls.log.marks().size());
+    state.counters["marked_ms"] = median(marked);
+    state.counters["unmarked_ms"] = median(unmarked);
+    state.counters["marked/unmarked"] = median(marked) / median(unmarked);
 }
 
 BENCHMARK(BM_StartupProcessBareWidget)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
@@ -216,8 +233,7 @@ BENCHMARK(BM_StartupBareWidget)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartupForm1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RandomFill5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DirectExchange5000FromButton)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_ShowLog5000Unmarked)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_ShowLog5000Marked)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ShowLog5000MarkedAndUnmarked)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 } // namespace
 
@@ -236,7 +252,6 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_StartupProcessForm1/iterations:20/real_time", "BM_StartupProcessBareWidget/iterations:20/real_time");
     reporter.printRatio("BM_StartupForm1/real_time", "BM_StartupBareWidget/real_time");
-    reporter.printRatio("BM_ShowLog5000Marked/iterations:5/real_time", "BM_ShowLog5000Unmarked/iterations:5/real_time");
     benchmark::Shutdown();
     return 0;
 }
