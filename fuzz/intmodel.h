@@ -68,16 +68,17 @@ inline std::optional<std::int32_t> parse(std::u16string_view text)
             }
             [[fallthrough]];
         case State::Signed:
-            if (c == u'$' || c == u'x' || c == u'X')
+            if (c == u'$') {
                 state = State::HexPrefix;
-            else if (c == u'0')
+                break;
+            }
+            if (c == u'0') {
                 state = State::Zero;
-            else if (isAsciiDigit(c)) {
-                magnitude = std::uint64_t(c - u'0');
-                state = State::Decimal;
-            } else
-                state = State::Rejected;
-            break;
+                break;
+            }
+            // Any other first character counts as it would after a leading
+            // "0": "x" or "X" starts hex, a digit decimal.
+            [[fallthrough]];
         case State::Zero:
             if (c == u'x' || c == u'X')
                 state = State::HexPrefix;
