@@ -28,12 +28,6 @@ void loadRow(TFormControls &controls, const QList<qint32> &values)
     controls.row.setLeadingCells(cells);
 }
 
-// The same separators as the check that finds the first number: codes 0 to 32.
-bool isSeparator(char c)
-{
-    return static_cast<unsigned char>(c) <= 32;
-}
-
 // The integers of the first number's line.
 struct TLineValues
 {
@@ -54,10 +48,10 @@ std::optional<TLineValues> parseDataLine(const TFirstLine &line)
     QString word;
     qsizetype pos = 0;
     for (;;) {
-        while (pos < size && isSeparator(bytes[pos]))
+        while (pos < size && IsWordSeparator(bytes[pos]))
             ++pos;
         const qsizetype start = pos;
-        while (pos < size && !isSeparator(bytes[pos]))
+        while (pos < size && !IsWordSeparator(bytes[pos]))
             ++pos;
         if (pos == start || (pos == size && line.cut))
             break;

@@ -24,11 +24,6 @@ constexpr int kDetailsGuess = 140;
 // for a line of a million characters: it holds the message up to this length.
 constexpr qsizetype kDetailsLimit = 65536;
 
-bool isLineBreak(QChar c)
-{
-    return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-}
-
 // The message as lines of at most `width` pixels: broken at its line breaks,
 // wrapped at spaces, and a word wider than the width wherever it must be.
 struct TWrappedText
@@ -46,7 +41,7 @@ TWrappedText wrapText(const QString &text, const QFont &font, int width, int max
     qsizetype start = 0;
     while (start <= text.size()) {
         qsizetype end = start;
-        while (end < text.size() && !isLineBreak(text.at(end)))
+        while (end < text.size() && !IsBoxLineBreak(text.at(end)))
             ++end;
         const QString paragraph = text.mid(start, end - start);
         QTextLayout layout(paragraph, font);

@@ -37,14 +37,10 @@ QString CutWithEllipsis(const QString &text, qsizetype length)
     return text.left(length) + QChar(0x2026);
 }
 
-namespace {
-
-bool isLineBreak(QChar c)
+bool IsBoxLineBreak(QChar c)
 {
     return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
 }
-
-} // namespace
 
 qsizetype ShowableLength(const QString &text, int lines, int lineChars)
 {
@@ -53,7 +49,7 @@ qsizetype ShowableLength(const QString &text, int lines, int lineChars)
     int column = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (isLineBreak(c)) {
+        if (IsBoxLineBreak(c)) {
             if (++line >= lines)
                 return i;
             if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')

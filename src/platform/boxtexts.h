@@ -18,6 +18,10 @@ QString OutOfMemoryMessage();
 // the text itself when it is not longer. A surrogate pair is never split.
 QString CutWithEllipsis(const QString &text, qsizetype length);
 
+// Where a box's text breaks its line: a line feed, a carriage return, or
+// Unicode's line and paragraph separators.
+bool IsBoxLineBreak(QChar c);
+
 // The length of the longest start of text that a box of `lines` lines, each
 // of at most `lineChars` characters, could show at all: a line break ends a
 // line (a carriage return and line feed together count once) and a longer

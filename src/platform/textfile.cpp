@@ -17,7 +17,6 @@ namespace {
 
 constexpr unsigned char kLineFeed = '\n';
 constexpr unsigned char kTextEnd = 26;
-constexpr unsigned char kLastSeparator = 32;
 
 bool isDigit(char c)
 {
@@ -273,7 +272,7 @@ TextFileResult TTextFile::readNumber()
         qsizetype segment = i;
         for (; i < m_len; ++i) {
             const auto c = static_cast<unsigned char>(buffer[i]);
-            if (c > kLastSeparator)
+            if (!IsWordSeparator(char(c)))
                 break;
             if (c == kTextEnd) {
                 endTextAt(segment, i);
@@ -302,7 +301,7 @@ TextFileResult TTextFile::readNumber()
             break;
         const char *const buffer = m_buffer.get();
         qsizetype i = m_pos;
-        while (i < m_len && length < MaxWordLength && static_cast<unsigned char>(buffer[i]) > kLastSeparator)
+        while (i < m_len && length < MaxWordLength && !IsWordSeparator(buffer[i]))
             word[length++] = buffer[i++];
         captureBytes(buffer + m_pos, i - m_pos);
         m_pos = i;

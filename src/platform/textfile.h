@@ -41,6 +41,13 @@ struct TFirstLine
 #define SORTDEMO_TEXTFILE_CHUNK (64 * 1024)
 #endif
 
+// Bytes 0 to 32 separate words, for the check that finds the first number and
+// for loading the line it stands on alike.
+constexpr bool IsWordSeparator(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
+
 // Reads a text file by name, one command at a time: open, read, skip, close.
 // Bytes 0 to 32 separate words; byte 26 marks the end of the text wherever it
 // stands, even if more bytes follow it.
