@@ -1,6 +1,6 @@
 // The open and save commands on the files that used to hurt: the save of a
 // 5000-value direct exchange (its peak memory, read from VmHWM before and
-// after), a 20 GiB sparse file holding "5 " and nothing else, and a 100 MB
+// after, and its time beside writing the same bytes), a 20 GiB sparse file holding "5 " and nothing else, and a 100 MB
 // first line. The open must answer well under a second for both.
 #include "datafiles/datafiles.h"
 #include "sorting/itemarray.h"
@@ -8,9 +8,12 @@
 #include "support/filecommands.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,10 +43,9 @@ void resetPeak()
         clearRefs.write("5");
 }
 
-void BM_SaveDirectExchangeLog5000(benchmark::State &state)
+// The 5000-value direct exchange of random values every save benchmark uses.
+void sortRandom5000(TFormControls &window)
 {
-    QTemporaryDir dir;
-    TFileCommands window;
     QRandomGenerator generator(20261216);
     QStringList cells;
     for (int i = 0; i < MaxCount; ++i)
@@ -52,6 +54,13 @@ void BM_SaveDirectExchangeLog5000(benchmark::State &state)
     window.row.setColCount(MaxCount);
     window.row.setLeadingCells(cells);
     RunDirectExchange(window);
+}
+
+void BM_SaveDirectExchangeLog5000(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    TFileCommands window;
+    sortRandom5000(window);
 
     resetPeak();
     const double before = peakMiB();
@@ -60,11 +69,41 @@ void BM_SaveDirectExchangeLog5000(benchmark::State &state)
     const double after = peakMiB();
     if (window.boxes.information.value(0) != QStringLiteral("Результаты сохранены!"))
         state.SkipWithError("the save failed");
-    state.counters["log_chars"] = double(window.log.text().size());
-    state.counters["VmHWM_before_MiB"] = before;
-    state.counters["VmHWM_after_MiB"] = after;
+    state.counters["log_chars"] = double(window.log.size());
+    state.counters["file_MB"] = double(QFileInfo(dir.filePath(QStringLiteral("results.txt"))).size()) / 1e6;
+    state.counters["VmHWM_growth_MiB"] = after - before;
     std::printf("save of a %lld-character log: VmHWM %.1f MiB before, %.1f MiB after\n",
-                static_cast<long long>(window.log.text().size()), before, after);
+                static_cast<long long>(window.log.size()), before, after);
+}
+
+// The floor for that save: the same bytes, already in memory, written to a
+// file beside the target, synced and renamed over it.
+void BM_WriteSameBytes5000(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    TFileCommands window;
+    sortRandom5000(window);
+    const QString saved = dir.filePath(QStringLiteral("results.txt"));
+    window.save(saved);
+    QFile file(saved);
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("the save failed");
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("copy.txt")));
+    const QByteArray temporary = target + ".tmp";
+    for (auto _ : state) {
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const bool written = fd >= 0 && ::write(fd, bytes.constData(), std::size_t(bytes.size())) == bytes.size()
+                             && ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!written || ::rename(temporary.constData(), target.constData()) != 0) {
+            state.SkipWithError("cannot write the bytes");
+            break;
+        }
+    }
 }
 
 void BM_OpenSparse20GiB(benchmark::State &state)
@@ -107,10 +146,19 @@ void BM_OpenLongLine100MB(benchmark::State &state)
     state.counters["line_bytes"] = double(line.size());
 }
 
-BENCHMARK(BM_SaveDirectExchangeLog5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_SaveDirectExchangeLog5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_WriteSameBytes5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_OpenSparse20GiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_OpenLongLine100MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("BM_SaveDirectExchangeLog5000/iterations:3/real_time", "BM_WriteSameBytes5000/iterations:3/real_time");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,7 +1,7 @@
 // The sort commands end to end (load from the row, sort, build the log) on
 // random rows, and beside them a baseline whose log is rebuilt by copying the
 // whole text for every piece, the way a caption-as-property log would grow,
-// and a direct exchange whose log takes its pass lines without their marks.
+// and the plain straight selection that records nothing but its exchanges.
 #include "platform/intconv.h"
 #include "sorting/sorts.h"
 
@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <vector>
 
 #include "ratio_reporter.h"
 
@@ -37,34 +38,30 @@ void BM_DirectExchange(benchmark::State &state)
     Window window(int(state.range(0)));
     for (auto _ : state) {
         RunDirectExchange(window);
-        benchmark::DoNotOptimize(window.log.text().size());
+        benchmark::DoNotOptimize(window.log.size());
     }
-    state.counters["log_chars"] = double(window.log.text().size());
+    state.counters["log_chars"] = double(window.log.size());
 }
 
-// The same run with a log that takes the pass lines without their marks:
-// what recording the marks adds to the sort.
-class TUnmarkedLog : public TPassSink
-{
-public:
-    explicit TUnmarkedLog(TLogCaption &log) : m_log(log) {}
-    void passDone(const TItemArray &items, qint32 n, qint32, qint32) override { AppendArrayLine(items, n, m_log); }
-
-private:
-    TLogCaption &m_log;
-};
-
-void BM_DirectExchangeUnmarked(benchmark::State &state)
+// The floor: the same straight selection as plain code on the same values,
+// recording only the slot each pass exchanged.
+void BM_DirectExchangePlain(benchmark::State &state)
 {
     Window window(int(state.range(0)));
     for (auto _ : state) {
         TItemArray items;
         const qint32 n = LoadArrayFromGrid(window, items);
-        window.log.reserveMore(ArrayLineLength(items, n) * std::max(n - 1, 0) + SortedNoticeLength());
-        TUnmarkedLog log(window.log);
-        DirectExchangeSort(items, n, log);
-        AppendSortedNotice(window.log);
-        benchmark::DoNotOptimize(window.log.text().size());
+        std::vector<qint32> exchanged;
+        exchanged.reserve(std::size_t(std::max(n - 1, 0)));
+        for (qint32 i = 1; i < n; ++i) {
+            qint32 k = i;
+            for (qint32 j = i + 1; j <= n; ++j)
+                if (items[k] > items[j])
+                    k = j;
+            std::swap(items[i], items[k]);
+            exchanged.push_back(k);
+        }
+        benchmark::DoNotOptimize(exchanged.data());
     }
 }
 
@@ -73,7 +70,7 @@ void BM_BinaryInsertion(benchmark::State &state)
     Window window(int(state.range(0)));
     for (auto _ : state) {
         RunBinaryInsertion(window);
-        benchmark::DoNotOptimize(window.log.text().size());
+        benchmark::DoNotOptimize(window.log.size());
     }
 }
 
@@ -131,7 +128,7 @@ void BM_BinaryInsertionCopyingLog(benchmark::State &state)
 }
 
 BENCHMARK(BM_DirectExchange)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DirectExchangeUnmarked)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectExchangePlain)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryInsertion)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectExchangeCopyingLog)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryInsertionCopyingLog)->Arg(100)->Unit(benchmark::kMillisecond);
@@ -145,7 +142,7 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_DirectExchangeCopyingLog/100", "BM_DirectExchange/100");
     reporter.printRatio("BM_BinaryInsertionCopyingLog/100", "BM_BinaryInsertion/100");
-    reporter.printRatio("BM_DirectExchange/5000", "BM_DirectExchangeUnmarked/5000");
+    reporter.printRatio("BM_DirectExchange/5000", "BM_DirectExchangePlain/5000");
     benchmark::Shutdown();
     return 0;
 }

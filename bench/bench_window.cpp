@@ -1,28 +1,29 @@
 // The window as a person meets it: start-up to the first paint beside a bare
 // window of the same size, the random fill of 5000 cells with the grid's
-// repaint, and a 5000-value direct exchange from its button until the log is
-// painted, and the log view alone showing that log with its marks and the
-// same text without them. Runs on the offscreen platform unless another one
-// is chosen.
-#include "mainwindow/logview.h"
+// repaint, a 5000-value direct exchange from its button until the log is
+// painted (with the peak memory it adds) beside the same straight selection
+// as plain code, and scrolling that log from its top to its end and back.
+// Runs on the offscreen platform unless another one is chosen.
 #include "mainwindow/unit1.h"
-#include "sorting/sorts.h"
 #include "ratio_reporter.h"
 #include "support/findchild.h"
 #include "support/recorders.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QApplication>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QRandomGenerator>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -159,72 +160,126 @@ void BM_RandomFill5000(benchmark::State &state)
     }
 }
 
-void BM_DirectExchange5000FromButton(benchmark::State &state)
+// Resident memory now and at its peak since the last reset, in MiB.
+double statusMiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(std::strlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+// Lets the next peak reading show only what comes after this point.
+void resetPeak()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
+}
+
+// A direct exchange of 5000 values from its button until the log is painted,
+// with how much the peak resident memory grew on the way: of random values,
+// and of 5000 times -2147483648, whose log has the longest lines.
+void directExchangeFromButton(benchmark::State &state, bool smallest)
 {
     TShownForm shown("5000");
     child<QPushButton>(&shown.form, "Button4")->click();
+    if (smallest) {
+        auto *grid = child<QAbstractItemView>(&shown.form, "StringGrid1");
+        QStringList cells(5000, QStringLiteral("-2147483648"));
+        for (int c = 0; c < 5000; ++c)
+            grid->model()->setData(grid->model()->index(0, c), cells[c]);
+    }
     QPushButton *sort = child<QPushButton>(&shown.form, "Button2");
     TPaintCounter counter(findViewport(child<QWidget>(&shown.form, "Label3")));
+    double growth = 0;
     for (auto _ : state) {
         const int before = counter.paints;
+        const double resident = statusMiB("VmRSS:");
+        resetPeak();
         sort->click();
         counter.waitForPaintAfter(before);
+        growth = std::max(growth, statusMiB("VmHWM:") - resident);
+    }
+    state.counters["peak_RSS_growth_MiB"] = growth;
+}
+
+void BM_DirectExchange5000FromButton(benchmark::State &state)
+{
+    directExchangeFromButton(state, false);
+}
+
+void BM_DirectExchange5000SmallestFromButton(benchmark::State &state)
+{
+    directExchangeFromButton(state, true);
+}
+
+// The floor for the button: the same straight selection on the same values as
+// plain code that records only the slot each pass exchanged.
+void BM_DirectExchange5000Plain(benchmark::State &state)
+{
+    TShownForm shown("5000");
+    child<QPushButton>(&shown.form, "Button4")->click();
+    auto *grid = child<QAbstractItemView>(&shown.form, "StringGrid1");
+    std::vector<qint32> values;
+    for (int c = 0; c < 5000; ++c)
+        values.push_back(grid->model()->index(0, c).data().toString().toInt());
+    for (auto _ : state) {
+        std::vector<qint32> items = values;
+        std::vector<qint32> exchanged;
+        exchanged.reserve(items.size());
+        for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+            std::size_t k = i;
+            for (std::size_t j = i + 1; j < items.size(); ++j)
+                if (items[k] > items[j])
+                    k = j;
+            std::swap(items[i], items[k]);
+            exchanged.push_back(qint32(k));
+        }
+        benchmark::DoNotOptimize(exchanged.data());
     }
 }
 
-// A 5000-value direct exchange's log from the caption to the first paint of
-// the log area, with its marks and as the same text without them. Separate
-// runs of the two differ by a third from one run to the next (whether the
-// kernel has huge pages to give the document's 160 MB at the time), more than
-// the marks could ever cost; so the two are shown in turn in one run, and
-// each of their medians is taken over the same stretch of the process's life.
-void BM_ShowLog5000MarkedAndUnmarked(benchmark::State &state)
+// The log of a 5000-value direct exchange scrolled from its top to its end
+// and back, a page a frame for the last and first pages and big jumps in
+// between: the slowest frame is what a user dragging the scroll bar feels.
+void BM_ScrollLog5000(benchmark::State &state)
 {
-    TFormControls controls;
-    QRandomGenerator generator(20261216);
-    QStringList cells;
-    for (int i = 0; i < 5000; ++i)
-        cells << QString::number(int(generator.bounded(100)) - 40);
-    controls.count.setText(QStringLiteral("5000"));
-    controls.row.setColCount(5000);
-    controls.row.setLeadingCells(cells);
-    RunDirectExchange(controls);
-    TLogCaption plain;
-    plain.setText(controls.log.text());
-
-    TLogView view;
-    view.resize(225, 105);
-    view.show();
-    TPaintCounter counter(view.viewport());
-    const auto showTimed = [&](TLogCaption &caption) {
-        // A new revision of the same caption, so that it is shown again.
-        caption.setSummary(caption.summary());
+    TShownForm shown("5000");
+    child<QPushButton>(&shown.form, "Button4")->click();
+    child<QPushButton>(&shown.form, "Button2")->click();
+    auto *log = child<QAbstractScrollArea>(&shown.form, "Label3");
+    QScrollBar *bar = log->verticalScrollBar();
+    TPaintCounter counter(log->viewport());
+    QCoreApplication::processEvents();
+    double slowest = 0;
+    std::vector<double> frames;
+    const auto frameTo = [&](int value) {
         const int before = counter.paints;
         QElapsedTimer timer;
         timer.start();
-        view.showLog(caption);
+        bar->setValue(value);
+        log->viewport()->repaint();
         counter.waitForPaintAfter(before);
-        return double(timer.nsecsElapsed()) / 1e6;
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        frames.push_back(ms);
+        slowest = std::max(slowest, ms);
     };
-    std::vector<double> marked;
-    std::vector<double> unmarked;
-    bool markedFirst = false;
     for (auto _ : state) {
-        if (markedFirst)
-            marked.push_back(showTimed(controls.log));
-        unmarked.push_back(showTimed(plain));
-        if (!markedFirst)
-            marked.push_back(showTimed(controls.log));
-        markedFirst = !markedFirst;
+        constexpr int kSteps = 200;
+        for (int step = 0; step <= kSteps; ++step)
+            frameTo(int(qint64(bar->maximum()) * step / kSteps));
+        for (int step = kSteps; step >= 0; --step)
+            frameTo(int(qint64(bar->maximum()) * step / kSteps) - (step % 2));
     }
-    const auto median = [](std::vector<double> times) {
-        std::sort(times.begin(), times.end());
-        return times.empty() ? 0.0 : times[times.size() / 2];
-    };
-    state.counters["marked_lines"] = double(controls.log.marks().size());
-    state.counters["marked_ms"] = median(marked);
-    state.counters["unmarked_ms"] = median(unmarked);
-    state.counters["marked/unmarked"] = median(marked) / median(unmarked);
+    std::sort(frames.begin(), frames.end());
+    state.counters["frames"] = double(frames.size());
+    state.counters["slowest_frame_ms"] = slowest;
+    state.counters["median_frame_ms"] = frames.empty() ? 0.0 : frames[frames.size() / 2];
+    state.counters["scroll_rows"] = double(bar->maximum());
 }
 
 BENCHMARK(BM_StartupProcessBareWidget)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
@@ -232,8 +287,10 @@ BENCHMARK(BM_StartupProcessForm1)->Unit(benchmark::kMillisecond)->UseRealTime()-
 BENCHMARK(BM_StartupBareWidget)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartupForm1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RandomFill5000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DirectExchange5000FromButton)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_ShowLog5000MarkedAndUnmarked)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_DirectExchange5000FromButton)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_DirectExchange5000SmallestFromButton)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_DirectExchange5000Plain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_ScrollLog5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 
@@ -252,6 +309,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_StartupProcessForm1/iterations:20/real_time", "BM_StartupProcessBareWidget/iterations:20/real_time");
     reporter.printRatio("BM_StartupForm1/real_time", "BM_StartupBareWidget/real_time");
+    reporter.printRatio("BM_DirectExchange5000FromButton/iterations:10/real_time",
+                        "BM_DirectExchange5000Plain/iterations:10/real_time");
     benchmark::Shutdown();
     return 0;
 }

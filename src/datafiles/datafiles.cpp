@@ -73,53 +73,22 @@ std::optional<TLineValues> parseDataLine(const TFirstLine &line)
     return result;
 }
 
-// The saved file is a sequence of pieces written in order, so that one more
-// piece is one more entry.
-struct TSavedPiece
-{
-    QString text;
-    // The log's carriage returns become line ends.
-    bool logLines = false;
-};
-
 // What the save command writes: the row's cells, each after one space, on
-// the first line, then the log, and after a sort the sentence of its cost as
-// the last line. The log is shared, not copied.
-QList<TSavedPiece> resultsFilePieces(const TFormControls &controls)
+// the first line, then the log, one line per log line, and after a sort the
+// sentence of its cost as the last line. The log's lines are made from its
+// record one at a time, so the whole text is never in memory.
+bool writeResults(QIODevice &file, const TFormControls &controls)
 {
+    const auto write = [&file](const QByteArray &bytes) { return file.write(bytes) == bytes.size(); };
     QString row;
     for (int c = 0; c < controls.row.colCount(); ++c) {
         row += QLatin1Char(' ');
         row += controls.row.cell(c);
     }
     row += QLatin1Char('\n');
-    QList<TSavedPiece> pieces{{row, false}, {controls.log.text(), true}};
-    if (!controls.log.summary().isEmpty())
-        pieces.append({QLatin1Char('\n') + controls.log.summary(), false});
-    return pieces;
-}
-
-// Writes a piece as UTF-8 a slice at a time, so that a log of tens of
-// millions of characters is never converted, or copied, whole.
-bool writePiece(QIODevice &file, const TSavedPiece &piece)
-{
-    constexpr qsizetype kSlice = 64 * 1024;
-    const QStringView text = piece.text;
-    qsizetype pos = 0;
-    while (pos < text.size()) {
-        qsizetype end = std::min(text.size(), pos + kSlice);
-        // A surrogate pair cut in two would turn into two replacement characters.
-        if (end < text.size() && text[end - 1].isHighSurrogate())
-            --end;
-        QByteArray bytes = text.sliced(pos, end - pos).toUtf8();
-        // A carriage return is the byte 13 in UTF-8 and nothing else is.
-        if (piece.logLines)
-            bytes.replace('\r', '\n');
-        if (file.write(bytes) != bytes.size())
-            return false;
-        pos = end;
-    }
-    return true;
+    if (!write(row.toUtf8()) || !controls.log.writeLines('\n', write))
+        return false;
+    return controls.log.summary().isEmpty() || write((QLatin1Char('\n') + controls.log.summary()).toUtf8());
 }
 
 // Looks at the file a save would replace, after following symbolic links,
@@ -153,10 +122,10 @@ bool keepAttributes(int fd, const struct stat &old)
     return ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 
-// Writes the pieces beside the target and renames them over it only when
+// Writes the results beside the target and renames them over it only when
 // every byte is known written: QSaveFile's commit would not report a failed
 // flush of its buffer, and the short file would replace the old one.
-bool saveAtomically(const QString &path, const QList<TSavedPiece> &pieces)
+bool saveAtomically(const QString &path, const TFormControls &controls)
 {
     std::optional<struct stat> old;
     if (!inspectTarget(path, old))
@@ -166,9 +135,8 @@ bool saveAtomically(const QString &path, const QList<TSavedPiece> &pieces)
         return false;
     if (old && !keepAttributes(file.handle(), *old))
         return false;
-    for (const TSavedPiece &piece : pieces)
-        if (!writePiece(file, piece))
-            return false;
+    if (!writeResults(file, controls))
+        return false;
     return file.flush() && ::fsync(file.handle()) == 0 && file.commit();
 }
 
@@ -230,7 +198,7 @@ void SaveResults(const TFormControls &controls, TFileDialog &saveDialog, TFileDi
 
     const QString path = saveDialog.fileName;
     // A failure at any step leaves an existing file exactly as it was.
-    if (!saveAtomically(path, resultsFilePieces(controls))) {
+    if (!saveAtomically(path, controls)) {
         boxes.showInformation(QStringLiteral("Невозможно записать результаты в файл ") + path);
         return;
     }

@@ -1,27 +1,139 @@
 #pragma once
 
-#include "platform/controls.h"
+#include "mainwindow/logrows.h"
+#include "platform/logcaption.h"
 
-#include <QPlainTextEdit>
+#include <QAbstractScrollArea>
+#include <QTextLayout>
+#include <QTimer>
 
-// The log area: looks like a label, breaks lines at carriage returns, wraps
-// at spaces and scrolls once its text is taller than the area. A plain-text
-// view lays out only what is visible, so a log of millions of values shows
-// at once.
-class TLogView : public QPlainTextEdit
+#include <array>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// The log area. It looks like a label: the text breaks at carriage returns,
+// wraps at spaces and scrolls once it is taller than the area, and direct
+// exchange's pass lines show their marks. It paints from the caption's
+// record and lays out only the rows it shows, so a log of tens of millions
+// of characters shows at once and costs next to nothing. The user can
+// select with the mouse, copy (Ctrl+C or the context menu) and, with the
+// focus in it, scroll with the keyboard; a copy is plain text.
+class TLogView : public QAbstractScrollArea
 {
     Q_OBJECT
 
 public:
     explicit TLogView(QWidget *parent = nullptr);
 
-    // Shows the log's text, its marks and its summary (as the tool tip) if
-    // they changed since they were last shown. When memory runs out on the
-    // way the view is left empty and std::bad_alloc goes on to the caller.
+    // Shows the caption, its marks and its summary (as the tool tip) if they
+    // changed since they were last shown. The caption must outlive the view
+    // or be shown again before it goes.
     void showLog(const TLogCaption &log);
+    const TLogCaption *log() const { return m_log; }
+
+    // Positions count characters of the caption's text, line breaks included.
+    qsizetype selectionStart() const { return std::min(m_anchor, m_cursor); }
+    qsizetype selectionEnd() const { return std::max(m_anchor, m_cursor); }
+    void setSelection(qsizetype anchor, qsizetype cursor);
+    void selectAll();
+    void copy() const;
+    // The selection as it is copied: line breaks as line feeds.
+    QString selectedText() const;
+
+    // Scrolls so that the character at `position` is shown.
+    void ensureVisible(qsizetype position);
+    // The area a character takes in the viewport, empty when it is not shown.
+    QRect characterRect(qsizetype position) const;
+    // The character under a point of the viewport, the nearest where none is.
+    qsizetype positionAt(const QPoint &point) const;
+
+    // The row (as the view wraps it) holding the character at `position`:
+    // where it starts and where the next begins.
+    std::pair<qsizetype, qsizetype> rowAround(qsizetype position) const;
+
+    // The marks of a line as the ranges of its characters drawn bold or
+    // underlined; nothing for a line without marks.
+    static QList<QTextLayout::FormatRange> markRanges(const TLineMarks &marks);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void applyMarks(const std::vector<TLineMarks> &marks);
+    // One line as the view knows it once it has been broken into rows.
+    struct TBrokenLine
+    {
+        qsizetype line = -1;
+        QString text;
+        std::optional<TLineMarks> marks;
+        std::vector<qsizetype> rowStarts; // the first is 0
+        qsizetype rowEnd(std::size_t row) const
+        {
+            return row + 1 < rowStarts.size() ? rowStarts[row + 1] : text.size();
+        }
+    };
+    // A row of the view: a line and a row within it.
+    struct TRowPlace
+    {
+        qsizetype line = 0;
+        int row = 0;
+    };
 
+    const TBrokenLine &broken(qsizetype line) const;
+    std::unique_ptr<QTextLayout> rowLayout(const TBrokenLine &line, std::size_t row) const;
+    int rowHeight() const;
+    int visibleRows() const;
+    TRowPlace topPlace() const { return {m_topLine, m_topRow}; }
+    std::optional<TRowPlace> placeBelow(TRowPlace place, int rows) const;
+    TRowPlace placeOfRow(qint64 row) const;
+    qint64 rowOfPlace(TRowPlace place) const { return m_firstRow[std::size_t(place.line)] + place.row; }
+
+    void relayout();
+    void measureSome();
+    void setLineRows(qsizetype line, int rows) const;
+    void updateScrollRange();
+    void scrollToRow(qint64 row);
+    void dragSelection(const QPoint &point);
+    void announceNewText();
+
+    const TLogCaption *m_log = nullptr;
     quint64 m_shownRevision = 0;
+    TLogRows m_rows;
+
+    // Rows of each line: exact once broken, guessed before; the view scrolls
+    // by them, and the guesses are replaced in the background a few
+    // milliseconds at a time.
+    mutable std::vector<int> m_lineRows;
+    mutable bool m_rowsChanged = false;
+    std::vector<qint64> m_firstRow;
+    qint64 m_totalRows = 0;
+    qsizetype m_measuredLines = 0;
+    std::vector<qint32> m_measureOrder;
+    QTimer m_measure;
+
+    // The top of the view as a row of a line, so that it stays where it is
+    // while the guesses above become exact.
+    qsizetype m_topLine = 0;
+    int m_topRow = 0;
+
+    // The last few lines broken, reused in turn; a reference to one stays
+    // good until as many others have been broken.
+    mutable std::array<TBrokenLine, 8> m_brokenLines;
+    mutable std::size_t m_nextBroken = 0;
+    bool m_rangePending = false;
+
+    qsizetype m_anchor = 0;
+    qsizetype m_cursor = 0;
+    bool m_selecting = false;
 };

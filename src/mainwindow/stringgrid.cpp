@@ -1,5 +1,7 @@
 #include "stringgrid.h"
 
+#include "mainwindow/focuschain.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -13,18 +15,6 @@
 #include <optional>
 
 namespace {
-
-// Ctrl+Tab and Ctrl+Shift+Tab (which X11 reports as Backtab) leave the row.
-std::optional<bool> leavesRowForward(const QKeyEvent &key)
-{
-    if (!(key.modifiers() & Qt::ControlModifier))
-        return std::nullopt;
-    if (key.key() == Qt::Key_Backtab)
-        return false;
-    if (key.key() == Qt::Key_Tab)
-        return !(key.modifiers() & Qt::ShiftModifier);
-    return std::nullopt;
-}
 
 // A cell holds one line: a pasted line break becomes a space, as in a
 // single-line edit on the desktop.
@@ -67,7 +57,7 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
         if (event->type() == QEvent::KeyPress) {
-            if (const std::optional<bool> forward = leavesRowForward(*static_cast<QKeyEvent *>(event))) {
+            if (const std::optional<bool> forward = ControlTabDirection(*static_cast<QKeyEvent *>(event))) {
                 // Leaving commits the typed text as any loss of focus does.
                 m_grid->focusNeighbour(*forward);
                 return true;
@@ -170,7 +160,7 @@ void TStringGrid::focusInEvent(QFocusEvent *event)
 
 void TStringGrid::keyPressEvent(QKeyEvent *event)
 {
-    if (const std::optional<bool> forward = leavesRowForward(*event)) {
+    if (const std::optional<bool> forward = ControlTabDirection(*event)) {
         focusNeighbour(*forward);
         return;
     }
@@ -179,16 +169,7 @@ void TStringGrid::keyPressEvent(QKeyEvent *event)
 
 void TStringGrid::focusNeighbour(bool forward)
 {
-    for (QWidget *next = this;;) {
-        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
-        if (next == this)
-            return;
-        if (!isAncestorOf(next) && next->window() == window() && next->isVisible() && next->isEnabled()
-            && (next->focusPolicy() & Qt::TabFocus)) {
-            next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return;
-        }
-    }
+    FocusNeighbourControl(this, forward);
 }
 
 void TStringGrid::resizeEvent(QResizeEvent *event)

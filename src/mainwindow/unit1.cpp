@@ -3,11 +3,13 @@
 #include "ui_unit1.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include <optional>
 
 #include "datafiles/datafiles.h"
+#include "mainwindow/focuschain.h"
 #include "mainwindow/fillcommands.h"
 #include "platform/boxtexts.h"
 #include "platform/errors.h"
@@ -65,9 +67,10 @@ TForm1::TForm1(TMessageBoxes &boxes, TFileDialogs &fileDialogs, TRandomSource &r
 
 TForm1::~TForm1()
 {
-    // The grid goes before the row model it shows, which is a member and
-    // would otherwise be destroyed first.
+    // The grid and the log go before the models they show, which are
+    // members and would otherwise be destroyed first.
     delete ui->StringGrid1;
+    delete ui->Label3;
 }
 
 template <typename Command>
@@ -81,7 +84,7 @@ void TForm1::runCommand(Command command)
     } catch (const std::bad_alloc &) {
         // A log that ran out of memory half-way is dropped, not shown.
         if (m_controls.log.revision() != logBefore)
-            m_controls.log.setText(QString());
+            m_controls.log.clear();
         failure = OutOfMemoryMessage();
     } catch (const ECommandError &error) {
         failure = error.message();
@@ -103,7 +106,7 @@ std::optional<QString> TForm1::showControls()
     } catch (const std::bad_alloc &) {
         // The view gave back what it had; the log goes empty with it, so
         // that the window shows, and saves, what it holds.
-        m_controls.log.setText(QString());
+        m_controls.log.clear();
         ui->Label3->showLog(m_controls.log);
         return OutOfMemoryMessage();
     } catch (const std::exception &error) {
@@ -143,6 +146,19 @@ void TForm1::keepOuterSizeAcrossFrame()
     const QSize outer = size().grownBy(m_frame);
     m_frame = frame;
     resize(outer.shrunkBy(frame));
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    // What a control leaves of Ctrl+Tab comes here: the form moves on from it.
+    if (const std::optional<bool> forward = ControlTabDirection(*event)) {
+        QWidget *from = focusWidget();
+        while (from && from->parentWidget() != this)
+            from = from->parentWidget();
+        FocusNeighbourControl(from ? from : this, *forward);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool TForm1::event(QEvent *event)

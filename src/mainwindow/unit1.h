@@ -52,6 +52,7 @@ private:
     std::optional<QString> showControls();
 
     bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     QMargins currentFrame() const;
     void setOuterHeight(int height);
     void keepOuterSizeAcrossFrame();

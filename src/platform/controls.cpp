@@ -1,42 +1,6 @@
 #include "controls.h"
 
 #include <algorithm>
-#include <cstdint>
-
-#if defined(Q_OS_LINUX)
-#include <sys/mman.h>
-#endif
-
-namespace {
-
-// A direct-exchange log of a few thousand values runs to a hundred megabytes;
-// first-touching that in 4 KiB pages costs more than writing the text, so the
-// buffer is offered to the kernel for huge pages. Purely a hint: any failure
-// leaves ordinary pages, and the text is the same either way.
-void adviseHugePages(const void *data, std::size_t bytes)
-{
-#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t kHugePage = 2u << 20;
-    if (bytes < 2 * kHugePage)
-        return;
-    const auto start = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t last = (start + bytes) & ~(kHugePage - 1);
-    if (first < last)
-        madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
-#else
-    Q_UNUSED(data);
-    Q_UNUSED(bytes);
-#endif
-}
-
-} // namespace
-
-void TLogCaption::reserveMore(qsizetype extra)
-{
-    m_text.reserve(m_text.size() + extra);
-    adviseHugePages(m_text.constData(), std::size_t(m_text.capacity()) * sizeof(QChar));
-}
 
 TGridRow::TGridRow(QObject *parent) : QAbstractTableModel(parent) {}
 

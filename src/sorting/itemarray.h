@@ -3,6 +3,8 @@
 #include "platform/controls.h"
 
 #include <QString>
+
+#include <span>
 #include <vector>
 
 // The largest count any command sizes the row or the working array for.
@@ -21,6 +23,8 @@ public:
 
     qint32 &operator[](qint32 i) { return m_slots[std::size_t(i - 1)]; }
     qint32 operator[](qint32 i) const { return m_slots[std::size_t(i - 1)]; }
+    // Slots 1..n in order.
+    std::span<const qint32> values() const { return m_slots; }
 
 private:
     std::vector<qint32> m_slots;
@@ -35,17 +39,5 @@ qint32 LoadArrayFromGrid(TFormControls &controls, TItemArray &items);
 // Appends " v1 v2 ... vn" and one carriage return.
 void AppendArrayLine(const TItemArray &items, qint32 n, TLogCaption &log);
 
-// The same line after pass `pass` of direct exchange, which exchanged slot
-// pass with slot `exchanged` (pass <= exchanged <= n): marks the settled
-// slots 1..pass bold and the exchanged values (one, when a slot was
-// exchanged with itself) underlined.
-void AppendPassLine(const TItemArray &items, qint32 n, qint32 pass, qint32 exchanged, TLogCaption &log);
-
-// Number of characters AppendArrayLine adds for these items.
-qsizetype ArrayLineLength(const TItemArray &items, qint32 n);
-
 // Appends a carriage return and "Массив отсортирован.".
 void AppendSortedNotice(TLogCaption &log);
-
-// Number of characters AppendSortedNotice adds.
-qsizetype SortedNoticeLength();

@@ -34,12 +34,8 @@ void RunDirectExchange(TFormControls &controls)
 {
     TItemArray items;
     const qint32 n = LoadArrayFromGrid(controls, items);
-    // Every pass line is a permutation of the same values and so has the same
-    // length: the whole log is reserved at once instead of regrown.
-    const qsizetype passes = n >= 2 ? n - 1 : 0;
-    controls.log.reserveMore(ArrayLineLength(items, n) * passes + SortedNoticeLength());
-    controls.log.reserveMarks(passes);
-    TMarkedLog log(controls.log);
+    controls.log.startPasses(items.values());
+    TPassLog log(controls.log);
     const TDirectExchangeCost cost = DirectExchangeSort(items, n, log);
     AppendSortedNotice(controls.log);
     controls.log.setSummary(CostSentence(cost));

@@ -29,15 +29,13 @@ public:
     virtual void passDone(const TItemArray &items, qint32 n, qint32 pass, qint32 exchanged) = 0;
 };
 
-// The window's log: one marked array line per pass.
-class TMarkedLog : public TPassSink
+// The window's log: the record of each pass, from which its line and marks
+// are made when they are read.
+class TPassLog : public TPassSink
 {
 public:
-    explicit TMarkedLog(TLogCaption &log) : m_log(log) {}
-    void passDone(const TItemArray &items, qint32 n, qint32 pass, qint32 exchanged) override
-    {
-        AppendPassLine(items, n, pass, exchanged, m_log);
-    }
+    explicit TPassLog(TLogCaption &log) : m_log(log) {}
+    void passDone(const TItemArray &, qint32, qint32, qint32 exchanged) override { m_log.addPass(exchanged); }
 
 private:
     TLogCaption &m_log;

@@ -1,12 +1,15 @@
 #include "platform/errors.h"
 #include "platform/intconv.h"
 #include "sorting/sorts.h"
+#include "support/referencelog.h"
 #include "support/testcontrols.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
 #include <algorithm>
+#include <limits>
+#include <span>
 #include <vector>
 
 namespace {
@@ -76,9 +79,9 @@ int ceilLog2(int i)
     return log;
 }
 
-QString spanText(const QString &log, const TLineMarks &marks, const TLineMarks::TSpan &span)
+QString spanText(const QString &log, qsizetype lineStart, const TLineMarks::TSpan &span)
 {
-    return log.mid(marks.lineStart + span.start, span.length);
+    return log.mid(lineStart + span.start, span.length);
 }
 
 std::vector<qint32> sortedValuesOf(const QStringList &cells)
@@ -129,6 +132,8 @@ private slots:
     void passMarks_data();
     void passMarks();
     void passMarksOfRandomRows();
+    void recordGivesReferenceText_data();
+    void recordGivesReferenceText();
 
 private:
     // Random rows come from one seed per test, printed when the test fails;
@@ -356,7 +361,8 @@ void TestSorting::costsOfRandomRows()
         TItemArray copy = items;
 
         TLogCaption log;
-        TMarkedLog sink(log);
+        log.startPasses(items.values());
+        TPassLog sink(log);
         const TDirectExchangeCost direct = DirectExchangeSort(items, n, sink);
         QCOMPARE(direct.comparisons, qint64(n) * (n - 1) / 2);
         QCOMPARE(direct.exchanges, qint64(std::max(n - 1, 0)));
@@ -392,25 +398,28 @@ void TestSorting::passMarks()
 
     Controls controls(QString::number(cells.size()), cells);
     RunDirectExchange(controls);
-    const std::vector<TLineMarks> &marks = controls.log.marks();
-    QCOMPARE(int(marks.size()), cells.size() - 1);
+    QCOMPARE(controls.log.passLineCount(), cells.size() - 1);
 
-    qsizetype lineStart = 0;
-    for (std::size_t line = 0; line < marks.size(); ++line) {
-        const TLineMarks &m = marks[line];
+    for (qsizetype line = 0; line < controls.log.passLineCount(); ++line) {
+        const std::optional<TLineMarks> marks = controls.log.lineMarks(line);
+        QVERIFY(marks);
+        const TLineMarks &m = *marks;
         const int *want = expected.constData() + 5 * line;
-        QCOMPARE(m.lineStart, lineStart);
         QCOMPARE(m.boldLength, want[0]);
         QCOMPARE(m.underlined[0].start, want[1]);
         QCOMPARE(m.underlined[0].length, want[2]);
         QCOMPARE(m.underlined[1].start, want[3]);
         QCOMPARE(m.underlined[1].length, want[4]);
-        lineStart = controls.log.text().indexOf(QLatin1Char('\r'), lineStart) + 1;
     }
+    // The empty line and the notice carry nothing, and neither does binary
+    // insertion's line.
+    QVERIFY(!controls.log.lineMarks(controls.log.passLineCount()));
+    QVERIFY(!controls.log.lineMarks(controls.log.lineCount() - 1));
 
     Controls binary(QString::number(cells.size()), cells);
     RunBinaryInsertion(binary);
-    QVERIFY(binary.log.marks().empty());
+    for (qsizetype line = 0; line < binary.log.lineCount(); ++line)
+        QVERIFY(!binary.log.lineMarks(line));
 }
 
 // On random rows the marks are checked against the text alone: the bold
@@ -423,32 +432,110 @@ void TestSorting::passMarksOfRandomRows()
         Controls controls(QString::number(n), randomCells(m_random, n));
         RunDirectExchange(controls);
         const QString log = controls.log.text();
-        const std::vector<TLineMarks> &marks = controls.log.marks();
-        QCOMPARE(int(marks.size()), n - 1);
+        QCOMPARE(controls.log.passLineCount(), n - 1);
 
         for (int pass = 1; pass < n; ++pass) {
-            const TLineMarks &m = marks[std::size_t(pass - 1)];
-            const qsizetype end = log.indexOf(QLatin1Char('\r'), m.lineStart);
-            const QStringList values = log.mid(m.lineStart, end - m.lineStart).split(u' ', Qt::SkipEmptyParts);
-            const QString front = log.mid(m.lineStart, m.boldLength);
+            const TLineMarks m = controls.log.lineMarks(pass - 1).value();
+            const qsizetype lineStart = controls.log.lineStart(pass - 1);
+            const qsizetype end = log.indexOf(QLatin1Char('\r'), lineStart);
+            const QStringList values = log.mid(lineStart, end - lineStart).split(u' ', Qt::SkipEmptyParts);
+            const QString front = log.mid(lineStart, m.boldLength);
             QCOMPARE(front.split(u' ', Qt::SkipEmptyParts), values.mid(0, pass));
 
-            const QString first = spanText(log, m, m.underlined[0]);
+            const QString first = spanText(log, lineStart, m.underlined[0]);
             QCOMPARE(first, values.at(pass - 1));
             for (const QString &v : values.mid(pass))
                 QVERIFY(first.toInt() <= v.toInt());
-            QCOMPARE(log.at(m.lineStart + m.underlined[0].start - 1), QLatin1Char(' '));
+            QCOMPARE(log.at(lineStart + m.underlined[0].start - 1), QLatin1Char(' '));
 
             const TLineMarks::TSpan &second = m.underlined[1];
             if (second.length > 0) {
                 QVERIFY(second.start > m.boldLength);
-                QCOMPARE(log.at(m.lineStart + second.start - 1), QLatin1Char(' '));
-                const QChar after = log.at(m.lineStart + second.start + second.length);
+                QCOMPARE(log.at(lineStart + second.start - 1), QLatin1Char(' '));
+                const QChar after = log.at(lineStart + second.start + second.length);
                 QVERIFY(after == QLatin1Char(' ') || after == QLatin1Char('\r'));
-                QVERIFY(values.mid(pass).contains(spanText(log, m, second)));
+                QVERIFY(values.mid(pass).contains(spanText(log, lineStart, second)));
             }
         }
     }
+}
+
+void TestSorting::recordGivesReferenceText_data()
+{
+    QTest::addColumn<QList<qint32>>("row");
+
+    QRandomGenerator generator(20261216);
+    for (int n : {1, 2, 3, 17, 64, 65, 129, 1000, 5000}) {
+        QList<qint32> row;
+        for (int i = 0; i < n; ++i)
+            row << qint32(generator.bounded(100)) - 40;
+        QTest::addRow("random %d", n) << row;
+    }
+    QList<qint32> wide;
+    for (int i = 0; i < 300; ++i)
+        wide << qint32(generator.generate());
+    QTest::newRow("random 32-bit") << wide;
+    QTest::newRow("all smallest") << QList<qint32>(1000, std::numeric_limits<qint32>::min());
+    QTest::newRow("all largest") << QList<qint32>(1000, std::numeric_limits<qint32>::max());
+    QList<qint32> extremes;
+    for (int i = 0; i < 1000; ++i)
+        extremes << (i % 3 ? std::numeric_limits<qint32>::min() : std::numeric_limits<qint32>::max());
+    QTest::newRow("smallest and largest") << extremes;
+    QTest::newRow("all equal") << QList<qint32>(500, 7);
+    QList<qint32> sorted;
+    for (int i = 0; i < 500; ++i)
+        sorted << i - 250;
+    QTest::newRow("already sorted") << sorted;
+    QTest::newRow("reversed") << QList<qint32>(sorted.rbegin(), sorted.rend());
+}
+
+// The log kept as the record of its passes reads exactly as the text the
+// sort used to write: whole, line by line, in ranges, saved, and its marks.
+void TestSorting::recordGivesReferenceText()
+{
+    QFETCH(QList<qint32>, row);
+    QStringList cells;
+    for (qint32 v : row)
+        cells << QString::number(v);
+    Controls controls(QString::number(row.size()), cells);
+    RunDirectExchange(controls);
+    const TLogCaption &log = controls.log;
+    const TReferenceLog reference = TReferenceLog::directExchange(std::span<const qint32>(row.constData(), row.size()));
+
+    QCOMPARE(log.size(), reference.text.size());
+    QVERIFY(log.text() == reference.text);
+
+    QCOMPARE(log.passLineCount(), qsizetype(reference.marks.size()));
+    for (qsizetype line = 0; line < log.passLineCount(); ++line) {
+        const TReferenceLog::TMarkedLine &want = reference.marks[std::size_t(line)];
+        QCOMPARE(log.lineStart(line), want.lineStart);
+        QCOMPARE(log.lineAt(want.lineStart), line);
+        QVERIFY(log.lineMarks(line) == want.marks);
+    }
+    const QStringList lines = reference.text.split(TLogCaption::LineBreak);
+    QCOMPARE(log.lineCount(), lines.size());
+    for (qsizetype line : {qsizetype(0), log.lineCount() / 2, log.lineCount() - 2, log.lineCount() - 1})
+        QCOMPARE(log.line(line), lines.at(line));
+
+    std::vector<qsizetype> lineStarts{0};
+    for (const QString &text : lines)
+        lineStarts.push_back(lineStarts.back() + text.size() + 1);
+    QRandomGenerator generator(quint32(row.size()));
+    for (int i = 0; i < 50; ++i) {
+        const auto position = qsizetype(generator.bounded(quint64(log.size()) + 1));
+        const auto length = qsizetype(generator.bounded(quint64(std::min<qsizetype>(log.size() - position, 40000)) + 1));
+        QVERIFY2(log.mid(position, length) == reference.text.mid(position, length),
+                 qPrintable(QStringLiteral("at %1, %2 characters").arg(position).arg(length)));
+        const auto after = std::upper_bound(lineStarts.begin(), lineStarts.end(), position);
+        QCOMPARE(log.lineAt(position), qsizetype(after - lineStarts.begin()) - 1);
+    }
+
+    QByteArray saved;
+    QVERIFY(log.writeLines('\n', [&saved](const QByteArray &bytes) {
+        saved += bytes;
+        return true;
+    }));
+    QVERIFY(saved == QString(reference.text).replace(TLogCaption::LineBreak, QLatin1Char('\n')).toUtf8());
 }
 
 QTEST_GUILESS_MAIN(TestSorting)

@@ -1,0 +1,121 @@
+#include "logrows.h"
+
+#include "platform/intconv.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+
+TLogRows::TAdvances TLogRows::advancesOf(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    TAdvances advances;
+    advances.space = metrics.horizontalAdvance(QLatin1Char(' '));
+    advances.minus = metrics.horizontalAdvance(QLatin1Char('-'));
+    for (int d = 0; d < 10; ++d)
+        advances.digits[std::size_t(d)] = metrics.horizontalAdvance(QLatin1Char(char('0' + d)));
+    return advances;
+}
+
+qreal TLogRows::numberWidth(const TAdvances &advances, qint32 value)
+{
+    quint32 magnitude = value < 0 ? 0u - static_cast<quint32>(value) : static_cast<quint32>(value);
+    qreal width = value < 0 ? advances.minus : 0;
+    do {
+        width += advances.digits[magnitude % 10];
+        magnitude /= 10;
+    } while (magnitude != 0);
+    return width;
+}
+
+void TLogRows::setFont(const QFont &font)
+{
+    m_font = font;
+    m_bold = font;
+    m_bold.setWeight(QFont::Bold);
+    m_regular = advancesOf(m_font);
+    m_heavy = advancesOf(m_bold);
+    m_averageChar = std::max<qreal>(1, QFontMetricsF(m_font).averageCharWidth());
+}
+
+void TLogRows::setPasses(const TPassRecord &passes)
+{
+    const auto n = std::size_t(passes.size());
+    m_valueWidth.resize(n);
+    m_boldValueWidth.resize(n);
+    m_valueLength.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const qint32 value = passes.value(qint32(i));
+        m_valueWidth[i] = float(numberWidth(m_regular, value));
+        m_boldValueWidth[i] = float(numberWidth(m_heavy, value));
+        m_valueLength[i] = IntTextLength(value);
+    }
+}
+
+int TLogRows::passRows(const std::vector<qint32> &order, qsizetype pass, std::vector<qsizetype> *starts) const
+{
+    // Slot j's piece is a space and its value; the settled slots 1..pass are
+    // bold, spaces included.
+    int rows = 1;
+    qreal x = 0;
+    qsizetype offset = 0; // of the space before slot j's value
+    const auto count = qsizetype(order.size());
+    for (qsizetype j = 0; j < count; ++j) {
+        const auto index = std::size_t(order[std::size_t(j)]);
+        const bool bold = j < pass;
+        const qreal space = bold ? m_heavy.space : m_regular.space;
+        const qreal word = bold ? m_boldValueWidth[index] : m_valueWidth[index];
+        if (j == 0) {
+            x = space + word;
+        } else if (x + space + word > m_width) {
+            ++rows;
+            if (starts)
+                starts->push_back(offset + 1);
+            x = word;
+        } else {
+            x += space + word;
+        }
+        offset += 1 + m_valueLength[index];
+    }
+    return rows;
+}
+
+int TLogRows::textRows(QStringView line, std::vector<qsizetype> *starts) const
+{
+    const QFontMetricsF metrics(m_font);
+    const qreal space = m_regular.space;
+    int rows = 1;
+    qreal x = 0;
+    bool first = true;
+    qsizetype i = 0;
+    while (i < line.size()) {
+        const qsizetype gapStart = i;
+        while (i < line.size() && line[i] == QLatin1Char(' '))
+            ++i;
+        const qsizetype wordStart = i;
+        while (i < line.size() && line[i] != QLatin1Char(' '))
+            ++i;
+        if (wordStart == i)
+            break; // spaces at the end hang
+        const qreal gap = qreal(wordStart - gapStart) * space;
+        const qreal word = metrics.horizontalAdvance(line.sliced(wordStart, i - wordStart).toString());
+        if (first) {
+            x = gap + word;
+            first = false;
+        } else if (x + gap + word > m_width) {
+            ++rows;
+            if (starts)
+                starts->push_back(wordStart);
+            x = word;
+        } else {
+            x += gap + word;
+        }
+    }
+    return rows;
+}
+
+int TLogRows::estimatedRows(qsizetype length) const
+{
+    return std::max(1, int(std::ceil(qreal(length) * m_averageChar / m_width)));
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/logcaption.h"
+
+#include <QFont>
+#include <QStringView>
+
+#include <array>
+#include <vector>
+
+// Where the lines of a log break into rows at the log area's width: at
+// spaces, the spaces at a break hanging at the end of the row above, a word
+// wider than the area overflowing it. The view paints rows and scrolls by
+// them, and lays out with Qt only the rows it shows, so the break positions
+// come from the font's advances: a pass line's are added up from its
+// values' digits (bold in the settled part), a text line's are measured
+// word by word.
+class TLogRows
+{
+public:
+    void setFont(const QFont &font);
+    void setWidth(qreal width) { m_width = width; }
+    qreal width() const { return m_width; }
+    const QFont &font() const { return m_font; }
+    const QFont &boldFont() const { return m_bold; }
+
+    // Takes the widths of a new record's values.
+    void setPasses(const TPassRecord &passes);
+
+    // The rows of pass line `pass` (its values in `order`) or of a line of
+    // text; `starts`, when given, receives the character offset in the line
+    // where each row after the first begins.
+    int passRows(const std::vector<qint32> &order, qsizetype pass, std::vector<qsizetype> *starts) const;
+    int textRows(QStringView line, std::vector<qsizetype> *starts) const;
+    // A guess for a line not yet broken, from its length alone.
+    int estimatedRows(qsizetype length) const;
+
+private:
+    struct TAdvances
+    {
+        qreal space = 0;
+        qreal minus = 0;
+        std::array<qreal, 10> digits{};
+    };
+    static TAdvances advancesOf(const QFont &font);
+    static qreal numberWidth(const TAdvances &advances, qint32 value);
+
+    QFont m_font;
+    QFont m_bold;
+    TAdvances m_regular;
+    TAdvances m_heavy;
+    qreal m_averageChar = 1;
+    qreal m_width = 1;
+    // Per value of the record, in its row's order.
+    std::vector<float> m_valueWidth;
+    std::vector<float> m_boldValueWidth;
+    std::vector<int> m_valueLength;
+};

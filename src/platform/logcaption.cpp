@@ -1,0 +1,199 @@
+#include "logcaption.h"
+
+#include "intconv.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+TPassRecord::TPassRecord(std::span<const qint32> row) : m_row(row.begin(), row.end()), m_current(row.size())
+{
+    std::iota(m_current.begin(), m_current.end(), 0);
+    m_checkpoints.push_back(m_current);
+    for (qint32 value : m_row)
+        m_lineLength += 1 + IntTextLength(value);
+    // The line break is counted with the line in the caption, not here.
+    m_lineLength -= 1;
+}
+
+void TPassRecord::addPass(qint32 exchanged)
+{
+    const qsizetype pass = passCount() + 1;
+    m_exchanged.push_back(exchanged);
+    std::swap(m_current[std::size_t(pass - 1)], m_current[std::size_t(exchanged - 1)]);
+    if (pass % kCheckpointEvery == 0)
+        m_checkpoints.push_back(m_current);
+}
+
+void TPassRecord::orderAfter(qsizetype pass, std::vector<qint32> &order) const
+{
+    const qsizetype kept = std::min(pass / kCheckpointEvery, qsizetype(m_checkpoints.size()) - 1);
+    order = m_checkpoints[std::size_t(kept)];
+    for (qsizetype p = kept * kCheckpointEvery + 1; p <= pass; ++p)
+        advance(p, order);
+}
+
+void TPassRecord::advance(qsizetype pass, std::vector<qint32> &order) const
+{
+    std::swap(order[std::size_t(pass - 1)], order[std::size_t(exchanged(pass) - 1)]);
+}
+
+QString TPassRecord::lineText(const std::vector<qint32> &order) const
+{
+    QString text(m_lineLength, Qt::Uninitialized);
+    QChar *out = text.data();
+    for (qint32 index : order) {
+        *out++ = QChar(u' ');
+        out = WriteIntText(out, m_row[std::size_t(index)]);
+    }
+    return text;
+}
+
+TLineMarks TPassRecord::lineMarks(const std::vector<qint32> &order, qsizetype pass) const
+{
+    // Slot j's value starts after the pieces " v" of slots 1..j-1 and its space.
+    const auto valueStart = [&](qint32 slot, int from, qint32 fromSlot) {
+        for (qint32 j = fromSlot; j < slot; ++j)
+            from += 1 + IntTextLength(m_row[std::size_t(order[std::size_t(j - 1)])]);
+        return from + 1;
+    };
+    const auto valueLength = [&](qint32 slot) { return IntTextLength(m_row[std::size_t(order[std::size_t(slot - 1)])]); };
+
+    const qint32 settled = qint32(pass);
+    const qint32 other = exchanged(pass);
+    TLineMarks marks;
+    marks.underlined[0] = {valueStart(settled, 0, 1), valueLength(settled)};
+    marks.boldLength = marks.underlined[0].start + marks.underlined[0].length;
+    if (other != settled)
+        marks.underlined[1] = {valueStart(other, marks.boldLength, settled + 1), valueLength(other)};
+    return marks;
+}
+
+void TLogCaption::clear()
+{
+    m_passes = TPassRecord();
+    m_tail.clear();
+    m_tail.squeeze();
+    m_tailLineStarts.assign(1, 0);
+    m_summary.clear();
+    ++m_revision;
+}
+
+void TLogCaption::appendText(QStringView text)
+{
+    const qsizetype base = m_tail.size();
+    m_tail.append(text);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == LineBreak)
+            m_tailLineStarts.push_back(base + i + 1);
+    ++m_revision;
+}
+
+void TLogCaption::startPasses(std::span<const qint32> row)
+{
+    m_passes = TPassRecord(row);
+    ++m_revision;
+}
+
+void TLogCaption::addPass(qint32 exchanged)
+{
+    m_passes.addPass(exchanged);
+    ++m_revision;
+}
+
+qsizetype TLogCaption::lineStart(qsizetype line) const
+{
+    if (line < passLineCount())
+        return line * (m_passes.lineLength() + 1);
+    return passesSize() + m_tailLineStarts[std::size_t(line - passLineCount())];
+}
+
+qsizetype TLogCaption::lineLength(qsizetype line) const
+{
+    if (line < passLineCount())
+        return m_passes.lineLength();
+    const qsizetype tailLine = line - passLineCount();
+    const qsizetype start = m_tailLineStarts[std::size_t(tailLine)];
+    const qsizetype end = std::size_t(tailLine + 1) < m_tailLineStarts.size()
+                              ? m_tailLineStarts[std::size_t(tailLine + 1)] - 1
+                              : m_tail.size();
+    return end - start;
+}
+
+qsizetype TLogCaption::lineAt(qsizetype position) const
+{
+    if (position < passesSize())
+        return position / (m_passes.lineLength() + 1);
+    const auto after = std::upper_bound(m_tailLineStarts.begin(), m_tailLineStarts.end(), position - passesSize());
+    return passLineCount() + qsizetype(after - m_tailLineStarts.begin()) - 1;
+}
+
+QString TLogCaption::line(qsizetype line) const
+{
+    if (line < passLineCount()) {
+        std::vector<qint32> order;
+        m_passes.orderAfter(line + 1, order);
+        return m_passes.lineText(order);
+    }
+    return m_tail.mid(lineStart(line) - passesSize(), lineLength(line));
+}
+
+std::optional<TLineMarks> TLogCaption::lineMarks(qsizetype line) const
+{
+    if (line >= passLineCount())
+        return std::nullopt;
+    std::vector<qint32> order;
+    m_passes.orderAfter(line + 1, order);
+    return m_passes.lineMarks(order, line + 1);
+}
+
+QString TLogCaption::mid(qsizetype position, qsizetype length) const
+{
+    position = std::clamp<qsizetype>(position, 0, size());
+    length = std::clamp<qsizetype>(length, 0, size() - position);
+    QString text;
+    text.reserve(length);
+    const qsizetype end = position + length;
+    if (position < passesSize()) {
+        const qsizetype stride = m_passes.lineLength() + 1;
+        qsizetype line = position / stride;
+        std::vector<qint32> order;
+        m_passes.orderAfter(line + 1, order);
+        while (line < passLineCount() && lineStart(line) < end) {
+            const qsizetype start = lineStart(line);
+            QString whole = m_passes.lineText(order);
+            whole.append(LineBreak);
+            const qsizetype from = std::max(position, start) - start;
+            const qsizetype to = std::min(end, start + stride) - start;
+            text.append(QStringView(whole).sliced(from, to - from));
+            if (++line < passLineCount())
+                m_passes.advance(line + 1, order);
+        }
+    }
+    if (end > passesSize()) {
+        const qsizetype from = std::max(position, passesSize()) - passesSize();
+        text.append(QStringView(m_tail).sliced(from, end - passesSize() - from));
+    }
+    return text;
+}
+
+void TLogCaption::utf8Line(qsizetype line, QByteArray &bytes) const
+{
+    bytes.clear();
+    if (line >= passLineCount()) {
+        bytes = this->line(line).toUtf8();
+        return;
+    }
+    // A pass line is digits, signs and spaces, which are their own UTF-8.
+    std::vector<qint32> order;
+    m_passes.orderAfter(line + 1, order);
+    bytes.resize(m_passes.lineLength());
+    char *out = bytes.data();
+    std::array<QChar, 11> digits;
+    for (qint32 index : order) {
+        *out++ = ' ';
+        const QChar *end = WriteIntText(digits.data(), m_passes.value(index));
+        for (const QChar *c = digits.data(); c != end; ++c)
+            *out++ = char(c->unicode());
+    }
+}
