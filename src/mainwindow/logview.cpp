@@ -266,13 +266,14 @@ void TLogView::updateScrollRange()
     const qint64 top = m_lineRows.empty() ? 0 : rowOfPlace(topPlace());
     const qint64 last = std::max<qint64>(0, m_totalRows - visibleRows());
     QScrollBar *bar = verticalScrollBar();
-    {
-        const QSignalBlocker quiet(bar);
-        bar->setRange(0, int(std::min<qint64>(last, std::numeric_limits<int>::max())));
-        bar->setPageStep(visibleRows());
-        bar->setSingleStep(1);
-        bar->setValue(int(std::min(top, last)));
-    }
+    // The bar's signals stay on, since the area shows and hides the bar on
+    // them; the top is already where these values say.
+    m_movingBar = true;
+    bar->setRange(0, int(std::min<qint64>(last, std::numeric_limits<int>::max())));
+    bar->setPageStep(visibleRows());
+    bar->setSingleStep(1);
+    bar->setValue(int(std::min(top, last)));
+    m_movingBar = false;
     if (top > last) {
         const TRowPlace place = placeOfRow(last);
         m_topLine = place.line;
@@ -283,6 +284,8 @@ void TLogView::updateScrollRange()
 
 void TLogView::scrollContentsBy(int, int)
 {
+    if (m_movingBar)
+        return;
     const TRowPlace place = placeOfRow(verticalScrollBar()->value());
     m_topLine = place.line;
     m_topRow = place.row;

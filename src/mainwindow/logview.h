@@ -132,6 +132,7 @@ private:
     mutable std::array<TBrokenLine, 8> m_brokenLines;
     mutable std::size_t m_nextBroken = 0;
     bool m_rangePending = false;
+    bool m_movingBar = false;
 
     qsizetype m_anchor = 0;
     qsizetype m_cursor = 0;

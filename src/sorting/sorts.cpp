@@ -17,12 +17,18 @@ TDirectExchangeCost DirectExchangeSort(TItemArray &items, qint32 n, TPassSink &s
     TDirectExchangeCost cost;
     // "i < n" rather than "i <= n - 1": the smallest count would overflow.
     for (qint32 i = 1; i < n; ++i) {
+        // The smallest so far stays in hand instead of being read again for
+        // every comparison: a pass over 5000 values is the whole cost.
         qint32 k = i;
+        qint32 smallest = items[i];
         for (qint32 j = i + 1; j <= n; ++j) {
-            ++cost.comparisons;
-            if (items[k] > items[j])
+            const qint32 value = items[j];
+            if (smallest > value) {
                 k = j;
+                smallest = value;
+            }
         }
+        cost.comparisons += n - i;
         std::swap(items[i], items[k]);
         ++cost.exchanges;
         sink.passDone(items, n, i, k);

@@ -22,7 +22,6 @@
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -327,12 +326,13 @@ void TestForm1::ctrlTabLeavesRow_data()
     const int ctrl = int(Qt::ControlModifier);
     const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
     // Tab order: StringGrid1, Button1, Button2, Button3, Button4, Edit3,
-    // Button5, Button6, Button7, Button8, Button9; hidden ones are passed by.
+    // Button5, Button6, Button7, Button8, Button9, then for Ctrl+Tab alone
+    // the log, Label3; hidden ones are passed by.
     QTest::newRow("collapsed ctrl+tab") << false << int(Qt::Key_Tab) << ctrl << "Button3";
     QTest::newRow("collapsed ctrl+shift+tab") << false << int(Qt::Key_Tab) << ctrlShift << "Button9";
     QTest::newRow("collapsed ctrl+shift+backtab") << false << int(Qt::Key_Backtab) << ctrlShift << "Button9";
     QTest::newRow("expanded ctrl+tab") << true << int(Qt::Key_Tab) << ctrl << "Button1";
-    QTest::newRow("expanded ctrl+shift+tab") << true << int(Qt::Key_Backtab) << ctrlShift << "Button9";
+    QTest::newRow("expanded ctrl+shift+tab") << true << int(Qt::Key_Backtab) << ctrlShift << "Label3";
 }
 
 // Ctrl+Tab and Ctrl+Shift+Tab lead out of the row to the next or previous

@@ -1,7 +1,6 @@
 #include "support/windowfixture.h"
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -98,7 +97,7 @@ void TestHostileInput::countTexts()
     QCOMPARE(m_window.boxes.information, information.isEmpty() ? QStringList() : QStringList{information});
     QCOMPARE(m_window.boxes.errors, error.isEmpty() ? QStringList() : QStringList{error});
     QCOMPARE(m_window.child<QTableView>("StringGrid1")->model()->columnCount(), columns);
-    const QString log = m_window.child<QPlainTextEdit>("Label3")->toPlainText();
+    const QString log = m_window.logText();
     if (error.isEmpty() && (button == "Button2" || button == "Button1"))
         QVERIFY2(log.endsWith(kNotice), qPrintable(log.left(80)));
     else
@@ -129,7 +128,7 @@ void TestHostileInput::hostileCells()
     for (const char *sort : {"Button2", "Button1", "Button7"})
         m_window.child<QPushButton>(sort)->click();
     QCOMPARE(m_window.boxes.errors, QStringList(3, invalid(cell)));
-    QCOMPARE(m_window.child<QPlainTextEdit>("Label3")->toPlainText(), QString());
+    QCOMPARE(m_window.logText(), QString());
     QCOMPARE(grid->index(0, 1).data().toString(), cell);
 }
 

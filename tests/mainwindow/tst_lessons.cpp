@@ -10,13 +10,16 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPlainTextEdit>
+#include <QAccessible>
+#include <QContextMenuEvent>
+#include <QImage>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTimer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QToolTip>
 #include <QUrl>
 #include <QWindow>
@@ -27,26 +30,47 @@ namespace {
 
 const QString kDirectCost = QStringLiteral("Сравнений: 3, обменов: 2.");
 
-// One character a text character: what the layout draws it with, "b" bold,
-// "u" underlined, "B" both, " " neither.
-QString markPattern(const QTextBlock &block)
+// One character a text character, line by line: what the log tells
+// assistive technology it draws the character with, "b" bold, "u"
+// underlined, "B" both, " " neither, "?" for a range that misses it.
+QStringList markPatterns(TLogView *view)
 {
-    QString pattern(block.length() - 1, QLatin1Char(' '));
-    for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
-        const bool bold = range.format.fontWeight() >= QFont::Bold;
-        const bool underlined = range.format.fontUnderline();
-        for (int i = range.start; i < range.start + range.length && i < pattern.size(); ++i)
-            pattern[i] = bold && underlined ? u'B' : bold ? u'b' : underlined ? u'u' : u' ';
+    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(view)->textInterface();
+    const QString all = text->text(0, text->characterCount());
+    QStringList patterns{QString()};
+    for (int i = 0; i < all.size(); ++i) {
+        if (all[i] == TLogCaption::LineBreak) {
+            patterns << QString();
+            continue;
+        }
+        int start = 0;
+        int end = 0;
+        const QString attributes = text->attributes(i, &start, &end);
+        const bool bold = attributes.contains(QLatin1String("font-weight:bold"));
+        const bool underlined = attributes.contains(QLatin1String("text-underline-style:solid"));
+        patterns.last() += start > i || end <= i       ? u'?'
+                           : bold && underlined        ? u'B'
+                           : bold                      ? u'b'
+                           : underlined                ? u'u'
+                                                       : u' ';
     }
-    return pattern;
+    return patterns;
 }
 
-QStringList markPatterns(const QTextDocument *document)
+// The view as it is drawn.
+QImage drawn(TLogView *view)
 {
-    QStringList patterns;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        patterns << markPattern(block);
-    return patterns;
+    return view->viewport()->grab().toImage();
+}
+
+// Where the first row of the log ends, as the view wraps it.
+int firstRowEnd(TLogView *view)
+{
+    int start = 0;
+    int end = 0;
+    QAccessible::queryAccessibleInterface(view)->textInterface()->textAtOffset(0, QAccessible::LineBoundary, &start,
+                                                                                 &end);
+    return end;
 }
 
 } // namespace
@@ -61,6 +85,8 @@ private slots:
 
     void passMarksInLayout();
     void marksStayDisplayOnly();
+    void logByKeyboardAndMenu();
+    void logSelectedWithMouse();
     void costInToolTip();
     void savedFileEndsWithCost();
     void dropOpensFile_data();
@@ -88,7 +114,7 @@ private:
             grid()->setData(grid()->index(0, c), cells[c]);
         click("Button9");
     }
-    QPlainTextEdit *log() const { return child<QPlainTextEdit>("Label3"); }
+    TLogView *log() const { return m_window.logView(); }
     QString writeFile(const QString &name, const QByteArray &bytes) const
     {
         const QString path = m_dir->filePath(name);
@@ -125,23 +151,23 @@ void TestLessons::passMarksInLayout()
 {
     enterRow({"3", "1", "2"});
     click("Button2");
-    QCOMPARE(log()->toPlainText(), QStringLiteral(" 1 3 2\n 1 2 3\n\nМассив отсортирован."));
-    QCOMPARE(markPatterns(log()->document()),
-             (QStringList{"bB u  ", "bbbB u", "", QString(20, QLatin1Char(' '))}));
+    QCOMPARE(m_window.logText(), QStringLiteral(" 1 3 2\n 1 2 3\n\nМассив отсортирован."));
+    QCOMPARE(markPatterns(log()), (QStringList{"bB u  ", "bbbB u", "", QString(20, QLatin1Char(' '))}));
 
     // A pass whose smallest value already stood in place exchanges it with
     // itself: one value underlined.
     enterRow({"-40", "59", "0"});
     click("Button2");
-    QCOMPARE(markPattern(log()->document()->firstBlock()), QStringLiteral("bBBB     "));
+    QCOMPARE(markPatterns(log()).first(), QStringLiteral("bBBB     "));
 
     click("Button1");
-    for (const QString &pattern : markPatterns(log()->document()))
+    for (const QString &pattern : markPatterns(log()))
         QCOMPARE(pattern.trimmed(), QString());
 }
 
-// The marks change what is drawn only: the text, what is copied (also as
-// rich text) stay plain, and the marks survive the lines being wrapped anew.
+// The marks change what is drawn only: the text and what is copied (also as
+// rich text) stay plain; the same text without marks is drawn otherwise, at
+// any width the lines are wrapped to.
 void TestLessons::marksStayDisplayOnly()
 {
     QStringList cells;
@@ -149,23 +175,125 @@ void TestLessons::marksStayDisplayOnly()
         cells << QString::number(v);
     enterRow(cells);
     click("Button2");
-    const QTextBlock first = log()->document()->firstBlock();
-    const QString before = markPattern(first);
-    QVERIFY(before.startsWith(QStringLiteral("bB ")));
-    QTRY_VERIFY(first.layout()->lineCount() > 1); // the pass line wraps
+    QVERIFY(markPatterns(log()).first().startsWith(QStringLiteral("bB ")));
+    const QString text = m_window.logText();
+    const int wrappedAt = firstRowEnd(log());
+    QVERIFY2(wrappedAt < text.indexOf(QLatin1Char('\n')), "the pass line wraps");
 
     log()->selectAll();
     log()->copy();
     const QMimeData *copied = QApplication::clipboard()->mimeData();
     QVERIFY(copied);
-    QCOMPARE(copied->text(), log()->toPlainText());
-    QVERIFY2(!copied->html().contains(QLatin1String("font-weight")), qPrintable(copied->html().left(400)));
-    QVERIFY(!copied->html().contains(QLatin1String("underline")));
+    QCOMPARE(copied->text(), text);
+    QVERIFY(!copied->hasHtml());
+    log()->setSelection(0, 0);
 
-    const int linesBefore = first.layout()->lineCount();
+    TLogCaption unmarked;
+    unmarked.setText(QString(text).replace(QLatin1Char('\n'), TLogCaption::LineBreak));
+    // A second log area in the form, with the form's font and colours.
+    TLogView plain(m_window.form.get());
+    plain.setGeometry(log()->geometry());
+    plain.show();
+    plain.showLog(unmarked);
+    QCOMPARE(firstRowEnd(&plain), wrappedAt);
+    QVERIFY(drawn(log()) != drawn(&plain));
+
     log()->resize(log()->width() + 90, log()->height());
-    QTRY_VERIFY(first.layout()->lineCount() != 0 && first.layout()->lineCount() < linesBefore);
-    QCOMPARE(markPattern(first), before);
+    plain.resize(log()->size());
+    QTRY_VERIFY(firstRowEnd(log()) > wrappedAt);
+    QCOMPARE(firstRowEnd(&plain), firstRowEnd(log()));
+    QVERIFY(drawn(log()) != drawn(&plain));
+
+    // Binary insertion's line has no marks: drawn as the plain text is.
+    click("Button1");
+    unmarked.setText(QString(m_window.logText()).replace(QLatin1Char('\n'), TLogCaption::LineBreak));
+    plain.showLog(unmarked);
+    QCOMPARE(drawn(log()), drawn(&plain));
+}
+
+// Ctrl+Tab reaches the log from the buttons and leaves it again, Tab never
+// does; in the log the keys scroll it and select and copy all of it, and its
+// context menu offers the same in Russian.
+void TestLessons::logByKeyboardAndMenu()
+{
+    QStringList cells;
+    for (int v = 60; v > 0; --v)
+        cells << QString::number(v);
+    enterRow(cells);
+    click("Button2");
+    QScrollBar *bar = log()->verticalScrollBar();
+    QTRY_VERIFY(bar->isVisible() && bar->maximum() > 10);
+
+    auto *last = child<QPushButton>("Button9");
+    last->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(last, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != log());
+    last->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(last, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), log());
+
+    QTest::keyClick(log(), Qt::Key_Down);
+    QCOMPARE(bar->value(), 1);
+    QTest::keyClick(log(), Qt::Key_PageDown);
+    QCOMPARE(bar->value(), 1 + bar->pageStep());
+    QTest::keyClick(log(), Qt::Key_End);
+    QCOMPARE(bar->value(), bar->maximum());
+    QTest::keyClick(log(), Qt::Key_PageUp);
+    QCOMPARE(bar->value(), bar->maximum() - bar->pageStep());
+    QTest::keyClick(log(), Qt::Key_Home);
+    QCOMPARE(bar->value(), 0);
+
+    QApplication::clipboard()->clear();
+    QTest::keyClick(log(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(log(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), m_window.logText());
+
+    QTest::keyClick(log(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), m_window.gridView());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), log());
+
+    QStringList offered;
+    QTimer::singleShot(0, this, [&offered] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            for (QAction *action : menu->actions())
+                offered << QStringLiteral("%1 %2").arg(action->text(), action->isEnabled() ? "+" : "-");
+            menu->close();
+        }
+    });
+    const QPoint at(20, 20);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, log()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(log()->viewport(), &menuEvent);
+    QCOMPARE(offered, (QStringList{"&Копировать +", "Выделить &всё +"}));
+}
+
+// A drag across the log selects what it passes over, also where the view
+// has to scroll for it; the copy is that text, line feeds between lines.
+void TestLessons::logSelectedWithMouse()
+{
+    enterRow({"3", "1", "2"});
+    click("Button2");
+    QWidget *area = log()->viewport();
+    const int row = area->fontMetrics().lineSpacing();
+    QTest::mousePress(area, Qt::LeftButton, {}, QPoint(1, row / 2));
+    QTest::mouseMove(area, QPoint(area->width() - 1, row + row / 2));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(area->width() - 1, row + row / 2));
+    QCOMPARE(log()->selectedText(), QStringLiteral(" 1 3 2\n 1 2 3"));
+    log()->copy();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral(" 1 3 2\n 1 2 3"));
+
+    QStringList cells;
+    for (int v = 60; v > 0; --v)
+        cells << QString::number(v);
+    enterRow(cells);
+    click("Button2");
+    QTest::mousePress(area, Qt::LeftButton, {}, QPoint(1, 1));
+    for (int i = 0; i < 5; ++i)
+        QTest::mouseMove(area, QPoint(area->width() / 2, area->height() + 20));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(area->width() / 2, area->height() + 20));
+    QVERIFY(log()->verticalScrollBar()->value() > 0);
+    QVERIFY(log()->selectedText().startsWith(QStringLiteral(" 1 59 58")));
+    QVERIFY(log()->selectedText().count(QLatin1Char('\n')) >= 1);
 }
 
 // After a sort the log's tool tip says what it cost; a failed sort leaves it,

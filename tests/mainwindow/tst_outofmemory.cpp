@@ -1,20 +1,26 @@
-// A log too long for the memory the process may have: the error box says so
-// in Russian, the log is left empty and the window goes on. The limit is real
-// (RLIMIT_AS in a child process running the same test), not a fake allocator.
+// A sort when the memory the process may have has run out: the error box says
+// so in Russian, the log is left empty and the window goes on, and the next
+// sorts show their log and its scroll bar. The limit is real (RLIMIT_AS in a
+// child process running the same test, its address space then used up), not
+// a fake allocator.
+#include "mainwindow/logview.h"
 #include "mainwindow/unit1.h"
 #include "support/recorders.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
 #include <sys/resource.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -51,11 +57,10 @@ void TestOutOfMemory::longLogWithLittleMemory_data()
 {
     QTest::addColumn<qint64>("kilobytes");
 
-    // A direct exchange of 5000 values of -2147483648 writes a log of 300
-    // million characters, 600 MB. With the smaller limit the log itself
-    // cannot be built; with the larger one it is built but cannot be shown.
-    QTest::newRow("log cannot be built") << qint64(600000);
-    QTest::newRow("log cannot be shown") << qint64(1600000);
+    // Where a direct exchange of 5000 values of -2147483648 ran out of memory
+    // when its log was kept as text.
+    QTest::newRow("620000 KB") << qint64(620000);
+    QTest::newRow("800000 KB") << qint64(800000);
 }
 
 void TestOutOfMemory::longLogWithLittleMemory()
@@ -93,6 +98,43 @@ void TestOutOfMemory::runInLimitedChild(qint64 kilobytes)
     QVERIFY2(output.contains(passed) && output.contains(" 0 failed,"), output.constData());
 }
 
+namespace {
+
+// Takes what is left of the address space in blocks, then gives back a
+// little, so that small things still work but a sort of thousands of values
+// cannot have the memory it needs.
+class TBallast
+{
+public:
+    TBallast()
+    {
+        constexpr std::size_t kBlock = 64 * 1024;
+        m_blocks.reserve(1 << 20);
+        while (void *block = std::malloc(kBlock)) {
+            std::memset(block, 1, 64);
+            m_blocks.push_back(block);
+            if (m_blocks.size() == m_blocks.capacity())
+                break;
+        }
+        for (int i = 0; i < 8 && !m_blocks.empty(); ++i) {
+            std::free(m_blocks.back());
+            m_blocks.pop_back();
+        }
+    }
+    ~TBallast()
+    {
+        for (void *block : m_blocks)
+            std::free(block);
+    }
+    TBallast(const TBallast &) = delete;
+    TBallast &operator=(const TBallast &) = delete;
+
+private:
+    std::vector<void *> m_blocks;
+};
+
+} // namespace
+
 void TestOutOfMemory::sortWithLittleMemory()
 {
     TRecordingBoxes boxes;
@@ -100,29 +142,46 @@ void TestOutOfMemory::sortWithLittleMemory()
     TScriptedRandom random;
     TForm1 form(boxes, dialogs, random);
     form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.findChild<QPushButton *>(QStringLiteral("Button9"))->click();
     auto *count = form.findChild<QLineEdit *>(QStringLiteral("Edit3"));
-    auto *log = form.findChild<QPlainTextEdit *>(QStringLiteral("Label3"));
+    auto *log = form.findChild<TLogView *>(QStringLiteral("Label3"));
     QAbstractItemModel *grid = form.findChild<QTableView *>(QStringLiteral("StringGrid1"))->model();
 
     count->setText(QStringLiteral("5000"));
     form.findChild<QPushButton *>(QStringLiteral("Button3"))->click();
     for (int c = 0; c < 5000; ++c)
         grid->setData(grid->index(0, c), QStringLiteral("-2147483648"));
-    form.findChild<QPushButton *>(QStringLiteral("Button2"))->click();
-
+    QCoreApplication::processEvents();
+    {
+        // Only the command runs with the memory used up: Qt's painting waits
+        // for threads that cannot start then.
+        const TBallast ballast;
+        form.findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+    }
     QCOMPARE(boxes.errors, QStringList{"недостаточно памяти."});
-    QCOMPARE(log->toPlainText(), QString());
+    QVERIFY(log->log() && log->log()->isEmpty());
     QCOMPARE(log->toolTip(), QString());
     QCOMPARE(grid->columnCount(), 5000);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-    // The window goes on: a short sort works as ever.
-    count->setText(QStringLiteral("3"));
-    for (int c = 0; c < 3; ++c)
-        grid->setData(grid->index(0, c), QString::number(3 - c));
+    // The window goes on under the same limit: a short sort shows its log,
+    // taller than the area, with the scroll bar.
+    count->setText(QStringLiteral("10"));
+    for (int c = 0; c < 10; ++c)
+        grid->setData(grid->index(0, c), QString::number(10 - c));
     form.findChild<QPushButton *>(QStringLiteral("Button2"))->click();
     QCOMPARE(boxes.errors.size(), 1);
-    QCOMPARE(log->toPlainText(), QStringLiteral(" 1 2 3\n 1 2 3\n\nМассив отсортирован."));
+    QCOMPARE(log->log()->lineCount(), 11);
+    QVERIFY(log->log()->text().startsWith(QStringLiteral(" 1 9 8 7 6 5 4 3 2 10\r")));
+    QTRY_VERIFY(log->verticalScrollBar()->isVisible() && log->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(log->toolTip(), QStringLiteral("Сравнений: 45, обменов: 9."));
+
+    // And the long sort that failed works once there is memory for it.
+    count->setText(QStringLiteral("5000"));
+    form.findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+    QCOMPARE(boxes.errors.size(), 1);
+    QCOMPARE(log->log()->passLineCount(), 4999);
 }
 
 QTEST_MAIN(TestOutOfMemory)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/logview.h"
 #include "mainwindow/qtfiledialogs.h"
 #include "mainwindow/unit1.h"
 #include "support/findchild.h"
@@ -8,7 +9,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QAccessible>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -105,7 +106,14 @@ public:
             grid()->setData(grid()->index(0, c), cells[c]);
     }
 
-    QString logText() const { return child<QPlainTextEdit>(QStringLiteral("Label3"))->toPlainText(); }
+    TLogView *logView() const { return child<TLogView>(QStringLiteral("Label3")); }
+    // The log's text as the view serves it to assistive technology and to a
+    // copy: line breaks as line feeds.
+    QString logText() const
+    {
+        QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(logView())->textInterface();
+        return text->text(0, text->characterCount()).replace(TLogCaption::LineBreak, QLatin1Char('\n'));
+    }
 
 private:
     std::unique_ptr<TQtFileDialogs> m_qtDialogs;
