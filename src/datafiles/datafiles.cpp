@@ -5,6 +5,7 @@
 #include "sorting/itemarray.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -73,22 +74,40 @@ std::optional<TLineValues> parseDataLine(const TFirstLine &line)
     return result;
 }
 
+enum class TSaveOutcome
+{
+    Saved,
+    Failed,
+    Cancelled,
+};
+
 // What the save command writes: the row's cells, each after one space, on
 // the first line, then the log, one line per log line, and after a sort the
 // sentence of its cost as the last line. The log's lines are made from its
-// record one at a time, so the whole text is never in memory.
-bool writeResults(QIODevice &file, const TFormControls &controls)
+// record one at a time, so the whole text is never in memory; after each
+// the person may cancel.
+TSaveOutcome writeResults(QIODevice &file, const TFormControls &controls, TProgress &progress)
 {
-    const auto write = [&file](const QByteArray &bytes) { return file.write(bytes) == bytes.size(); };
+    bool cancelled = false;
+    qint64 done = 0;
+    const auto write = [&](const QByteArray &bytes) {
+        if (file.write(bytes) != bytes.size())
+            return false;
+        cancelled = !progress.advance(++done);
+        return !cancelled;
+    };
     QString row;
     for (int c = 0; c < controls.row.colCount(); ++c) {
         row += QLatin1Char(' ');
         row += controls.row.cell(c);
     }
     row += QLatin1Char('\n');
-    if (!write(row.toUtf8()) || !controls.log.writeLines('\n', write))
-        return false;
-    return controls.log.summary().isEmpty() || write((QLatin1Char('\n') + controls.log.summary()).toUtf8());
+    const bool written = write(row.toUtf8()) && controls.log.writeLines('\n', write)
+                         && (controls.log.summary().isEmpty()
+                             || write((QLatin1Char('\n') + controls.log.summary()).toUtf8()));
+    if (written)
+        return TSaveOutcome::Saved;
+    return cancelled ? TSaveOutcome::Cancelled : TSaveOutcome::Failed;
 }
 
 // Looks at the file a save would replace, after following symbolic links,
@@ -125,19 +144,25 @@ bool keepAttributes(int fd, const struct stat &old)
 // Writes the results beside the target and renames them over it only when
 // every byte is known written: QSaveFile's commit would not report a failed
 // flush of its buffer, and the short file would replace the old one.
-bool saveAtomically(const QString &path, const TFormControls &controls)
+// A cancelled save is dropped the same way, before anything is renamed.
+TSaveOutcome saveAtomically(const QString &path, const TFormControls &controls, TProgress &progress)
 {
     std::optional<struct stat> old;
     if (!inspectTarget(path, old))
-        return false;
+        return TSaveOutcome::Failed;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return TSaveOutcome::Failed;
     if (old && !keepAttributes(file.handle(), *old))
-        return false;
-    if (!writeResults(file, controls))
-        return false;
-    return file.flush() && ::fsync(file.handle()) == 0 && file.commit();
+        return TSaveOutcome::Failed;
+    progress.begin(QStringLiteral("Сохранение результатов в файл ") + QFileInfo(path).fileName(),
+                   controls.log.lineCount() + 2);
+    const TSaveOutcome written = writeResults(file, controls, progress);
+    progress.end();
+    if (written != TSaveOutcome::Saved)
+        return written;
+    const bool committed = file.flush() && ::fsync(file.handle()) == 0 && file.commit();
+    return committed ? TSaveOutcome::Saved : TSaveOutcome::Failed;
 }
 
 } // namespace
@@ -189,7 +214,8 @@ void OpenDataFile(TFormControls &controls, TFileDialog &openDialog, TFileDialogs
     loadRow(controls, values->values);
 }
 
-void SaveResults(const TFormControls &controls, TFileDialog &saveDialog, TFileDialogs &dialogs, TMessageBoxes &boxes)
+void SaveResults(const TFormControls &controls, TFileDialog &saveDialog, TFileDialogs &dialogs, TMessageBoxes &boxes,
+                 TProgress &progress)
 {
     saveDialog.options |= TFileDialog::ofOverwritePrompt | TFileDialog::ofPathMustExist;
     saveDialog.filterIndex = 3;
@@ -198,7 +224,13 @@ void SaveResults(const TFormControls &controls, TFileDialog &saveDialog, TFileDi
 
     const QString path = saveDialog.fileName;
     // A failure at any step leaves an existing file exactly as it was.
-    if (!saveAtomically(path, controls)) {
+    switch (saveAtomically(path, controls, progress)) {
+    case TSaveOutcome::Saved:
+        break;
+    case TSaveOutcome::Cancelled:
+        // The person stopped it; the old file is as it was.
+        return;
+    case TSaveOutcome::Failed:
         boxes.showInformation(QStringLiteral("Невозможно записать результаты в файл ") + path);
         return;
     }

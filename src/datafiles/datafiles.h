@@ -15,5 +15,7 @@ void OpenDataFile(TFormControls &controls, TFileDialog &openDialog, TFileDialogs
 
 // "Сохранить в файл": lets the user pick a file name and saves the row and
 // the log there; an existing file is replaced only once the new one is
-// completely written.
-void SaveResults(const TFormControls &controls, TFileDialog &saveDialog, TFileDialogs &dialogs, TMessageBoxes &boxes);
+// completely written. A long save shows its progress and may be cancelled,
+// which leaves an existing file as it was.
+void SaveResults(const TFormControls &controls, TFileDialog &saveDialog, TFileDialogs &dialogs, TMessageBoxes &boxes,
+                 TProgress &progress);

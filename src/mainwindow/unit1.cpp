@@ -241,5 +241,5 @@ void TForm1::DropFile(const QString &path)
 
 void TForm1::Button8Click()
 {
-    runCommand([this] { SaveResults(m_controls, m_saveDlg1, m_fileDialogs, m_boxes); });
+    runCommand([this] { SaveResults(m_controls, m_saveDlg1, m_fileDialogs, m_boxes, m_saveProgress); });
 }

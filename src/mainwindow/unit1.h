@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwindow/filedrops.h"
+#include "mainwindow/qtstepprogress.h"
 #include "platform/controls.h"
 #include "platform/filedialogs.h"
 #include "platform/prompts.h"
@@ -69,4 +70,5 @@ private:
     TFileDialogs &m_fileDialogs;
     TRandomSource &m_random;
     TFileDrops m_fileDrops;
+    TQtStepProgress m_saveProgress{this};
 };

@@ -108,6 +108,7 @@ private slots:
     void saveLongNames_data();
     void saveLongNames();
     void saveLongLogSlices();
+    void saveCancelledKeepsOldFile();
     void savedFileOpensAsData();
 
 private:
@@ -635,6 +636,40 @@ void TestDataFiles::saveLongLogSlices()
     QString expected = log;
     expected.replace(QChar(u'\r'), QChar(u'\n'));
     QVERIFY(readAll(file) == " 8 9\n" + expected.toUtf8());
+}
+
+// A save goes a line at a time; cancelled on the way it leaves the old file
+// exactly as it was, nothing beside it and no box.
+void TestDataFiles::saveCancelledKeepsOldFile()
+{
+    QStringList cells;
+    for (int v = 50; v > 0; --v)
+        cells << QString::number(v);
+    Window window;
+    window.count.setText(QStringLiteral("50"));
+    window.row.setColCount(50);
+    window.row.setLeadingCells(cells);
+    RunDirectExchange(window);
+    const QString file = path(QStringLiteral("урок.txt"));
+    writeFile(file, "old\n");
+
+    window.progress.cancelAt = 10;
+    window.save(file);
+    QVERIFY(window.boxes.information.isEmpty());
+    QCOMPARE(readAll(file), QByteArray("old\n"));
+    QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(file).fileName()});
+    QCOMPARE(window.progress.texts, QStringList{QStringLiteral("Сохранение результатов в файл урок.txt")});
+    QCOMPARE(window.progress.steps, 10);
+    QCOMPARE(window.progress.ended, 1);
+
+    // Not cancelled, every line is a step: the row, 49 passes, the empty
+    // line, the notice and the cost.
+    window.progress.cancelAt = -1;
+    window.save(file);
+    QCOMPARE(window.boxes.information, QStringList{kSaved});
+    QCOMPARE(window.progress.total, 53);
+    QCOMPARE(window.progress.steps, 53);
+    QVERIFY(readAll(file).startsWith(" 50 49 48"));
 }
 
 void TestDataFiles::savedFileOpensAsData()

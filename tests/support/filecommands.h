@@ -12,6 +12,7 @@ struct TFileCommands : TTestControls
     TFileDialog saveDialog = MakeSaveDlg1();
     TScriptedDialogs dialogs;
     TRecordingBoxes boxes;
+    TScriptedProgress progress;
 
     void open(const QString &path)
     {
@@ -21,6 +22,6 @@ struct TFileCommands : TTestControls
     void save(const QString &path)
     {
         dialogs.answers << path;
-        SaveResults(*this, saveDialog, dialogs, boxes);
+        SaveResults(*this, saveDialog, dialogs, boxes, progress);
     }
 };

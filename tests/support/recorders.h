@@ -17,6 +17,30 @@ public:
     QStringList errors;
 };
 
+// Records a command's progress and cancels it at the step asked for.
+class TScriptedProgress : public TProgress
+{
+public:
+    void begin(const QString &text, qint64 total) override
+    {
+        texts << text;
+        this->total = total;
+        steps = 0;
+    }
+    bool advance(qint64 done) override
+    {
+        steps = done;
+        return cancelAt < 0 || done < cancelAt;
+    }
+    void end() override { ++ended; }
+
+    QStringList texts;
+    qint64 total = 0;
+    qint64 steps = 0;
+    qint64 cancelAt = -1; // the step at which the person cancels; never when negative
+    int ended = 0;
+};
+
 // Records where the focus was sent.
 class TRecordingFocus : public TCountFocus
 {
