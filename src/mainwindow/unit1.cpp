@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QPushButton>
+#include <QTimer>
 
 #include <optional>
 
@@ -221,6 +222,11 @@ void TForm1::DropFile(const QString &path)
         TDroppedFileAnswer dropped(path);
         OpenDataFile(m_controls, m_openDialog1, dropped, m_boxes);
     });
+}
+
+void TForm1::OpenFileOnStart(const QString &path)
+{
+    QTimer::singleShot(0, this, [this, path] { DropFile(path); });
 }
 
 void TForm1::Button8Click()
