@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kProgram = QStringLiteral("sortdemo");
+constexpr QLatin1String kProgram("sortdemo");
 
 // The options QApplication reads and removes itself (with the platform's,
 // such as the X server's -display). They are known here only so that their
@@ -85,7 +85,7 @@ QString mistake(const QCommandLineParser &parser, const QStringList &arguments, 
 
 TCommandLine::TAnswer failure(const QString &what)
 {
-    return {kProgram + QStringLiteral(": ") + what + QStringLiteral("\nСправка: sortdemo --help\n"), true};
+    return {QString(kProgram) + QStringLiteral(": ") + what + QStringLiteral("\nСправка: sortdemo --help\n"), true};
 }
 
 } // namespace
@@ -118,7 +118,7 @@ TCommandLine ReadCommandLine(const QStringList &arguments)
     if (parser.isSet(help))
         commandLine.answer = TCommandLine::TAnswer{helpText()};
     else if (parser.isSet(version))
-        commandLine.answer = TCommandLine::TAnswer{kProgram + QLatin1Char(' ') + QStringLiteral(SORTDEMO_VERSION) + QLatin1Char('\n')};
+        commandLine.answer = TCommandLine::TAnswer{QString(kProgram) + QLatin1Char(' ') + QStringLiteral(SORTDEMO_VERSION) + QLatin1Char('\n')};
     else if (files.size() > 1)
         commandLine.answer = failure(QStringLiteral("можно открыть только один файл, а задано %1").arg(files.size()));
     else if (files.size() == 1 && files.constFirst().isEmpty())
