@@ -9,7 +9,7 @@ packages=(
     libbenchmark-dev
     fonts-dejavu-core fonts-liberation2
     xvfb xauth xdotool imagemagick x11-utils openbox
-    desktop-file-utils dpkg-dev file
+    desktop-file-utils dpkg-dev file appstream lintian
 )
 
 missing=()

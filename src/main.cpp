@@ -1,3 +1,4 @@
+#include "commandline.h"
 #include "mainwindow/qtfiledialogs.h"
 #include "mainwindow/qtmessageboxes.h"
 #include "mainwindow/russiantexts.h"
@@ -9,6 +10,10 @@
 
 int main(int argc, char *argv[])
 {
+    // Answered before Qt looks for a display, so that --help works anywhere.
+    const TCommandLine commandLine = ReadCommandLine(ProgramArguments(argc, argv));
+    if (commandLine.answer)
+        return PrintAnswer(*commandLine.answer);
     QApplication app(argc, argv);
     // Built in, so task bars show it also when the program is not installed.
     QApplication::setWindowIcon(TForm1::programIcon());
@@ -20,5 +25,7 @@ int main(int argc, char *argv[])
     boxes.setOwner(&form);
     fileDialogs.setOwner(&form);
     form.show();
+    if (commandLine.file)
+        form.OpenFileOnStart(*commandLine.file);
     return app.exec();
 }

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTimer>
 
 #include <optional>
 
@@ -237,6 +238,11 @@ void TForm1::DropFile(const QString &path)
         TDroppedFileAnswer dropped(path);
         OpenDataFile(m_controls, m_openDialog1, dropped, m_boxes);
     });
+}
+
+void TForm1::OpenFileOnStart(const QString &path)
+{
+    QTimer::singleShot(0, this, [this, path] { DropFile(path); });
 }
 
 void TForm1::Button8Click()

@@ -31,6 +31,11 @@ public:
     // The program's icon, built into the program.
     static QIcon programIcon();
 
+    // Opens a data file named on the command line as if it had been chosen
+    // in the open dialog, once the window is up, so that a box it brings
+    // stands over the window.
+    void OpenFileOnStart(const QString &path);
+
 private:
     void FormCreate();
     void Button1Click();

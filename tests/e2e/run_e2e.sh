@@ -2,8 +2,11 @@
 # Starts the real sortdemo on its own Xvfb server, once without a window
 # manager and once under openbox, drives it with xdotool like a person would,
 # checks the window's outer geometry, its icon and the keyboard, and keeps
-# screenshots of both states and of the open dialog. Anything the program
-# prints on its error stream fails the test, except the platform's notices.
+# screenshots of both states and of the open dialog. It also starts the
+# program with a good, a bad and a missing data file and with -style, and,
+# without any display, with --help, --version, a wrong option and -platform.
+# Anything the program prints on its error stream fails the test, except the
+# platform's notices.
 # Usage: run_e2e.sh SORTDEMO_BINARY OUTPUT_DIR
 set -euo pipefail
 
@@ -102,14 +105,83 @@ click_at() {
 
 shot() { import -window "$window" "$out/$1.png"; }
 
-# Mean darkness of the log area (16,216 225x105): text makes it darker.
-log_ink() {
-    import -window "$window" -crop 225x105+16+216 +repage -colorspace Gray -format '%[fx:1-mean]' info:
+# Mean darkness of a part of the window (WIDTHxHEIGHT+X+Y): text makes it darker.
+ink() {
+    import -window "$window" -crop "$1" +repage -colorspace Gray -format '%[fx:1-mean]' info:
 }
+log_ink() { ink 225x105+16+216; }
+field_ink() { ink 20x21+0+32; }
+darker() { awk -v b="$1" -v i="$2" 'BEGIN { exit !(i > b + 0.02) }'; }
 
 # What the program printed on its error stream, less the platform's notices.
 program_errors() {
-    grep -v -e '^This plugin does not support' -e '^qt\.qpa\.' "$workdir/app-$session.log" || true
+    grep -v -e '^This plugin does not support' -e '^qt\.qpa\.' "$workdir/${1:-app-$session}.log" || true
+}
+
+# The pixels of "В ручную", which differ from one style to another.
+button_pixels() { import -window "$window" -crop 75x25+144+8 +repage -depth 8 gray:- | md5sum; }
+
+stop_program() {
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+}
+
+# Starts the program with its arguments and waits for its window.
+start_program() {
+    local log=$1
+    shift
+    "$binary" "$@" >"$workdir/$log.log" 2>&1 &
+    app_pid=$!
+    pids+=("$app_pid")
+    window=$(find_window '^Form1$')
+    [[ -n $window ]] || fail "$*: no window named Form1 appeared: $(cat "$workdir/$log.log")"
+}
+
+# The program started with a data file: a good one fills the count field and
+# shows no box; a bad or missing one brings the open command's box, which
+# stands over the window, shown first, and belongs to it.
+start_with_file() {
+    local what=$1 file=$2
+    start_program "file-$what-$session" "$file"
+    if [[ $what == good ]]; then
+        sleep 1
+        [[ -z $(xdotool search --onlyvisible --name '^sortdemo$' 2>/dev/null) ]] ||
+            fail "a good file brought a box"
+        shot "file-good-$session"
+        darker "$empty_field" "$(field_ink)" || fail "a good file left the count field empty ($empty_field -> $(field_ink))"
+    else
+        box=$(find_window '^sortdemo$')
+        [[ -n $box ]] || fail "a $what file brought no box"
+        sleep 0.5
+        import -window root "$out/file-$what-$session.png"
+        [[ $(xwininfo -id "$window") == *'Map State: IsViewable'* ]] || fail "the box came without the window"
+        [[ $(xprop -id "$box" WM_TRANSIENT_FOR) == *"$(printf '0x%x' "$window")"* ]] ||
+            fail "the box is not the window's: $(xprop -id "$box" WM_TRANSIENT_FOR)"
+        stacked_above "$box" "$window" || fail "the box is under the window: box $(printf 0x%x "$box"), window $(printf 0x%x "$window"), $(xprop -root _NET_CLIENT_LIST_STACKING) / $(xwininfo -root -children | grep -c 0x)"
+        xdotool windowfocus --sync "$box" 2>/dev/null || true
+        xdotool key Return
+    fi
+    stop_program
+    errors=$(program_errors "file-$what-$session")
+    [[ -z $errors ]] || fail "with a $what file sortdemo printed on its error stream: $errors"
+}
+
+# Whether the first window is stacked above the second: in the window
+# manager's list when there is one (bottom to top), else in the server's
+# (top to bottom).
+stacked_above() {
+    local upper lower order
+    upper=$(printf '0x%x' "$1")
+    lower=$(printf '0x%x' "$2")
+    if [[ $session == openbox ]]; then
+        order=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr ',' '\n' | tr -d ' ' | tac)
+    else
+        order=$(xwininfo -root -children | awk '$1 ~ /^0x/ { print $1 }')
+    fi
+    local upper_at lower_at
+    upper_at=$(grep -nx "$upper" <<<"$order" | cut -d: -f1)
+    lower_at=$(grep -nx "$lower" <<<"$order" | cut -d: -f1)
+    [[ -n $upper_at && -n $lower_at ]] && ((upper_at < lower_at))
 }
 
 run_session() {
@@ -128,6 +200,8 @@ run_session() {
     collapsed=$(outer_geometry)
     [[ $(xprop -id "$window" _NET_WM_ICON) == *'Icon ('* ]] || fail "the window has no icon (_NET_WM_ICON)"
     shot "collapsed-$session"
+    empty_field=$(field_ink)
+    default_button=$(button_pixels)
 
     # The keyboard: the row has the focus (a digit goes into its first cell),
     # Ctrl+Tab leads out to "В ручную", Return presses it, and with the count
@@ -171,7 +245,7 @@ run_session() {
     sleep 0.5
     shot "expanded-$session"
     inked=$(log_ink)
-    awk -v b="$blank" -v i="$inked" 'BEGIN { exit !(i > b + 0.02) }' ||
+    darker "$blank" "$inked" ||
         fail "the log area shows no text after sorting (ink $blank -> $inked)"
 
     click_at 308 132                    # "Открыть из Файла"
@@ -187,12 +261,55 @@ run_session() {
     errors=$(program_errors)
     [[ -z $errors ]] || fail "sortdemo printed on its error stream: $errors"
     echo "e2e: $session: outer (x y width height) collapsed $collapsed, expanded $expanded, frame $(frame_extents) (left right top bottom)"
+    stop_program
+
+    printf '4 -2 9 7\n' >"$workdir/числа.dat"
+    printf 'hello 1 2\n' >"$workdir/words.txt"
+    start_with_file good "$workdir/числа.dat"
+    start_with_file bad "$workdir/words.txt"
+    start_with_file missing "$workdir/нет.dat"
+
+    # Qt's -style reaches Qt: the buttons are drawn otherwise.
+    start_program "style-$session" -style Windows
+    sleep 0.5
+    [[ $(button_pixels) != "$default_button" ]] || fail "-style Windows drew the buttons as before"
+    stop_program
+    echo "e2e: $session: started with a good, a bad and a missing file and with -style"
 
     local pid
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     pids=()
 }
 
+# Answers without a window: they need no display at all.
+check_answers() {
+    session=command-line
+    local rc
+    set +e
+    env -u DISPLAY -u WAYLAND_DISPLAY "$binary" --help >"$workdir/help.out" 2>"$workdir/help.err"
+    rc=$?
+    [[ $rc == 0 && $(head -1 "$workdir/help.out") == 'Использование: sortdemo [параметры] [файл]' && ! -s "$workdir/help.err" ]] ||
+        fail "--help: status $rc, $(cat "$workdir/help.out" "$workdir/help.err")"
+    env -u DISPLAY -u WAYLAND_DISPLAY "$binary" --version >"$workdir/version.out" 2>"$workdir/version.err"
+    rc=$?
+    [[ $rc == 0 && $(cat "$workdir/version.out") =~ ^sortdemo\ [0-9]+\.[0-9]+\.[0-9]+$ && ! -s "$workdir/version.err" ]] ||
+        fail "--version: status $rc, $(cat "$workdir/version.out" "$workdir/version.err")"
+    env -u DISPLAY -u WAYLAND_DISPLAY "$binary" --frobnicate >"$workdir/wrong.out" 2>"$workdir/wrong.err"
+    rc=$?
+    [[ $rc == 1 && ! -s "$workdir/wrong.out" && $(head -1 "$workdir/wrong.err") == 'sortdemo: неизвестный параметр «--frobnicate»' ]] ||
+        fail "a wrong option: status $rc, $(cat "$workdir/wrong.out" "$workdir/wrong.err")"
+    set -e
+    # Without a display only Qt's -platform lets the program start.
+    env -u DISPLAY -u WAYLAND_DISPLAY "$binary" -platform offscreen >"$workdir/offscreen.log" 2>&1 &
+    app_pid=$!
+    pids+=("$app_pid")
+    sleep 1
+    kill -0 "$app_pid" 2>/dev/null || fail "-platform offscreen did not start: $(cat "$workdir/offscreen.log")"
+    stop_program
+    echo "e2e: command line: --help, --version and a wrong option answered without a display; -platform offscreen started"
+}
+
 run_session bare
 run_session openbox
+check_answers
 echo "e2e: log written, keyboard and icon checked; screenshots in $out"

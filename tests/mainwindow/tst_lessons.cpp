@@ -95,6 +95,8 @@ private slots:
     void dropRefused();
     void dropRunsTheOpenChecks();
     void textDragStillReachesField();
+    void fileOnStart_data();
+    void fileOnStart();
 
 private:
     template <typename T>
@@ -460,6 +462,43 @@ void TestLessons::textDragStillReachesField()
     QVERIFY(dragAndDrop(data.get(), QStringLiteral("Edit3")));
     QVERIFY(m_window.boxes.information.isEmpty());
     QVERIFY(m_window.dialogs.shown.isEmpty());
+}
+
+void TestLessons::fileOnStart_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("data") << QByteArray("4 -2 9 7\nrest\n") << QStringList{"4", "-2", "9", "7"} << false;
+    QTest::newRow("words") << QByteArray("hello 1 2\n") << QStringList{""} << true;
+    QTest::newRow("missing") << QByteArray() << QStringList{""} << true;
+}
+
+// A file named on the command line: opened once the window is up, with the
+// open command's checks and message, and offered by the dialog next time.
+void TestLessons::fileOnStart()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, cells);
+    QFETCH(bool, refused);
+
+    const QString file = content.isEmpty() ? m_dir->filePath(QStringLiteral("нет.dat"))
+                                           : writeFile(QStringLiteral("числа.dat"), content);
+    m_window.form->OpenFileOnStart(file);
+    // Not while main() still sets up: only from the event loop on.
+    QVERIFY(m_window.boxes.information.isEmpty());
+    QCOMPARE(gridCells(), QStringList{""});
+
+    const QStringList boxes = refused ? QStringList{"Невозможно считать данные из файла " + file} : QStringList{};
+    QTRY_COMPARE(gridCells(), cells);
+    QTRY_COMPARE(m_window.boxes.information, boxes);
+    QCOMPARE(child<QLineEdit>("Edit3")->text(), refused ? QString() : QString::number(cells.size()));
+
+    click("Button9");
+    click("Button6"); // the dialog, cancelled
+    QCOMPARE(m_window.dialogs.shown.size(), 1);
+    QCOMPARE(m_window.dialogs.shown.constFirst().fileName, file);
 }
 
 QTEST_MAIN(TestLessons)

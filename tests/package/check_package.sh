@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the .deb from a configured build folder and checks it as an installer
 # would: its files, its dependencies against this machine, its desktop entry,
-# and that the packaged program starts and keeps running.
+# its AppStream metainfo and manual page, that lintian finds no error in it,
+# and that the packaged program answers --version and starts and keeps running.
 # Usage: check_package.sh BUILD_DIR
 set -euo pipefail
 
@@ -23,7 +24,8 @@ deb=$(ls "$work"/out/sortdemo_*.deb)
 
 contents=$(dpkg-deb -c "$deb")
 for file in ./usr/bin/sortdemo ./usr/share/applications/sortdemo.desktop \
-    ./usr/share/icons/hicolor/scalable/apps/sortdemo.svg; do
+    ./usr/share/icons/hicolor/scalable/apps/sortdemo.svg ./usr/share/metainfo/org.example.sortdemo.metainfo.xml \
+    ./usr/share/man/man1/sortdemo.1.gz ./usr/share/doc/sortdemo/copyright ./usr/share/doc/sortdemo/changelog.gz; do
     grep -q " $file\$" <<<"$contents" || fail "$file missing from the package"
 done
 
@@ -37,6 +39,25 @@ dpkg-deb -x "$deb" "$work/root"
 desktop-file-validate "$work/root/usr/share/applications/sortdemo.desktop" || fail "desktop entry is not valid"
 grep -q '^Categories=.*Education;' "$work/root/usr/share/applications/sortdemo.desktop" || fail "not in Education"
 grep -q '^Name\[ru\]=' "$work/root/usr/share/applications/sortdemo.desktop" || fail "no Russian name"
+# A file manager passes the file it opens with the program; claiming a type
+# would make the program the default for every text file.
+grep -qx 'Exec=sortdemo %f' "$work/root/usr/share/applications/sortdemo.desktop" || fail "Exec takes no file"
+! grep -q '^MimeType=' "$work/root/usr/share/applications/sortdemo.desktop" || fail "the desktop entry claims a type"
+
+# The metainfo alone and with the desktop entry it launches; its release, the
+# manual page and --version all tell the package's version.
+metainfo=$work/root/usr/share/metainfo/org.example.sortdemo.metainfo.xml
+appstreamcli validate --no-net "$metainfo" >"$work/metainfo.log" 2>&1 || fail "metainfo: $(cat "$work/metainfo.log")"
+appstreamcli validate-tree --no-net "$work/root" >"$work/tree.log" 2>&1 || fail "metainfo with the desktop entry: $(cat "$work/tree.log")"
+version=$(dpkg-deb -f "$deb" Version)
+grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$metainfo" || fail "the metainfo's release is not $version"
+zcat "$work/root/usr/share/man/man1/sortdemo.1.gz" | grep -q "^\.TH SORTDEMO 1 .* \"sortdemo $version\"" ||
+    fail "the manual page is not of version $version"
+[[ $(env -u DISPLAY "$work/root/usr/bin/sortdemo" --version) == "sortdemo $version" ]] || fail "--version is not $version"
+
+# Errors fail; what lintian still says is listed.
+lintian --fail-on error --display-level '>=info' "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
+sed 's/^/package: lintian: /' "$work/lintian.log"
 
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work" "$work/root/usr/bin/sortdemo" >"$work/app.log" 2>&1 &
 app_pid=$!

@@ -1,0 +1,146 @@
+#include "commandline.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr QLatin1String kProgram("sortdemo");
+
+// The options QApplication reads and removes itself (with the platform's,
+// such as the X server's -display). They are known here only so that their
+// values are not taken for a file and they are no mistake.
+struct TQtOption
+{
+    const char *name;
+    bool takesValue;
+};
+constexpr TQtOption kQtOptions[] = {
+    {"platform", true},  {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"geometry", true}, {"qwindowtitle", true}, {"title", true},
+    {"qwindowicon", true}, {"icon", true}, {"session", true}, {"style", true},
+    {"stylesheet", true}, {"display", true}, {"name", true}, {"visual", true},
+    {"qmljsdebugger", true}, {"reverse", false}, {"testability", false}, {"widgetcount", false},
+    {"qdevel", false}, {"nograb", false}, {"dograb", false},
+};
+
+QString helpText()
+{
+    return QStringLiteral(
+        "Использование: sortdemo [параметры] [файл]\n"
+        "Показывает по шагам, как сортируется массив целых чисел.\n"
+        "\n"
+        "  файл           файл с данными: открывается при запуске так же,\n"
+        "                 как по кнопке «Открыть из Файла»\n"
+        "  -h, --help     показать эту справку и выйти\n"
+        "  -v, --version  показать версию и выйти\n"
+        "\n"
+        "Параметры Qt, такие как -platform и -style, тоже принимаются.\n"
+        "Подробнее: man sortdemo\n");
+}
+
+// The name of an option argument: "--style=fusion" and "-style" name "style".
+QString optionName(const QString &argument)
+{
+    QString name = argument.section(QLatin1Char('='), 0, 0);
+    while (name.startsWith(QLatin1Char('-')))
+        name.remove(0, 1);
+    return name;
+}
+
+// The arguments that are options, up to a "--" (after which all are files).
+QStringList optionArguments(const QStringList &arguments)
+{
+    QStringList options;
+    for (const QString &argument : arguments.sliced(1)) {
+        if (argument == QLatin1String("--"))
+            break;
+        if (argument.startsWith(QLatin1Char('-')) && argument != QLatin1String("-"))
+            options << argument;
+    }
+    return options;
+}
+
+// What QCommandLineParser refused, in Russian. Short of an unknown option,
+// it refuses a value given to an option that takes none, or an option
+// without the value it needs, which can then only be the last argument.
+QString mistake(const QCommandLineParser &parser, const QStringList &arguments, const QStringList &flags)
+{
+    const QStringList options = optionArguments(arguments);
+    const auto written = [](const QString &option) { return option.section(QLatin1Char('='), 0, 0); };
+    if (!parser.unknownOptionNames().isEmpty()) {
+        const QString unknown = parser.unknownOptionNames().constFirst();
+        const auto found = std::find_if(options.cbegin(), options.cend(),
+                                        [&](const QString &option) { return optionName(option) == unknown; });
+        return QStringLiteral("неизвестный параметр «%1»").arg(found != options.cend() ? written(*found) : unknown);
+    }
+    for (const QString &option : options)
+        if (option.contains(QLatin1Char('=')) && flags.contains(optionName(option)))
+            return QStringLiteral("у параметра «%1» не бывает значения").arg(written(option));
+    return QStringLiteral("у параметра «%1» нет значения").arg(arguments.constLast());
+}
+
+TCommandLine::TAnswer failure(const QString &what)
+{
+    return {QString(kProgram) + QStringLiteral(": ") + what + QStringLiteral("\nСправка: sortdemo --help\n"), true};
+}
+
+} // namespace
+
+TCommandLine ReadCommandLine(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    // Qt's options are single-dash words; "-platform" is never "-p -l -a ...".
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    QStringList flags = help.names() + version.names();
+    parser.addOption(help);
+    parser.addOption(version);
+    for (const TQtOption &qt : kQtOptions) {
+        QCommandLineOption option(QString::fromLatin1(qt.name));
+        if (qt.takesValue)
+            option.setValueName(QStringLiteral("value"));
+        else
+            flags << option.names();
+        parser.addOption(option);
+    }
+
+    TCommandLine commandLine;
+    if (!parser.parse(arguments)) {
+        commandLine.answer = failure(mistake(parser, arguments, flags));
+        return commandLine;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (parser.isSet(help))
+        commandLine.answer = TCommandLine::TAnswer{helpText()};
+    else if (parser.isSet(version))
+        commandLine.answer = TCommandLine::TAnswer{QString(kProgram) + QLatin1Char(' ') + QStringLiteral(SORTDEMO_VERSION) + QLatin1Char('\n')};
+    else if (files.size() > 1)
+        commandLine.answer = failure(QStringLiteral("можно открыть только один файл, а задано %1").arg(files.size()));
+    else if (files.size() == 1 && files.constFirst().isEmpty())
+        commandLine.answer = failure(QStringLiteral("имя файла пусто"));
+    else if (files.size() == 1)
+        commandLine.file = QFileInfo(files.constFirst()).absoluteFilePath();
+    return commandLine;
+}
+
+QStringList ProgramArguments(int argc, const char *const *argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+int PrintAnswer(const TCommandLine::TAnswer &answer)
+{
+    const QByteArray text = answer.text.toLocal8Bit();
+    std::FILE *stream = answer.failed ? stderr : stdout;
+    std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stream);
+    std::fflush(stream);
+    return answer.failed ? 1 : 0;
+}

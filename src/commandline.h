@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the program is asked on its command line, read before any window or
+// display is needed, so that --help, --version and a mistake are answered
+// also where no display can be reached.
+struct TCommandLine
+{
+    // A text the program prints before it ends without a window: the help or
+    // the version on standard output with status 0, or what is wrong on
+    // standard error with status 1.
+    struct TAnswer
+    {
+        QString text;
+        bool failed = false;
+    };
+
+    std::optional<TAnswer> answer;
+    // The data file to open once the window is up, as a full path.
+    std::optional<QString> file;
+};
+
+// Reads the arguments (the program's name first). Qt's own options
+// (-platform, -style and the others QApplication takes) are known and left
+// to Qt; a relative file name is made absolute against the current folder.
+TCommandLine ReadCommandLine(const QStringList &arguments);
+
+// The arguments as the program was given them.
+QStringList ProgramArguments(int argc, const char *const *argv);
+
+// Prints the answer on its stream and returns the program's exit status.
+int PrintAnswer(const TCommandLine::TAnswer &answer);

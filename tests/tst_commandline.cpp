@@ -1,0 +1,91 @@
+// The command line: the help, the version and mistakes answered without a
+// window, Qt's own options left to Qt, and the data file to open.
+#include "commandline.h"
+
+#include <QDir>
+#include <QTest>
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void read_data();
+    void read();
+};
+
+void TestCommandLine::read_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // How the answer begins (nothing: the window starts), and whether it is a mistake.
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("failed");
+    // The file to open, relative to the current folder (nothing: none).
+    QTest::addColumn<QString>("file");
+
+    const QString help = QStringLiteral("Использование: sortdemo [параметры] [файл]\n");
+    const QString version = QStringLiteral("sortdemo " SORTDEMO_VERSION "\n");
+    const QString toHelp = QStringLiteral("\nСправка: sortdemo --help\n");
+
+    QTest::newRow("nothing") << QStringList{} << "" << false << "";
+    QTest::newRow("file") << QStringList{"числа.dat"} << "" << false << "числа.dat";
+    QTest::newRow("file in a folder") << QStringList{"data/a.txt"} << "" << false << "data/a.txt";
+    QTest::newRow("absolute file") << QStringList{"/tmp/a b.dat"} << "" << false << "/tmp/a b.dat";
+    QTest::newRow("file after --") << QStringList{"--", "--help"} << "" << false << "--help";
+    QTest::newRow("file named -") << QStringList{"-"} << "" << false << "-";
+    QTest::newRow("-platform") << QStringList{"-platform", "offscreen", "a.dat"} << "" << false << "a.dat";
+    QTest::newRow("--platform=") << QStringList{"--platform=offscreen"} << "" << false << "";
+    QTest::newRow("-style, file") << QStringList{"a.dat", "-style", "fusion"} << "" << false << "a.dat";
+    QTest::newRow("-style=") << QStringList{"-style=fusion"} << "" << false << "";
+    QTest::newRow("-reverse") << QStringList{"-reverse", "a.dat"} << "" << false << "a.dat";
+    QTest::newRow("X display") << QStringList{"-display", ":0", "-geometry", "+0+0"} << "" << false << "";
+
+    QTest::newRow("--help") << QStringList{"--help"} << help << false << "";
+    QTest::newRow("-h") << QStringList{"-h"} << help << false << "";
+    QTest::newRow("help with a file") << QStringList{"a.dat", "--help"} << help << false << "";
+    QTest::newRow("help with Qt's") << QStringList{"-platform", "offscreen", "--help"} << help << false << "";
+    QTest::newRow("--version") << QStringList{"--version"} << version << false << "";
+    QTest::newRow("-v") << QStringList{"-v"} << version << false << "";
+
+    QTest::newRow("unknown long") << QStringList{"--foo"}
+                                  << "sortdemo: неизвестный параметр «--foo»" + toHelp << true << "";
+    QTest::newRow("unknown short") << QStringList{"-x", "a.dat"}
+                                   << "sortdemo: неизвестный параметр «-x»" + toHelp << true << "";
+    QTest::newRow("unknown with value") << QStringList{"--size=3"}
+                                        << "sortdemo: неизвестный параметр «--size»" + toHelp << true << "";
+    QTest::newRow("unknown beats help") << QStringList{"--help", "--foo"}
+                                        << "sortdemo: неизвестный параметр «--foo»" + toHelp << true << "";
+    QTest::newRow("value to --help") << QStringList{"--help=yes"}
+                                     << "sortdemo: у параметра «--help» не бывает значения" + toHelp << true << "";
+    QTest::newRow("value to -reverse") << QStringList{"-reverse=1"}
+                                       << "sortdemo: у параметра «-reverse» не бывает значения" + toHelp << true << "";
+    QTest::newRow("-style without value") << QStringList{"a.dat", "-style"}
+                                          << "sortdemo: у параметра «-style» нет значения" + toHelp << true << "";
+    QTest::newRow("two files") << QStringList{"a.dat", "b.dat"}
+                               << "sortdemo: можно открыть только один файл, а задано 2" + toHelp << true << "";
+    QTest::newRow("empty name") << QStringList{""} << "sortdemo: имя файла пусто" + toHelp << true << "";
+}
+
+void TestCommandLine::read()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, answer);
+    QFETCH(bool, failed);
+    QFETCH(QString, file);
+
+    const TCommandLine commandLine = ReadCommandLine(QStringList{QStringLiteral("sortdemo")} + arguments);
+    if (answer.isEmpty()) {
+        QVERIFY2(!commandLine.answer, qPrintable(commandLine.answer ? commandLine.answer->text : QString()));
+    } else {
+        QVERIFY(commandLine.answer);
+        QVERIFY2(commandLine.answer->text.startsWith(answer), qPrintable(commandLine.answer->text));
+        QCOMPARE(commandLine.answer->failed, failed);
+    }
+    if (file.isEmpty())
+        QCOMPARE(commandLine.file, std::nullopt);
+    else
+        QCOMPARE(commandLine.file, file.startsWith(u'/') ? file : QDir::currentPath() + u'/' + file);
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
