@@ -1,5 +1,7 @@
 #include "stringgrid.h"
 
+#include "stringgridaccessible.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -55,11 +57,15 @@ class TCellDelegate : public QStyledItemDelegate
 public:
     explicit TCellDelegate(TStringGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
         auto *editor = new QLineEdit(parent);
         editor->setFrame(editor->style()->styleHint(QStyle::SH_ItemView_DrawDelegateFrame, nullptr, editor));
         editor->setValidator(new TSingleLineValidator(editor));
+        // The editor has the focus whenever the row has it, so it is what a
+        // screen reader hears: the cell it stands for.
+        NameCellEditor(editor, index.column(), index.model()->columnCount());
+        DescribeCellEditorEmptiness(editor);
         return editor;
     }
 
@@ -84,6 +90,7 @@ private:
 
 TStringGrid::TStringGrid(QWidget *parent) : QTableView(parent)
 {
+    InstallStringGridAccessibility();
     horizontalHeader()->hide();
     verticalHeader()->hide();
     horizontalHeader()->setMinimumSectionSize(1);
@@ -146,10 +153,36 @@ void TStringGrid::commitPendingEdit()
         commitData(editor);
 }
 
+void TStringGrid::setModel(QAbstractItemModel *model)
+{
+    QTableView::setModel(model);
+    if (!model)
+        return;
+    connect(model, &QAbstractItemModel::columnsInserted, this, &TStringGrid::renameEditor);
+    connect(model, &QAbstractItemModel::columnsRemoved, this, &TStringGrid::renameEditor);
+    connect(model, &QAbstractItemModel::modelReset, this, &TStringGrid::renameEditor);
+}
+
+void TStringGrid::renameEditor()
+{
+    const QModelIndex current = currentIndex();
+    if (auto *editor = qobject_cast<QLineEdit *>(indexWidget(current)))
+        NameCellEditor(editor, current.column(), model()->columnCount());
+}
+
+// QTableView tells assistive technology of a new current or selected cell by
+// a child number that counts the hidden headers; the row's own interface
+// numbers its cells without them, and the editor that opens on the cell
+// announces it. So both skip QTableView's notice and go to the item view's.
 void TStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    QTableView::currentChanged(current, previous);
+    QAbstractItemView::currentChanged(current, previous);
     scheduleEditor();
+}
+
+void TStringGrid::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    QAbstractItemView::selectionChanged(selected, deselected);
 }
 
 void TStringGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
