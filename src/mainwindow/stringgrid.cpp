@@ -2,6 +2,7 @@
 
 #include "stringgridaccessible.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -49,6 +50,8 @@ public:
     }
 };
 
+constexpr char kFillPending[] = "sortdemoFillPending";
+
 // The in-place editor: a plain single-line field of the cell's size whose
 // text scrolls inside it (Qt's default one widens over the neighbours as the
 // text grows).
@@ -67,6 +70,45 @@ public:
         NameCellEditor(editor, index.column(), index.model()->columnCount());
         DescribeCellEditorEmptiness(editor);
         return editor;
+    }
+
+    // The view fills a new editor before it shows and focuses it. A screen
+    // reader takes text and caret changes that come before a field's focus
+    // for moves inside the field it is already on, and so never announced
+    // the new cell: the first text goes in just after the focus, before the
+    // editor is first painted, selected as the view selects it.
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (editor->isVisible()) {
+            QStyledItemDelegate::setEditorData(editor, index);
+            return;
+        }
+        editor->setProperty(kFillPending, true);
+        const QPersistentModelIndex cell(index);
+        QMetaObject::invokeMethod(
+            editor,
+            [this, editor, cell] {
+                editor->setProperty(kFillPending, false);
+                if (!cell.isValid())
+                    return;
+                QStyledItemDelegate::setEditorData(editor, cell);
+                if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+                    line->selectAll();
+                    // The view selected the still empty text before the
+                    // focus came; an empty cell changes nothing now, so the
+                    // caret is told again, after the focus.
+                    QAccessibleTextCursorEvent caret(line, line->cursorPosition());
+                    QAccessible::updateAccessibility(&caret);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
+    // An editor not yet filled holds nothing the user typed.
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (!editor->property(kFillPending).toBool())
+            QStyledItemDelegate::setModelData(editor, model, index);
     }
 
 protected:

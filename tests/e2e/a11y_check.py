@@ -68,6 +68,7 @@ class Focus:
     as soon as the next cell is current."""
 
     def __init__(self, obj):
+        self.source = obj
         self.role = role(obj)
         self.name = obj.name
         self.description = obj.description
@@ -82,6 +83,7 @@ class Focus:
 
 focus_events = []
 windows = []
+carets = []  # (place in focus_events when it came, source)
 
 
 def on_event(event):
@@ -91,11 +93,14 @@ def on_event(event):
                 focus_events.append(Focus(event.source))
         elif event.type.startswith('window:activate'):
             windows.append(event.source)
+        elif event.type.startswith('object:text-caret-moved'):
+            carets.append((len(focus_events), event.source))
     except Exception as error:  # an object gone before it could be read
         focus_events.append(f'unreadable: {error}')
 
 
-pyatspi.Registry.registerEventListener(on_event, 'object:state-changed:focused', 'window:activate')
+pyatspi.Registry.registerEventListener(on_event, 'object:state-changed:focused', 'window:activate',
+                                       'object:text-caret-moved')
 
 
 def keys(*names):
@@ -130,6 +135,12 @@ def cell_focus(column, columns, value):
 
 
 def in_row(focus):
+    # A screen reader takes a caret move in a focused field, seen before the
+    # field's focus, for a move inside the field it is on, and says nothing
+    # of the new cell: the editor's caret must also be told after its focus.
+    position = focus_events.index(focus)
+    if not any(after > position and source == focus.source for after, source in carets):
+        raise Failure(f'the cell editor told no caret after its focus: {focus}')
     if focus.ancestors[:2] != ['filler:', 'table:Массив'] and focus.ancestors[:1] != ['table:Массив']:
         raise Failure(f'the cell editor is not inside the table "Массив": {focus}')
 
