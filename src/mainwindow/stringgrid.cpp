@@ -52,6 +52,26 @@ public:
 
 constexpr char kFillPending[] = "sortdemoFillPending";
 
+// What an editor must not meet before it shows its cell's text.
+bool reachesUser(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+    case QEvent::FocusOut:
+    case QEvent::Paint:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The in-place editor: a plain single-line field of the cell's size whose
 // text scrolls inside it (Qt's default one widens over the neighbours as the
 // text grows).
@@ -72,34 +92,26 @@ public:
         return editor;
     }
 
-    // The view fills a new editor before it shows and focuses it. A screen
-    // reader takes text and caret changes that come before a field's focus
-    // for moves inside the field it is already on, and so never announced
-    // the new cell: the first text goes in just after the focus, before the
-    // editor is first painted, selected as the view selects it.
+    // The view fills a new editor and selects its text before it shows and
+    // focuses it. A screen reader takes text and caret changes that it learns
+    // of before a field's focus for changes inside the field it is already
+    // on, and so never announced the new cell. So a new editor in the active
+    // window gets its text just after the focus (and before anything else
+    // reaches it: a key, a click, a paint), and the caret is told again then,
+    // for an empty cell changes nothing.
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
-        if (editor->isVisible()) {
+        if (editor->isVisible() || !editor->window()->isActiveWindow()) {
             QStyledItemDelegate::setEditorData(editor, index);
             return;
         }
-        editor->setProperty(kFillPending, true);
-        const QPersistentModelIndex cell(index);
+        editor->setProperty(kFillPending, QVariant::fromValue(QPersistentModelIndex(index)));
         QMetaObject::invokeMethod(
             editor,
-            [this, editor, cell] {
-                editor->setProperty(kFillPending, false);
-                if (!cell.isValid())
-                    return;
-                QStyledItemDelegate::setEditorData(editor, cell);
-                if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-                    line->selectAll();
-                    // The view selected the still empty text before the
-                    // focus came; an empty cell changes nothing now, so the
-                    // caret is told again, after the focus.
-                    QAccessibleTextCursorEvent caret(line, line->cursorPosition());
-                    QAccessible::updateAccessibility(&caret);
-                }
+            [this, editor] {
+                fillPending(editor);
+                QAccessibleTextCursorEvent caret(editor, editor->inputMethodQuery(Qt::ImCursorPosition).toInt());
+                QAccessible::updateAccessibility(&caret);
             },
             Qt::QueuedConnection);
     }
@@ -107,13 +119,15 @@ public:
     // An editor not yet filled holds nothing the user typed.
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
-        if (!editor->property(kFillPending).toBool())
+        if (!editor->property(kFillPending).isValid())
             QStyledItemDelegate::setModelData(editor, model, index);
     }
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
+        if (reachesUser(event->type()))
+            fillPending(static_cast<QWidget *>(object));
         if (event->type() == QEvent::KeyPress) {
             if (const std::optional<bool> forward = leavesRowForward(*static_cast<QKeyEvent *>(event))) {
                 // Leaving commits the typed text as any loss of focus does.
@@ -125,6 +139,19 @@ protected:
     }
 
 private:
+    void fillPending(QWidget *editor) const
+    {
+        const QVariant pending = editor->property(kFillPending);
+        if (!pending.isValid())
+            return;
+        editor->setProperty(kFillPending, QVariant());
+        const QPersistentModelIndex cell = pending.value<QPersistentModelIndex>();
+        if (cell.isValid())
+            QStyledItemDelegate::setEditorData(editor, cell);
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->selectAll();
+    }
+
     TStringGrid *m_grid;
 };
 

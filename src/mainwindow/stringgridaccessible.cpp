@@ -3,7 +3,6 @@
 #include "stringgrid.h"
 
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QHash>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -11,7 +10,10 @@
 
 namespace {
 
-const QString kEmptyCell = QStringLiteral("пусто");
+QString emptyCellText()
+{
+    return QStringLiteral("пусто");
+}
 
 int columnsOf(const TStringGrid *grid)
 {
@@ -50,7 +52,7 @@ public:
             return CellPositionText(m_column, columnsOf(m_grid));
         if (t == QAccessible::Description) {
             const QString value = indexOf(m_grid, m_column).data().toString();
-            return value.isEmpty() ? kEmptyCell : value;
+            return value.isEmpty() ? emptyCellText() : value;
         }
         return {};
     }
@@ -270,7 +272,7 @@ QAccessibleInterface *stringGridFactory(const QString &className, QObject *objec
 
 void describeEmptiness(QLineEdit *editor)
 {
-    editor->setAccessibleDescription(editor->text().isEmpty() ? kEmptyCell : QString());
+    editor->setAccessibleDescription(editor->text().isEmpty() ? emptyCellText() : QString());
 }
 
 } // namespace
