@@ -174,7 +174,7 @@ def application():
 
 
 def check_start(app):
-    focus = await_focus(cell_focus(1, 1, ''), 'at start')
+    focus = await_focus(cell_focus(1, 1, ''), 'at start', timeout=20)
     in_row(focus)
     form = named(app, 'filler', 'Form1')
     table = named(form, 'table', 'Массив')
@@ -235,12 +235,23 @@ def check_box(form):
 
 
 def check_sort(form):
+    keys('ctrl+a')
+    type_text('5')
     named(form, 'push button', 'Действия').queryAction().doAction(0)
     pump(0.5)
     named(form, 'push button', 'рандом').queryAction().doAction(0)
     pump(0.3)
+    info = named(form, 'table', 'Массив').queryTable()
+    heard = [(info.getAccessibleAt(0, c).name, info.getAccessibleAt(0, c).description) for c in range(info.nColumns)]
+    places = [name for name, _ in heard]
+    if places != [f'столбец {c} из 5' for c in range(1, 6)] or not all(
+            value.lstrip('-').isdigit() and -40 <= int(value) <= 59 for _, value in heard):
+        raise Failure(f'the filled row reads {heard}')
+    print(f'a11y: after filling: {heard}')
     named(form, 'push button', 'Прямой обмен').queryAction().doAction(0)
     pump(0.5)
+    if windows and role(windows[-1]) == 'alert':
+        raise Failure(f'a box came up while filling and sorting: {windows[-1].name!r}')
     # The log's own checks join here once the log has its accessible
     # interface: reached from the row by Ctrl+Tab, named "Ход сортировки",
     # and its text after this sort.
