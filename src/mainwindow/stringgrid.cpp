@@ -93,12 +93,12 @@ public:
     }
 
     // The view fills a new editor and selects its text before it shows and
-    // focuses it. A screen reader takes text and caret changes that it learns
-    // of before a field's focus for changes inside the field it is already
-    // on, and so never announced the new cell. So a new editor in the active
-    // window gets its text just after the focus (and before anything else
-    // reaches it: a key, a click, a paint), and the caret is told again then,
-    // for an empty cell changes nothing.
+    // focuses it. A screen reader (Orca) takes text and caret changes that it
+    // learns of before a field's focus for changes inside the field it is
+    // already on, and so never announced the new cell. So a new editor in the
+    // active window gets its text just after the focus, or earlier if a key,
+    // a click or a paint reaches it first; and the caret is told once more
+    // then, since filling an empty cell changes nothing a screen reader hears.
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
         if (editor->isVisible() || !editor->window()->isActiveWindow()) {
@@ -222,6 +222,8 @@ void TStringGrid::commitPendingEdit()
         commitData(editor);
 }
 
+// The open editor's name counts the row's columns, which a command (or a
+// dropped file) may change while the row has the focus.
 void TStringGrid::setModel(QAbstractItemModel *model)
 {
     QTableView::setModel(model);

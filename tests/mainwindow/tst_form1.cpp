@@ -361,6 +361,12 @@ void TestForm1::rowHeardAsTable()
     QTRY_COMPARE(qobject_cast<QLineEdit *>(QApplication::focusWidget())->text(), "54");
     QCOMPARE(QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Description),
              QString());
+
+    // A row that grows while the editor is open: the editor counts anew.
+    qobject_cast<TGridRow *>(view->model())->setColCount(7);
+    QCOMPARE(QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Name),
+             "столбец 2 из 7");
+    QCOMPARE(table->tableInterface()->cellAt(0, 6)->text(QAccessible::Name), "столбец 7 из 7");
 }
 
 void TestForm1::ctrlTabLeavesRow_data()
