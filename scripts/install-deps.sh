@@ -9,6 +9,7 @@ packages=(
     libbenchmark-dev
     fonts-dejavu-core fonts-liberation2
     xvfb xauth xdotool imagemagick x11-utils openbox
+    at-spi2-core dbus-daemon libglib2.0-bin python3-pyatspi
     desktop-file-utils dpkg-dev file appstream lintian
 )
 

@@ -1,7 +1,9 @@
 #include "stringgrid.h"
 
 #include "mainwindow/focuschain.h"
+#include "stringgridaccessible.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -37,6 +39,28 @@ public:
     }
 };
 
+constexpr char kFillPending[] = "sortdemoFillPending";
+
+// What an editor must not meet before it shows its cell's text.
+bool reachesUser(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+    case QEvent::FocusOut:
+    case QEvent::Paint:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The in-place editor: a plain single-line field of the cell's size whose
 // text scrolls inside it (Qt's default one widens over the neighbours as the
 // text grows).
@@ -45,17 +69,54 @@ class TCellDelegate : public QStyledItemDelegate
 public:
     explicit TCellDelegate(TStringGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
         auto *editor = new QLineEdit(parent);
         editor->setFrame(editor->style()->styleHint(QStyle::SH_ItemView_DrawDelegateFrame, nullptr, editor));
         editor->setValidator(new TSingleLineValidator(editor));
+        // The editor has the focus whenever the row has it, so it is what a
+        // screen reader hears: the cell it stands for.
+        NameCellEditor(editor, index.column(), index.model()->columnCount());
+        DescribeCellEditorEmptiness(editor);
         return editor;
+    }
+
+    // The view fills a new editor and selects its text before it shows and
+    // focuses it. A screen reader (Orca) takes text and caret changes that it
+    // learns of before a field's focus for changes inside the field it is
+    // already on, and so never announced the new cell. So a new editor in the
+    // active window gets its text just after the focus, or earlier if a key,
+    // a click or a paint reaches it first; and the caret is told once more
+    // then, since filling an empty cell changes nothing a screen reader hears.
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (editor->isVisible() || !editor->window()->isActiveWindow()) {
+            QStyledItemDelegate::setEditorData(editor, index);
+            return;
+        }
+        editor->setProperty(kFillPending, QVariant::fromValue(QPersistentModelIndex(index)));
+        QMetaObject::invokeMethod(
+            editor,
+            [this, editor] {
+                fillPending(editor);
+                QAccessibleTextCursorEvent caret(editor, editor->inputMethodQuery(Qt::ImCursorPosition).toInt());
+                QAccessible::updateAccessibility(&caret);
+            },
+            Qt::QueuedConnection);
+    }
+
+    // An editor not yet filled holds nothing the user typed.
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (!editor->property(kFillPending).isValid())
+            QStyledItemDelegate::setModelData(editor, model, index);
     }
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
+        if (reachesUser(event->type()))
+            fillPending(static_cast<QWidget *>(object));
         if (event->type() == QEvent::KeyPress) {
             if (const std::optional<bool> forward = ControlTabDirection(*static_cast<QKeyEvent *>(event))) {
                 // Leaving commits the typed text as any loss of focus does.
@@ -67,6 +128,19 @@ protected:
     }
 
 private:
+    void fillPending(QWidget *editor) const
+    {
+        const QVariant pending = editor->property(kFillPending);
+        if (!pending.isValid())
+            return;
+        editor->setProperty(kFillPending, QVariant());
+        const QPersistentModelIndex cell = pending.value<QPersistentModelIndex>();
+        if (cell.isValid())
+            QStyledItemDelegate::setEditorData(editor, cell);
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->selectAll();
+    }
+
     TStringGrid *m_grid;
 };
 
@@ -74,6 +148,7 @@ private:
 
 TStringGrid::TStringGrid(QWidget *parent) : QTableView(parent)
 {
+    InstallStringGridAccessibility();
     horizontalHeader()->hide();
     verticalHeader()->hide();
     horizontalHeader()->setMinimumSectionSize(1);
@@ -136,10 +211,38 @@ void TStringGrid::commitPendingEdit()
         commitData(editor);
 }
 
+// The open editor's name counts the row's columns, which a command (or a
+// dropped file) may change while the row has the focus.
+void TStringGrid::setModel(QAbstractItemModel *model)
+{
+    QTableView::setModel(model);
+    if (!model)
+        return;
+    connect(model, &QAbstractItemModel::columnsInserted, this, &TStringGrid::renameEditor);
+    connect(model, &QAbstractItemModel::columnsRemoved, this, &TStringGrid::renameEditor);
+    connect(model, &QAbstractItemModel::modelReset, this, &TStringGrid::renameEditor);
+}
+
+void TStringGrid::renameEditor()
+{
+    const QModelIndex current = currentIndex();
+    if (auto *editor = qobject_cast<QLineEdit *>(indexWidget(current)))
+        NameCellEditor(editor, current.column(), model()->columnCount());
+}
+
+// QTableView tells assistive technology of a new current or selected cell by
+// a child number that counts the hidden headers; the row's own interface
+// numbers its cells without them, and the editor that opens on the cell
+// announces it. So both skip QTableView's notice and go to the item view's.
 void TStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    QTableView::currentChanged(current, previous);
+    QAbstractItemView::currentChanged(current, previous);
     scheduleEditor();
+}
+
+void TStringGrid::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    QAbstractItemView::selectionChanged(selected, deselected);
 }
 
 void TStringGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)

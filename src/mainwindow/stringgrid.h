@@ -22,8 +22,11 @@ public:
     // in tab order, past everything inside the grid.
     void focusNeighbour(bool forward);
 
+    void setModel(QAbstractItemModel *model) override;
+
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -35,4 +38,5 @@ private:
     bool ownsFocus() const;
     void scheduleEditor();
     void editCurrentCell();
+    void renameEditor();
 };

@@ -60,6 +60,7 @@ private slots:
     void tabWrapsAroundRow();
     void halfTypedCellCounts();
     void startsInFirstCell();
+    void rowHeardAsTable();
     void ctrlTabLeavesRow_data();
     void ctrlTabLeavesRow();
     void enterPressesFocusedButton_data();
@@ -314,6 +315,57 @@ void TestForm1::startsInFirstCell()
     QVERIFY(m_window.child<QWidget>("Label3")->isHidden());
     m_window.click("Button9");
     QCOMPARE(m_window.gridCells(), QStringList{"7 "});
+}
+
+// What a screen reader reads of the row: the table "Массив" of its cells,
+// each named by its place, and the open editor named after its cell, with a
+// line of parents that leads back to the table.
+void TestForm1::rowHeardAsTable()
+{
+    m_window.child<QLineEdit>("Edit3")->setText("3");
+    m_window.click("Button3");
+    QTableView *view = m_window.gridView();
+    view->model()->setData(view->model()->index(0, 1), "54");
+    view->setFocus();
+    QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(view);
+    QCOMPARE(table->role(), QAccessible::Table);
+    QCOMPARE(table->text(QAccessible::Name), "Массив");
+    QVERIFY(table->tableInterface());
+    QCOMPARE(table->tableInterface()->columnCount(), 3);
+    QCOMPARE(table->tableInterface()->rowCount(), 1);
+    QAccessibleInterface *second = table->tableInterface()->cellAt(0, 1);
+    QCOMPARE(second->text(QAccessible::Name), "столбец 2 из 3");
+    QCOMPARE(second->text(QAccessible::Description), "54");
+    QCOMPARE(table->tableInterface()->cellAt(0, 2)->text(QAccessible::Description), "пусто");
+
+    QAccessibleInterface *editor = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+    QCOMPARE(editor->text(QAccessible::Name), "столбец 1 из 3");
+    QCOMPARE(editor->text(QAccessible::Description), "пусто");
+    QCOMPARE(table->focusChild(), editor);
+    QAccessibleInterface *child = editor;
+    for (int depth = 0; child != table; ++depth) {
+        QVERIFY2(depth < 3, "the editor does not lead back to the table");
+        QAccessibleInterface *parent = child->parent();
+        const int index = parent->indexOfChild(child);
+        QVERIFY(index >= 0);
+        QCOMPARE(parent->child(index), child);
+        child = parent;
+    }
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE(QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Name),
+                 "столбец 2 из 3");
+    QTRY_COMPARE(qobject_cast<QLineEdit *>(QApplication::focusWidget())->text(), "54");
+    QCOMPARE(QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Description),
+             QString());
+
+    // A row that grows while the editor is open: the editor counts anew.
+    qobject_cast<TGridRow *>(view->model())->setColCount(7);
+    QCOMPARE(QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Name),
+             "столбец 2 из 7");
+    QCOMPARE(table->tableInterface()->cellAt(0, 6)->text(QAccessible::Name), "столбец 7 из 7");
 }
 
 void TestForm1::ctrlTabLeavesRow_data()

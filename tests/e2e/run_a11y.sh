@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Runs the real sortdemo as a screen reader meets it: its own Xvfb server with
+# openbox, its own D-Bus session with the accessibility bus
+# (at-spi-bus-launcher) and the screen reader flag set, as a screen reader sets
+# it. a11y_check.py reads the tree and the focus events with pyatspi. Anything
+# the program prints on its error stream fails the test, except the
+# platform's notices.
+# Usage: run_a11y.sh SORTDEMO_BINARY
+set -euo pipefail
+
+binary=$1
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+if [[ ${SORTDEMO_A11Y_SESSION:-} != inner ]]; then
+    export SORTDEMO_A11Y_SESSION=inner
+    exec dbus-run-session -- bash "${BASH_SOURCE[0]}" "$@"
+fi
+
+workdir=$(mktemp -d)
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$workdir"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "a11y: FAIL: $*" >&2
+    exit 1
+}
+
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+export XDG_RUNTIME_DIR="$workdir"
+export XDG_CONFIG_HOME="$workdir/config"
+unset QT_QPA_PLATFORM QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_ACCESSIBILITY
+
+# Let the server pick a free display and tell us which.
+exec {displayfd}<> <(:)
+Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
+pids+=($!)
+display=""
+# A loaded machine may take a while.
+for _ in $(seq 1 300); do
+    if read -r -t 0.1 -u "$displayfd" display && [[ -n $display ]]; then break; fi
+done
+[[ -n $display ]] || fail "Xvfb did not start: $(cat "$workdir/xvfb.log")"
+export DISPLAY=":$display"
+
+openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 1 100); do
+    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]] && break
+    sleep 0.1
+done
+
+# What a screen reader does when it starts: the bus launcher comes up on
+# demand, and every toolkit that asks learns that assistive technology is on.
+gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+    --method org.freedesktop.DBus.Properties.Set org.a11y.Status ScreenReaderEnabled '<true>' >/dev/null ||
+    fail "the accessibility bus did not start"
+
+/usr/bin/python3 "$here/a11y_check.py" "$binary" "$workdir/app.log"
+
+errors=$(grep -v -e '^This plugin does not support' -e '^qt\.qpa\.' "$workdir/app.log" || true)
+[[ -z $errors ]] || fail "sortdemo printed on its error stream: $errors"
+echo "a11y: the row, its moves and a box heard as expected, nothing printed"
