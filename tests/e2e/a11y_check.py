@@ -83,6 +83,7 @@ class Focus:
 
 focus_events = []
 windows = []
+changed_texts = []
 carets = []  # (place in focus_events when it came, source)
 
 
@@ -95,12 +96,14 @@ def on_event(event):
             windows.append(event.source)
         elif event.type.startswith('object:text-caret-moved'):
             carets.append((len(focus_events), event.source))
+        elif event.type.startswith('object:text-changed'):
+            changed_texts.append(event.source)
     except Exception as error:  # an object gone before it could be read
         focus_events.append(f'unreadable: {error}')
 
 
 pyatspi.Registry.registerEventListener(on_event, 'object:state-changed:focused', 'window:activate',
-                                       'object:text-caret-moved')
+                                       'object:text-caret-moved', 'object:text-changed')
 
 
 def keys(*names):
@@ -252,9 +255,51 @@ def check_sort(form):
     pump(0.5)
     if windows and role(windows[-1]) == 'alert':
         raise Failure(f'a box came up while filling and sorting: {windows[-1].name!r}')
-    # The log's own checks join here once the log has its accessible
-    # interface: reached from the row by Ctrl+Tab, named "Ход сортировки",
-    # and its text after this sort.
+    return [int(value) for _, value in heard]
+
+
+def direct_exchange_log(values):
+    """The log a direct exchange writes: the array after every pass, an
+    empty line and the notice, lines ended by carriage returns."""
+    items = list(values)
+    lines = []
+    for i in range(len(items) - 1):
+        k = min(range(i, len(items)), key=lambda j: (items[j], j))
+        items[i], items[k] = items[k], items[i]
+        lines.append(''.join(f' {v}' for v in items))
+    return '\r'.join(lines + ['', 'Массив отсортирован.'])
+
+
+def check_log(form, values):
+    """The log: a read-only text named "Ход сортировки" that says what the
+    sort wrote, with the settled part bold and the exchanged values
+    underlined, reached by Ctrl+Tab and told as changed after the sort."""
+    log = named(form, 'text', 'Ход сортировки')
+    states = log.getState()
+    if states.contains(pyatspi.STATE_EDITABLE) or not states.contains(pyatspi.STATE_MULTI_LINE):
+        raise Failure(f'the log is not a read-only text of many lines: {states.getStates()}')
+    expected = direct_exchange_log(values)
+    text = log.queryText()
+    if text.getText(0, -1) != expected or text.characterCount != len(expected):
+        raise Failure(f'the log reads {text.getText(0, -1)!r}, not {expected!r}')
+    if not any(event_source == log for event_source in changed_texts):
+        raise Failure('no text-changed event came from the log after the sort')
+    first_value = len(expected.split(' ')[1])  # the first pass's smallest value
+    marked, start, end = text.getAttributeRun(1, False)
+    plain, _, _ = text.getAttributeRun(first_value + 2, False)
+    heard = ' '.join(sorted(marked))
+    if 'weight' not in heard or 'underline' not in heard or start != 1 or end != 1 + first_value:
+        raise Failure(f'the first exchanged value is not bold and underlined: {marked} {start}-{end}')
+    if any('weight' in attribute for attribute in plain):
+        raise Failure(f'the unsettled part is bold: {plain}')
+    print(f'a11y: log: {text.characterCount} characters, first value {marked}')
+    for _ in range(12):
+        keys('ctrl+Tab')
+        pump(0.2)
+        last = focus_events[-1] if focus_events else None
+        if isinstance(last, Focus) and last.name == 'Ход сортировки':
+            break
+    await_focus({'role': 'text', 'name': 'Ход сортировки'}, 'Ctrl+Tab into the log')
 
 
 def main():
@@ -265,7 +310,8 @@ def main():
         form = check_start(app)
         check_moves(form)
         check_box(form)
-        check_sort(form)
+        values = check_sort(form)
+        check_log(form, values)
         pump(0.5)
     finally:
         program.terminate()
