@@ -1,5 +1,7 @@
 #include "qtfiledialogs.h"
 
+#include "mainwindow/qtmessageboxes.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -85,35 +87,56 @@ private:
 };
 
 // The widget dialog with the component's options that Qt has no flag for.
+// Its own prompts are the program's boxes, which are as wide as their title
+// (the dialog's), so that the window manager does not cut it.
 class TFileDialogWidget : public QFileDialog
 {
 public:
     TFileDialogWidget(QWidget *owner, const TFileDialog &settings)
-        : QFileDialog(owner, settings.title), m_pathMustExist(settings.has(TFileDialog::ofPathMustExist))
+        : QFileDialog(owner, settings.title), m_pathMustExist(settings.has(TFileDialog::ofPathMustExist)),
+          m_overwritePrompt(settings.has(TFileDialog::ofOverwritePrompt))
     {
+        setOption(QFileDialog::DontConfirmOverwrite, true);
     }
 
     void accept() override
     {
-        // Qt's save dialog takes a name in a folder that does not exist;
-        // this one says so and stays open, as its open dialog does for a
-        // missing file.
         const QStringList chosen = selectedFiles();
-        if (m_pathMustExist && !chosen.isEmpty()) {
-            const QString folder = QFileInfo(chosen.constFirst()).absolutePath();
-            if (!QFileInfo(folder).isDir()) {
-                QMessageBox::warning(this, windowTitle(),
-                                     QFileDialog::tr("%1\nDirectory not found.\nPlease verify the "
-                                                     "correct directory name was given.")
-                                         .arg(QDir::toNativeSeparators(folder)));
-                return;
-            }
-        }
+        if (!chosen.isEmpty() && (!folderExists(chosen.constFirst()) || !replaceConfirmed(chosen.constFirst())))
+            return;
         QFileDialog::accept();
     }
 
 private:
+    // Qt's save dialog takes a name in a folder that does not exist; this
+    // one says so and stays open, as its open dialog does for a missing file.
+    bool folderExists(const QString &path)
+    {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!m_pathMustExist || QFileInfo(folder).isDir())
+            return true;
+        AskInBox(this, QMessageBox::Warning, windowTitle(),
+                 QFileDialog::tr("%1\nDirectory not found.\nPlease verify the "
+                                 "correct directory name was given.")
+                     .arg(QDir::toNativeSeparators(folder)));
+        return false;
+    }
+
+    // Asked only where Qt would ask: a file (not a folder, which the dialog
+    // opens) that is already there, in the save dialog.
+    bool replaceConfirmed(const QString &path)
+    {
+        const QFileInfo target(path);
+        if (!m_overwritePrompt || acceptMode() != AcceptSave || !target.exists() || target.isDir())
+            return true;
+        return AskInBox(this, QMessageBox::Warning, windowTitle(),
+                        QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(target.fileName()),
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               == QMessageBox::Yes;
+    }
+
     bool m_pathMustExist;
+    bool m_overwritePrompt;
 };
 
 } // namespace
@@ -131,7 +154,6 @@ bool TQtFileDialogs::execute(TFileDialog &settings)
     dialog.setAcceptMode(opening ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(opening && settings.has(TFileDialog::ofFileMustExist) ? QFileDialog::ExistingFile
                                                                              : QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !settings.has(TFileDialog::ofOverwritePrompt));
     // The entries carry their own "(*.dat)" in the description; Qt's extra
     // pattern list behind it would only repeat it.
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);

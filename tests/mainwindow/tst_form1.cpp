@@ -78,6 +78,7 @@ private slots:
     void realBoxes();
     void realFileDialogs();
     void saveDialogRefusesMissingFolder();
+    void saveDialogAsksBeforeReplacing();
     void fileDialogListsByNameInRussian();
     void fileDialogOnProc();
     void fileButtonsRunTheirCommands();
@@ -655,7 +656,6 @@ void TestForm1::realFileDialogs()
         QString suffix;
         QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
         QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
-        bool confirmsOverwrite = false;
         bool sizeGrip = false;
         QStringList preselected;
     };
@@ -670,7 +670,6 @@ void TestForm1::realFileDialogs()
             seen.suffix = dialog->defaultSuffix();
             seen.mode = dialog->acceptMode();
             seen.fileMode = dialog->fileMode();
-            seen.confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
             seen.sizeGrip = dialog->isSizeGripEnabled();
             seen.preselected = dialog->selectedFiles();
             choose(dialog, file);
@@ -686,7 +685,6 @@ void TestForm1::realFileDialogs()
     QCOMPARE(saving.filterPosition, 3);
     QCOMPARE(saving.suffix, QStringLiteral("txt"));
     QCOMPARE(saving.mode, QFileDialog::AcceptSave);
-    QVERIFY(saving.confirmsOverwrite);
     QVERIFY(saving.sizeGrip);
     QCOMPARE(m_window.boxes.information, QStringList{"Результаты сохранены!"});
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("results.txt"))));
@@ -739,6 +737,64 @@ void TestForm1::saveDialogRefusesMissingFolder()
     QVERIFY(stayedOpen);
     QCOMPARE(m_window.boxes.information, QStringList());
     QVERIFY(!QFileInfo::exists(missing));
+}
+
+// Saving over a file asks first, in a Russian box as wide as the dialog's
+// title: "No" keeps the dialog open and the file as it was, "Yes" saves.
+void TestForm1::saveDialogAsksBeforeReplacing()
+{
+    m_window.restart(TWindowFixture::Dialogs::RealQt);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath(QStringLiteral("results.txt"));
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old\n");
+    old.close();
+    m_window.click("Button9");
+
+    struct Asked
+    {
+        QString text;
+        int width = 0;
+        bool stayedOpen = false;
+    };
+    const auto answer = [&target](Asked &asked, QMessageBox::StandardButton reply) {
+        answerFileDialog([&asked, &target, reply](QFileDialog *dialog) {
+            QTimer::singleShot(0, [&asked, reply] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                asked.text = box->text();
+                asked.width = box->width();
+                box->button(reply)->click();
+            });
+            choose(dialog, target);
+            asked.stayedOpen = QApplication::activeModalWidget() == dialog;
+        });
+    };
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    // The title in a bold face, with room for a title bar's icon and buttons.
+    const QFontMetrics metrics(bold);
+    const int titleWidth = metrics.horizontalAdvance(QStringLiteral("Сохранить результаты в файл...")) + 4 * metrics.height();
+
+    Asked refused;
+    answer(refused, QMessageBox::No);
+    m_window.click("Button8");
+    QVERIFY2(refused.text.startsWith(QStringLiteral("results.txt ")) && !refused.text.contains(QStringLiteral("exists")),
+             qPrintable(refused.text));
+    QVERIFY2(refused.width >= titleWidth, qPrintable(QStringLiteral("%1 < %2").arg(refused.width).arg(titleWidth)));
+    QVERIFY(refused.stayedOpen);
+    QCOMPARE(m_window.boxes.information, QStringList());
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old\n"));
+    old.close();
+
+    Asked replaced;
+    answer(replaced, QMessageBox::Yes);
+    m_window.click("Button8");
+    QVERIFY(!replaced.stayedOpen);
+    QCOMPARE(m_window.boxes.information, QStringList{"Результаты сохранены!"});
 }
 
 // A folder is listed from the names alone: a file whose content would say
