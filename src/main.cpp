@@ -1,3 +1,4 @@
+#include "mainwindow/platformchoice.h"
 #include "mainwindow/qtfiledialogs.h"
 #include "mainwindow/qtmessageboxes.h"
 #include "mainwindow/russiantexts.h"
@@ -9,6 +10,7 @@
 
 int main(int argc, char *argv[])
 {
+    PreferX11Platform();
     QApplication app(argc, argv);
     // Built in, so task bars show it also when the program is not installed.
     QApplication::setWindowIcon(TForm1::programIcon());
