@@ -4,8 +4,9 @@
 #  - beside a reachable X server (Xvfb), with and without Qt's Wayland
 #    plugin: X11, the frame at 230, 179 with the outer size, nothing printed;
 #  - under weston's own XWayland: X11, nothing printed;
-#  - with no X display, or with QT_QPA_PLATFORM=wayland named by the user:
-#    Wayland, and the window is made.
+#  - with no X display, one that cannot be reached, or with
+#    QT_QPA_PLATFORM=wayland named by the user: Wayland, and the window is
+#    made.
 # Exits 77 (skipped) only when weston's headless backend cannot start here.
 # Usage: run_wayland.sh SORTDEMO_BINARY QT_PLUGINS_DIR QT_TRANSLATIONS_DIR
 set -euo pipefail
@@ -173,6 +174,11 @@ program=$binary
 
 case="no X display"
 start_app "${session[@]}" WAYLAND_DEBUG=client
+expect_wayland
+stop_app
+
+case="X display unreachable"
+start_app "${session[@]}" DISPLAY=:"$((RANDOM % 1000 + 5000))" WAYLAND_DEBUG=client
 expect_wayland
 stop_app
 
