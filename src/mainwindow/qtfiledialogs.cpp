@@ -8,10 +8,16 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -97,6 +103,8 @@ public:
           m_overwritePrompt(settings.has(TFileDialog::ofOverwritePrompt))
     {
         setOption(QFileDialog::DontConfirmOverwrite, true);
+        if (const auto *files = findChild<QFileSystemModel *>())
+            connect(files, &QFileSystemModel::directoryLoaded, this, [this] { fitColumns(); });
     }
 
     void accept() override
@@ -107,7 +115,46 @@ public:
         QFileDialog::accept();
     }
 
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QFileDialog::showEvent(event);
+        fitColumns();
+    }
+
 private:
+    // Qt gives the size, type and date columns widths made for English
+    // ("mp3Folder"), which cut the Russian sizes, types and dates. They get
+    // the width of what they show, once a folder is listed, and the dialog
+    // grows (within the screen) until every column shows whole beside the
+    // names' own width; the person may resize them all the same.
+    void fitColumns()
+    {
+        auto *view = findChild<QTreeView *>(QStringLiteral("treeView"));
+        if (!view)
+            return;
+        QHeaderView *header = view->header();
+        int wanted = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column))
+                continue;
+            if (column > 0)
+                view->resizeColumnToContents(column);
+            // The last column is stretched over what is left: its contents
+            // are what it needs.
+            wanted += column == header->count() - 1
+                          ? std::max(static_cast<const QAbstractItemView *>(view)->sizeHintForColumn(column),
+                                     header->sectionSizeHint(column))
+                          : header->sectionSize(column);
+        }
+        const int missing = wanted - view->width();
+        const QScreen *on = screen();
+        if (missing <= 0 || !on)
+            return;
+        const int room = on->availableGeometry().width() - (frameGeometry().width() - width());
+        resize(std::min(width() + missing, room), height());
+    }
+
     // Qt's save dialog takes a name in a folder that does not exist; this
     // one says so and stays open, as its open dialog does for a missing file.
     bool folderExists(const QString &path)

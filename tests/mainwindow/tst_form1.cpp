@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QStandardPaths>
+#include <QHeaderView>
 #include <QTreeView>
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -798,7 +799,8 @@ void TestForm1::saveDialogAsksBeforeReplacing()
 }
 
 // A folder is listed from the names alone: a file whose content would say
-// "PDF" is typed by its name, and sizes, dates and types are Russian.
+// "PDF" is typed by its name, and sizes, dates and types are Russian and
+// shown whole, every column within the view.
 void TestForm1::fileDialogListsByNameInRussian()
 {
     m_window.restart(TWindowFixture::Dialogs::RealQt);
@@ -825,10 +827,27 @@ void TestForm1::fileDialogListsByNameInRussian()
     m_window.click("Button9");
 
     QStringList probeShown, sixShown, twoShown, bigShown, subShown, buttons;
+    QString cut = QStringLiteral("unchecked");
     answerFileDialog([&](QFileDialog *dialog) {
         dialog->setViewMode(QFileDialog::Detail);
         dialog->setDirectory(dir.path());
         QVERIFY(listed(dialog, dir.path()));
+        auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        QVERIFY(view);
+        const auto cutColumns = [view] {
+            QStringList cut;
+            const QHeaderView *header = view->header();
+            for (int column = 1; column < header->count(); ++column) {
+                const int needed = static_cast<const QAbstractItemView *>(view)->sizeHintForColumn(column);
+                if (header->sectionSize(column) < needed)
+                    cut << QStringLiteral("column %1: %2 < %3").arg(column).arg(header->sectionSize(column)).arg(needed);
+            }
+            if (header->length() > view->viewport()->width())
+                cut << QStringLiteral("columns %1 wide in %2").arg(header->length()).arg(view->viewport()->width());
+            return cut.join(QLatin1String("; "));
+        };
+        QTest::qWaitFor([&] { return cutColumns().isEmpty(); }, 2000);
+        cut = cutColumns();
         probeShown = shownEntry(dialog, probe.fileName());
         sixShown = shownEntry(dialog, six.fileName());
         twoShown = shownEntry(dialog, two.fileName());
@@ -847,6 +866,7 @@ void TestForm1::fileDialogListsByNameInRussian()
     QCOMPARE(bigShown.at(1), QStringLiteral("4,44 кБ"));
     QCOMPARE(subShown.mid(0, 3), (QStringList{"sub", "", "Папка"}));
     QCOMPARE(buttons, (QStringList{"&Открыть", "Отмена"}));
+    QCOMPARE(cut, QString());
 }
 
 // /proc holds files that never answer a read (kmsg): the dialog lists the
