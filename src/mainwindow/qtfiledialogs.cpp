@@ -151,8 +151,12 @@ private:
         const QScreen *on = screen();
         if (missing <= 0 || !on)
             return;
-        const int room = on->availableGeometry().width() - (frameGeometry().width() - width());
-        resize(std::min(width() + missing, room), height());
+        // Wider by as much on either side, never past the screen's edges.
+        const QRect area = on->availableGeometry();
+        const int borders = frameGeometry().width() - width();
+        const int grown = std::min(width() + missing, area.width() - borders);
+        const int left = std::clamp(x() - (grown - width()) / 2, area.left(), area.right() + 1 - grown - borders);
+        setGeometry(left + (geometry().x() - x()), geometry().y(), grown, height());
     }
 
     // Qt's save dialog takes a name in a folder that does not exist; this

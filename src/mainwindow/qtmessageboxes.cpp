@@ -150,14 +150,16 @@ private:
         return allowed;
     }
 
-    // The width a window manager's title bar needs for the whole title, in
-    // the bold face title bars commonly use.
+    // The width a window manager's title bar needs for the whole title. Its
+    // face is the window manager's own: bold, and often wider than the
+    // program's (openbox's default draws it a tenth wider), so a quarter is
+    // added.
     int titleWidth() const
     {
         QFont bold = font();
         bold.setBold(true);
         const QFontMetrics metrics(bold);
-        return metrics.horizontalAdvance(windowTitle()) + kTitleBarItems * (metrics.height() + 8);
+        return metrics.horizontalAdvance(windowTitle()) * 5 / 4 + kTitleBarItems * (metrics.height() + 8);
     }
 
     // Qt sizes the box for its text; it is widened to its title and never
