@@ -2,6 +2,7 @@
 
 #include "platform/boxtexts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
@@ -115,13 +116,19 @@ protected:
             fit();
         }
         centre();
+        // Showing or hiding the details has Qt lay the box out anew, after
+        // which it is fitted again.
+        for (QAbstractButton *button : buttons())
+            if (buttonRole(button) == ActionRole)
+                connect(button, &QAbstractButton::clicked, this, &TScreenFittedBox::refit,
+                        Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
     }
 
     void resizeEvent(QResizeEvent *event) override
     {
         QMessageBox::resizeEvent(event);
-        // Showing the details lays the box out anew and makes it taller: it
-        // is fitted again and stays on the screen.
+        // A new size lays the label out anew: it is fitted again, and stays
+        // on the screen.
         if (isVisible() && !m_fitting) {
             fit();
             centre();
@@ -168,6 +175,12 @@ private:
     // long file name, a long number) would run past its edge: the label's
     // document is set to break such a word anywhere, and to run left to
     // right, and the height is measured again.
+    void refit()
+    {
+        fit();
+        centre();
+    }
+
     void fit()
     {
         m_fitting = true;
@@ -179,6 +192,7 @@ private:
             option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
             option.setTextDirection(Qt::LeftToRight);
             document->setDefaultTextOption(option);
+            shown->updateGeometry(); // the layout keeps the label's heights until told
         }
         layout()->invalidate();
         layout()->activate();

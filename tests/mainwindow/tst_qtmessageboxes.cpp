@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QAbstractTextDocumentLayout>
 #include <QTextLayout>
 #include <QTimer>
 
@@ -31,6 +32,8 @@ struct TSeenBox
 {
     QString text;
     QString details;
+    QString cutOff;
+    QString cutOffWithDetails;
     bool fits = false;
     bool buttonOnScreen = false;
     bool fitsWithDetails = false;
@@ -39,6 +42,26 @@ struct TSeenBox
 bool onScreen(const QWidget *box)
 {
     return box->screen()->availableGeometry().contains(box->frameGeometry());
+}
+
+// What of the box's text its label cuts off, as drawn: nothing when every
+// line is within the label's edges.
+QString cutOff(const QMessageBox *box)
+{
+    const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    const QTextDocument *drawn = label ? label->findChild<QTextDocument *>() : nullptr;
+    if (!drawn)
+        return QStringLiteral("no label document");
+    const_cast<QLabel *>(label)->grab(); // lays the text out as the label draws it
+    const QSizeF size = drawn->documentLayout()->documentSize();
+    const QRect room = label->contentsRect();
+    if (drawn->idealWidth() > room.width() || size.height() > room.height())
+        return QStringLiteral("text %1x%2 in a label of %3x%4")
+            .arg(drawn->idealWidth())
+            .arg(size.height())
+            .arg(room.width())
+            .arg(room.height());
+    return QString();
 }
 
 QAbstractButton *detailsButton(QMessageBox *box)
@@ -107,6 +130,7 @@ void TestQtMessageBoxes::longMessageFits()
         QVERIFY(box);
         seen.text = box->text();
         seen.details = box->detailedText();
+        seen.cutOff = cutOff(box);
         seen.fits = onScreen(box);
         QAbstractButton *ok = box->button(QMessageBox::Ok);
         QVERIFY(ok);
@@ -117,6 +141,7 @@ void TestQtMessageBoxes::longMessageFits()
         details->click();
         QCoreApplication::processEvents();
         seen.fitsWithDetails = onScreen(box);
+        seen.cutOffWithDetails = cutOff(box);
         ok->click();
     });
     TQtMessageBoxes boxes;
@@ -126,8 +151,10 @@ void TestQtMessageBoxes::longMessageFits()
         boxes.showInformation(message);
 
     QVERIFY(seen.fits);
+    QCOMPARE(seen.cutOff, QString());
     QVERIFY(seen.buttonOnScreen);
     QVERIFY(seen.fitsWithDetails);
+    QCOMPARE(seen.cutOffWithDetails, QString());
     QVERIFY2(seen.text.endsWith(QChar(0x2026)), qPrintable(seen.text.right(40)));
     // The lines shown are the message's start.
     QVERIFY(message.startsWith(seen.text.chopped(1)));
@@ -161,7 +188,7 @@ void TestQtMessageBoxes::shortMessageWhole()
 
 // A message the box can show is its text exactly (a copy or a screen reader
 // gets the command's message), laid out by Qt's word wrap and, where a word
-// is wider than the box, broken inside it: no line runs past the label.
+// is wider than the box, broken inside it: every line is within the label.
 void TestQtMessageBoxes::exactText_data()
 {
     QTest::addColumn<QString>("message");
@@ -187,21 +214,15 @@ void TestQtMessageBoxes::exactText()
     QFETCH(QString, message);
     QString text;
     QString details = QStringLiteral("unset");
+    QString cut = QStringLiteral("unchecked");
     bool fits = false;
-    qreal drawnWidth = 0;
-    int labelWidth = 0;
     QTimer::singleShot(0, this, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         QVERIFY(box);
         text = box->text();
         details = box->detailedText();
         fits = onScreen(box);
-        const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-        QVERIFY(label);
-        const QTextDocument *drawn = label->findChild<QTextDocument *>();
-        QVERIFY(drawn);
-        drawnWidth = drawn->idealWidth();
-        labelWidth = label->contentsRect().width();
+        cut = cutOff(box);
         box->accept();
     });
     TQtMessageBoxes boxes;
@@ -209,7 +230,7 @@ void TestQtMessageBoxes::exactText()
     QCOMPARE(text, message);
     QCOMPARE(details, QString()); // nothing left out: OK is the only button
     QVERIFY(fits);
-    QVERIFY2(drawnWidth <= labelWidth, qPrintable(QStringLiteral("%1 > %2").arg(drawnWidth).arg(labelWidth)));
+    QCOMPARE(cut, QString());
 }
 
 // A value in a right-to-left script: the box's paragraph runs left to right,
