@@ -95,8 +95,9 @@ public:
         // What no box on this screen could show is dropped before anything
         // is measured: every visible character is at least two pixels wide.
         m_showable = text.left(ShowableLength(text, m_maxLines + 1, area.width() / 2));
+        m_truncated = m_showable.size() < text.size();
         m_whole = CutWithEllipsis(text, kDetailsLimit);
-        if (m_showable.size() < text.size())
+        if (m_truncated)
             showCut(std::min(area.width() / 2, 500));
         else
             showText(text);
@@ -175,12 +176,6 @@ private:
     // long file name, a long number) would run past its edge: the label's
     // document is set to break such a word anywhere, and to run left to
     // right, and the height is measured again.
-    void refit()
-    {
-        fit();
-        centre();
-    }
-
     void fit()
     {
         m_fitting = true;
@@ -202,6 +197,12 @@ private:
         m_fitting = false;
     }
 
+    void refit()
+    {
+        fit();
+        centre();
+    }
+
     // The lines the shown text takes in the label as it is.
     int shownLines() const
     {
@@ -213,7 +214,11 @@ private:
     // one ending in "…", and whole in the details.
     void showCut(int width)
     {
-        showText(CutWithEllipsis(m_showable, cutPosition(m_showable, font(), width, m_maxLines)));
+        qsizetype cut = cutPosition(m_showable, font(), width, m_maxLines);
+        // What was dropped before measuring is left out all the same.
+        if (m_truncated)
+            cut = std::min(cut, m_showable.size() - 1);
+        showText(CutWithEllipsis(m_showable, cut));
         if (detailedText().isEmpty())
             setDetailedText(m_whole);
     }
@@ -239,6 +244,7 @@ private:
     }
 
     QString m_showable; // as much of the message as could ever be shown
+    bool m_truncated = false;
     QString m_whole;
     int m_maxLines = 1;
     bool m_fitting = false;
