@@ -1,4 +1,5 @@
 #include "commandline.h"
+#include "mainwindow/platformchoice.h"
 #include "mainwindow/qtfiledialogs.h"
 #include "mainwindow/qtmessageboxes.h"
 #include "mainwindow/russiantexts.h"
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     const TCommandLine commandLine = ReadCommandLine(ProgramArguments(argc, argv));
     if (commandLine.answer)
         return PrintAnswer(*commandLine.answer);
+    PreferX11Platform();
     QApplication app(argc, argv);
     // Built in, so task bars show it also when the program is not installed.
     QApplication::setWindowIcon(TForm1::programIcon());

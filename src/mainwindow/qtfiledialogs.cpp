@@ -1,15 +1,23 @@
 #include "qtfiledialogs.h"
 
+#include "mainwindow/qtmessageboxes.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -85,35 +93,101 @@ private:
 };
 
 // The widget dialog with the component's options that Qt has no flag for.
+// Its own prompts are the program's boxes, which are as wide as their title
+// (the dialog's), so that the window manager does not cut it.
 class TFileDialogWidget : public QFileDialog
 {
 public:
     TFileDialogWidget(QWidget *owner, const TFileDialog &settings)
-        : QFileDialog(owner, settings.title), m_pathMustExist(settings.has(TFileDialog::ofPathMustExist))
+        : QFileDialog(owner, settings.title), m_pathMustExist(settings.has(TFileDialog::ofPathMustExist)),
+          m_overwritePrompt(settings.has(TFileDialog::ofOverwritePrompt))
     {
+        setOption(QFileDialog::DontConfirmOverwrite, true);
+        if (const auto *files = findChild<QFileSystemModel *>())
+            connect(files, &QFileSystemModel::directoryLoaded, this, [this] { fitColumns(); });
     }
 
     void accept() override
     {
-        // Qt's save dialog takes a name in a folder that does not exist;
-        // this one says so and stays open, as its open dialog does for a
-        // missing file.
         const QStringList chosen = selectedFiles();
-        if (m_pathMustExist && !chosen.isEmpty()) {
-            const QString folder = QFileInfo(chosen.constFirst()).absolutePath();
-            if (!QFileInfo(folder).isDir()) {
-                QMessageBox::warning(this, windowTitle(),
-                                     QFileDialog::tr("%1\nDirectory not found.\nPlease verify the "
-                                                     "correct directory name was given.")
-                                         .arg(QDir::toNativeSeparators(folder)));
-                return;
-            }
-        }
+        if (!chosen.isEmpty() && (!folderExists(chosen.constFirst()) || !replaceConfirmed(chosen.constFirst())))
+            return;
         QFileDialog::accept();
     }
 
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QFileDialog::showEvent(event);
+        fitColumns();
+    }
+
 private:
+    // Qt gives the size, type and date columns widths made for English
+    // ("mp3Folder"), which cut the Russian sizes, types and dates. They get
+    // the width of what they show, once a folder is listed, and the dialog
+    // grows (within the screen) until every column shows whole beside the
+    // names' own width; the person may resize them all the same.
+    void fitColumns()
+    {
+        auto *view = findChild<QTreeView *>(QStringLiteral("treeView"));
+        if (!view)
+            return;
+        QHeaderView *header = view->header();
+        int wanted = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width();
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column))
+                continue;
+            if (column > 0)
+                view->resizeColumnToContents(column);
+            // The last column is stretched over what is left: its contents
+            // are what it needs.
+            wanted += column == header->count() - 1
+                          ? std::max(static_cast<const QAbstractItemView *>(view)->sizeHintForColumn(column),
+                                     header->sectionSizeHint(column))
+                          : header->sectionSize(column);
+        }
+        const int missing = wanted - view->width();
+        const QScreen *on = screen();
+        if (missing <= 0 || !on)
+            return;
+        // Wider by as much on either side, never past the screen's edges.
+        const QRect area = on->availableGeometry();
+        const int borders = frameGeometry().width() - width();
+        const int grown = std::min(width() + missing, area.width() - borders);
+        const int left = std::clamp(x() - (grown - width()) / 2, area.left(), area.right() + 1 - grown - borders);
+        setGeometry(left + (geometry().x() - x()), geometry().y(), grown, height());
+    }
+
+    // Qt's save dialog takes a name in a folder that does not exist; this
+    // one says so and stays open, as its open dialog does for a missing file.
+    bool folderExists(const QString &path)
+    {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!m_pathMustExist || QFileInfo(folder).isDir())
+            return true;
+        AskInBox(this, QMessageBox::Warning, windowTitle(),
+                 QFileDialog::tr("%1\nDirectory not found.\nPlease verify the "
+                                 "correct directory name was given.")
+                     .arg(QDir::toNativeSeparators(folder)));
+        return false;
+    }
+
+    // Asked only where Qt would ask: a file (not a folder, which the dialog
+    // opens) that is already there, in the save dialog.
+    bool replaceConfirmed(const QString &path)
+    {
+        const QFileInfo target(path);
+        if (!m_overwritePrompt || acceptMode() != AcceptSave || !target.exists() || target.isDir())
+            return true;
+        return AskInBox(this, QMessageBox::Warning, windowTitle(),
+                        QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(target.fileName()),
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               == QMessageBox::Yes;
+    }
+
     bool m_pathMustExist;
+    bool m_overwritePrompt;
 };
 
 } // namespace
@@ -131,7 +205,6 @@ bool TQtFileDialogs::execute(TFileDialog &settings)
     dialog.setAcceptMode(opening ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(opening && settings.has(TFileDialog::ofFileMustExist) ? QFileDialog::ExistingFile
                                                                              : QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !settings.has(TFileDialog::ofOverwritePrompt));
     // The entries carry their own "(*.dat)" in the description; Qt's extra
     // pattern list behind it would only repeat it.
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);

@@ -2,11 +2,13 @@
 
 #include "platform/boxtexts.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QMessageBox>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QScreen>
 #include <QStyle>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
 
@@ -14,30 +16,31 @@
 
 namespace {
 
-// Room kept for a title bar the window manager adds only after the box is
-// shown, and first guesses at the box's margins and button row and at its
-// details pane; the box corrects them once it has its real size.
+// Room kept for a title bar and side borders the window manager adds only
+// after the box is shown, and first guesses at the box's margins and button
+// row and at its details pane; the box corrects them once it has its real
+// size.
 constexpr int kTitleBarAllowance = 40;
+constexpr int kSideBordersAllowance = 8;
 constexpr int kChromeGuess = 90;
 constexpr int kDetailsGuess = 140;
 // The details pane lays out its whole text when it opens, which takes minutes
 // for a line of a million characters: it holds the message up to this length.
 constexpr qsizetype kDetailsLimit = 65536;
+// A window manager's title bar holds, beside the title, the window's icon
+// and up to three buttons, each about as wide as the bar is high.
+constexpr int kTitleBarItems = 4;
 
-// The message as lines of at most `width` pixels: broken at its line breaks,
-// wrapped at spaces, and a word wider than the width wherever it must be.
-struct TWrappedText
+// Where the text must be cut so that it fills no more than `maxLines` lines
+// of `width` pixels, wrapped as the box's label wraps it (at word boundaries,
+// a word wider than the line anywhere), with room left for "…" on the last
+// line; the text's length when it fits whole.
+qsizetype cutPosition(const QString &text, const QFont &font, int width, int maxLines)
 {
-    QStringList lines;
-    bool cut = false;       // lines beyond maxLines were left out
-    bool brokeWord = false; // a word had to be broken inside
-};
-
-TWrappedText wrapText(const QString &text, const QFont &font, int width, int maxLines)
-{
-    TWrappedText wrapped;
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QFontMetrics metrics(font);
+    int lines = 0;
     qsizetype start = 0;
     while (start <= text.size()) {
         qsizetype end = start;
@@ -49,89 +52,100 @@ TWrappedText wrapText(const QString &text, const QFont &font, int width, int max
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
-            if (wrapped.lines.size() == maxLines) {
-                wrapped.cut = true;
-                break;
-            }
-            const int lineEnd = line.textStart() + line.textLength();
-            if (lineEnd < paragraph.size() && !paragraph.at(lineEnd - 1).isSpace() && !paragraph.at(lineEnd).isSpace())
-                wrapped.brokeWord = true;
-            wrapped.lines << paragraph.mid(line.textStart(), line.textLength());
+            if (++lines < maxLines)
+                continue;
+            const QString last = paragraph.mid(line.textStart(), line.textLength());
+            qsizetype keep = last.size();
+            while (keep > 0 && metrics.horizontalAdvance(CutWithEllipsis(last, keep - 1) + QChar(0x2026)) > width)
+                --keep;
+            layout.endLayout();
+            const qsizetype cut = start + line.textStart() + keep;
+            // A text that ends exactly on the last line fits whole.
+            return cut == text.size() ? cut : std::min(cut, text.size() - 1);
         }
         layout.endLayout();
-        if (wrapped.cut)
-            return wrapped;
         if (end + 1 < text.size() && text.at(end) == u'\r' && text.at(end + 1) == u'\n')
             ++end;
         start = end + 1;
     }
-    return wrapped;
+    return text.size();
 }
 
-// A message box that always fits on the screen, centred on it. A message too
-// tall or too wide for the screen (a pasted column of numbers, a path of
-// thousands of characters) is shown in the lines that fit, "…" at the cut,
-// and whole in the box's details; the box stays on the screen also with its
-// details shown.
+// A message box that always fits on the screen, centred on it, and that is at
+// least as wide as its title. Its text is the message exactly as given, laid
+// out by Qt's own word wrap. Only a message too tall for the screen (a pasted
+// column of numbers, a path of thousands of characters) is shown in the
+// lines that fit, "…" at the cut, and whole in the box's details; the box
+// stays on the screen also with its details shown.
 class TScreenFittedBox : public QMessageBox
 {
 public:
-    TScreenFittedBox(Icon icon, const QString &title, const QString &text, QWidget *owner)
-        : QMessageBox(icon, title, QString(), QMessageBox::Ok, owner), m_text(text)
+    TScreenFittedBox(Icon icon, const QString &title, const QString &text, StandardButtons buttons, QWidget *owner)
+        : QMessageBox(icon, title, QString(), buttons, owner)
     {
+        if (owner)
+            setScreen(owner->screen());
         setTextFormat(Qt::PlainText);
+        // Selectable text is drawn from a text document, which is where the
+        // paragraph's direction and the user text's isolation are set.
+        label()->setTextInteractionFlags(label()->textInteractionFlags() | Qt::TextSelectableByMouse);
         const QRect area = availableArea();
-        const int lineSpacing = fontMetrics().lineSpacing();
-        m_maxLines = std::max(1, (area.height() - kTitleBarAllowance - kChromeGuess - kDetailsGuess) / lineSpacing);
-        // Less than the width at which the box starts wrapping on its own, so
-        // that the lines given are the lines shown.
-        m_lineWidth = std::max(100, std::min(area.width() / 2, 500) - 120);
+        m_maxLines = std::max(1, (area.height() - kTitleBarAllowance - kChromeGuess - kDetailsGuess)
+                                     / fontMetrics().lineSpacing());
         // What no box on this screen could show is dropped before anything
         // is measured: every visible character is at least two pixels wide.
-        m_text.truncate(ShowableLength(m_text, m_maxLines + 1, area.width() / 2));
-        m_truncated = m_text.size() < text.size();
-
-        const TWrappedText wrapped = wrapText(m_text, font(), m_lineWidth, m_maxLines);
-        if (wrapped.cut || wrapped.brokeWord || m_truncated)
-            showCut();
-        else
-            setText(text);
+        m_showable = text.left(ShowableLength(text, m_maxLines + 1, area.width() / 2));
+        m_truncated = m_showable.size() < text.size();
         m_whole = CutWithEllipsis(text, kDetailsLimit);
-        // A message shown whole, if broken into lines, needs no details: the
-        // box keeps its one button.
-        if (wrapped.cut || m_truncated)
-            setDetailedText(m_whole);
+        if (m_truncated)
+            showCut(std::min(area.width() / 2, 500));
+        else
+            showText(text);
     }
 
 protected:
     void showEvent(QShowEvent *event) override
     {
-        QMessageBox::showEvent(event); // the box takes its size here
-        // The guesses above were too small: fewer lines until the box fits.
-        while (!fits() && m_maxLines > 1) {
+        QMessageBox::showEvent(event); // Qt sizes the box for its text here
+        fit();
+        // The message or the guesses above were too tall: fewer lines until
+        // the box fits.
+        while (height() > allowedHeight() && m_maxLines > 1) {
             const int over = height() - allowedHeight();
-            m_maxLines = std::max(1, m_maxLines - std::max(1, over / fontMetrics().lineSpacing() + 1));
-            showCut();
-            if (detailedText().isEmpty())
-                setDetailedText(m_whole);
+            m_maxLines = std::max(1, std::min(m_maxLines, shownLines() - over / fontMetrics().lineSpacing() - 1));
+            showCut(label()->width());
+            fit();
         }
         centre();
+        // Showing or hiding the details has Qt lay the box out anew, after
+        // which it is fitted again.
+        for (QAbstractButton *button : buttons())
+            if (buttonRole(button) == ActionRole)
+                connect(button, &QAbstractButton::clicked, this, &TScreenFittedBox::refit,
+                        Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
     }
 
     void resizeEvent(QResizeEvent *event) override
     {
         QMessageBox::resizeEvent(event);
-        // Showing the details makes the box taller: it stays on the screen.
-        if (isVisible())
+        // A new size lays the label out anew: it is fitted again, and stays
+        // on the screen.
+        if (isVisible() && !m_fitting) {
+            fit();
             centre();
+        }
     }
 
 private:
+    QLabel *label() const { return findChild<QLabel *>(QStringLiteral("qt_msgbox_label")); }
+
     QRect availableArea() const
     {
         const QScreen *on = screen() ? screen() : QGuiApplication::primaryScreen();
         return on ? on->availableGeometry() : QRect(0, 0, 1024, 768);
     }
+
+    int sideBorders() const { return std::max(kSideBordersAllowance, frameGeometry().width() - width()); }
 
     // The height the box may have with its details hidden: the screen's, less
     // the title bar and the details pane for when it is shown.
@@ -144,25 +158,80 @@ private:
         return allowed;
     }
 
-    bool fits() const { return height() <= allowedHeight() && frameGeometry().width() <= availableArea().width(); }
-
-    // The message in at most m_maxLines lines, the last one ending in "…"
-    // when something was left out.
-    void showCut()
+    // The width a window manager's title bar needs for the whole title. Its
+    // face is the window manager's own: bold, and often wider than the
+    // program's (openbox's default draws it a tenth wider), so a quarter is
+    // added.
+    int titleWidth() const
     {
-        TWrappedText wrapped = wrapText(m_text, font(), m_lineWidth, m_maxLines);
-        if (wrapped.lines.isEmpty())
-            wrapped.lines << QString();
-        if (!wrapped.cut && !m_truncated) {
-            setText(wrapped.lines.join(QLatin1Char('\n')));
-            return;
+        QFont bold = font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        return metrics.horizontalAdvance(windowTitle()) * 5 / 4 + kTitleBarItems * (metrics.height() + 8);
+    }
+
+    // Qt sizes the box for its text; it is widened to its title and never
+    // made wider than the screen. Each time Qt lays the label out anew it
+    // wraps at word boundaries only, so that a word wider than the box (a
+    // long file name, a long number) would run past its edge: the label's
+    // document is set to break such a word anywhere, and to run left to
+    // right, and the height is measured again.
+    void fit()
+    {
+        m_fitting = true;
+        const int wanted = std::min(std::max(width(), titleWidth()), availableArea().width() - sideBorders());
+        QLabel *shown = label();
+        shown->heightForWidth(std::max(1, shown->width())); // has Qt's own layout of the label done first
+        if (QTextDocument *document = shown->findChild<QTextDocument *>()) {
+            QTextOption option = document->defaultTextOption();
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            option.setTextDirection(Qt::LeftToRight);
+            document->setDefaultTextOption(option);
+            shown->updateGeometry(); // the layout keeps the label's heights until told
         }
-        QString &last = wrapped.lines.last();
-        qsizetype keep = last.size();
-        while (keep > 0 && fontMetrics().horizontalAdvance(CutWithEllipsis(last, keep - 1) + QChar(0x2026)) > m_lineWidth)
-            --keep;
-        last = last.left(keep) + QChar(0x2026);
-        setText(wrapped.lines.join(QLatin1Char('\n')));
+        layout()->invalidate();
+        layout()->activate();
+        const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(wanted)
+                                                         : layout()->totalMinimumSize().height();
+        setFixedSize(wanted, height);
+        m_fitting = false;
+    }
+
+    void refit()
+    {
+        fit();
+        centre();
+    }
+
+    // The lines the shown text takes in the label as it is.
+    int shownLines() const
+    {
+        const QLabel *shown = label();
+        return std::max(1, shown->heightForWidth(shown->width()) / fontMetrics().lineSpacing());
+    }
+
+    // The message in at most m_maxLines lines of `width` pixels, the last
+    // one ending in "…", and whole in the details.
+    void showCut(int width)
+    {
+        qsizetype cut = cutPosition(m_showable, font(), width, m_maxLines);
+        // What was dropped before measuring is left out all the same.
+        if (m_truncated)
+            cut = std::min(cut, m_showable.size() - 1);
+        showText(CutWithEllipsis(m_showable, cut));
+        if (detailedText().isEmpty())
+            setDetailedText(m_whole);
+    }
+
+    // The label keeps the text as given, for its readers and for text(); it
+    // draws it with the user's text isolated.
+    void showText(const QString &text)
+    {
+        setText(text);
+        QLabel *shown = label();
+        shown->heightForWidth(std::max(1, shown->width())); // fills the label's document from its text
+        if (QTextDocument *document = shown->findChild<QTextDocument *>())
+            document->setPlainText(BoxDisplayText(text));
     }
 
     void centre()
@@ -174,28 +243,30 @@ private:
         move(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
     }
 
-    QString m_text; // as much of the message as could ever be shown
+    QString m_showable; // as much of the message as could ever be shown
     bool m_truncated = false;
     QString m_whole;
     int m_maxLines = 1;
-    int m_lineWidth = 100;
+    bool m_fitting = false;
 };
-
-void showBox(QWidget *owner, QMessageBox::Icon icon, const QString &text)
-{
-    TScreenFittedBox box(icon, DefaultApplicationTitle(QCoreApplication::applicationFilePath()), text, owner);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
-}
 
 } // namespace
 
+QMessageBox::StandardButton AskInBox(QWidget *owner, QMessageBox::Icon icon, const QString &title, const QString &text,
+                                     QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    TScreenFittedBox box(icon, title, text, buttons, owner);
+    box.setDefaultButton(defaultButton);
+    box.setWindowModality(Qt::ApplicationModal);
+    return QMessageBox::StandardButton(box.exec());
+}
+
 void TQtMessageBoxes::showInformation(const QString &text)
 {
-    showBox(m_owner, QMessageBox::NoIcon, text);
+    AskInBox(m_owner, QMessageBox::NoIcon, DefaultApplicationTitle(QCoreApplication::applicationFilePath()), text);
 }
 
 void TQtMessageBoxes::showError(const QString &text)
 {
-    showBox(m_owner, QMessageBox::Critical, text);
+    AskInBox(m_owner, QMessageBox::Critical, DefaultApplicationTitle(QCoreApplication::applicationFilePath()), text);
 }

@@ -2,12 +2,20 @@
 
 #include "platform/prompts.h"
 
+#include <QMessageBox>
+
 class QWidget;
 
-// The information and error boxes as real modal Qt message boxes, centred on
-// the screen and captioned with the default application title. A box never
-// grows past the screen: a message too long for it is cut with "…" and shown
-// whole in the box's details.
+// A real modal Qt message box on the owner's screen, centred on it, at least
+// as wide as its title; its text is the message exactly. A message too tall
+// for the screen is cut with "…" and shown whole in the box's details.
+// Returns the button pressed.
+QMessageBox::StandardButton AskInBox(QWidget *owner, QMessageBox::Icon icon, const QString &title, const QString &text,
+                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+// The information and error boxes, captioned with the default application
+// title.
 class TQtMessageBoxes : public TMessageBoxes
 {
 public:

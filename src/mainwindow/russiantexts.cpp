@@ -4,6 +4,25 @@
 #include <QLibraryInfo>
 #include <QLocale>
 
+namespace {
+
+// The texts of Qt's file icon provider that Qt's Russian translation lacks,
+// with their comments: named here so that lupdate keeps them in the
+// program's translation, which gives them in Russian.
+struct TQtText
+{
+    const char *source;
+    const char *comment;
+};
+[[maybe_unused]] constexpr TQtText kFileIconTexts[] = {
+    QT_TRANSLATE_NOOP3("QAbstractFileIconProvider", "Folder", "All other platforms"),
+    QT_TRANSLATE_NOOP3("QAbstractFileIconProvider", "Drive", ""),
+    QT_TRANSLATE_NOOP3("QAbstractFileIconProvider", "Shortcut", "All other platforms"),
+    QT_TRANSLATE_NOOP3("QAbstractFileIconProvider", "Unknown", ""),
+};
+
+} // namespace
+
 TRussianTexts::TRussianTexts()
 {
     const QLocale russian(QLocale::Russian, QLocale::Russia);

@@ -66,3 +66,22 @@ qsizetype ShowableLength(const QString &text, int lines, int lineChars)
     }
     return text.size();
 }
+
+QString BoxDisplayText(const QString &message)
+{
+    QString shown = message;
+    qsizetype start = shown.indexOf(QLatin1Char('/'));
+    qsizetype end = shown.size();
+    if (shown.startsWith(QLatin1Char('\''))) {
+        start = 1;
+        // A value cut short in the box has lost its closing apostrophe.
+        const qsizetype closing = shown.lastIndexOf(QLatin1Char('\''));
+        if (closing > 0)
+            end = closing;
+    }
+    if (start < 0)
+        return shown;
+    shown.insert(end, QChar(0x2069)); // pop directional isolate
+    shown.insert(start, QChar(0x2068)); // first strong isolate
+    return shown;
+}

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QStandardPaths>
+#include <QHeaderView>
 #include <QTreeView>
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -78,6 +79,7 @@ private slots:
     void realBoxes();
     void realFileDialogs();
     void saveDialogRefusesMissingFolder();
+    void saveDialogAsksBeforeReplacing();
     void fileDialogListsByNameInRussian();
     void fileDialogOnProc();
     void fileButtonsRunTheirCommands();
@@ -707,7 +709,6 @@ void TestForm1::realFileDialogs()
         QString suffix;
         QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
         QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
-        bool confirmsOverwrite = false;
         bool sizeGrip = false;
         QStringList preselected;
     };
@@ -722,7 +723,6 @@ void TestForm1::realFileDialogs()
             seen.suffix = dialog->defaultSuffix();
             seen.mode = dialog->acceptMode();
             seen.fileMode = dialog->fileMode();
-            seen.confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
             seen.sizeGrip = dialog->isSizeGripEnabled();
             seen.preselected = dialog->selectedFiles();
             choose(dialog, file);
@@ -738,7 +738,6 @@ void TestForm1::realFileDialogs()
     QCOMPARE(saving.filterPosition, 3);
     QCOMPARE(saving.suffix, QStringLiteral("txt"));
     QCOMPARE(saving.mode, QFileDialog::AcceptSave);
-    QVERIFY(saving.confirmsOverwrite);
     QVERIFY(saving.sizeGrip);
     QCOMPARE(m_window.boxes.information, QStringList{"Результаты сохранены!"});
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("results.txt"))));
@@ -793,8 +792,67 @@ void TestForm1::saveDialogRefusesMissingFolder()
     QVERIFY(!QFileInfo::exists(missing));
 }
 
+// Saving over a file asks first, in a Russian box as wide as the dialog's
+// title: "No" keeps the dialog open and the file as it was, "Yes" saves.
+void TestForm1::saveDialogAsksBeforeReplacing()
+{
+    m_window.restart(TWindowFixture::Dialogs::RealQt);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath(QStringLiteral("results.txt"));
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old\n");
+    old.close();
+    m_window.click("Button9");
+
+    struct Asked
+    {
+        QString text;
+        int width = 0;
+        bool stayedOpen = false;
+    };
+    const auto answer = [&target](Asked &asked, QMessageBox::StandardButton reply) {
+        answerFileDialog([&asked, &target, reply](QFileDialog *dialog) {
+            QTimer::singleShot(0, [&asked, reply] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                asked.text = box->text();
+                asked.width = box->width();
+                box->button(reply)->click();
+            });
+            choose(dialog, target);
+            asked.stayedOpen = QApplication::activeModalWidget() == dialog;
+        });
+    };
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    // The title in a bold face, with room for a title bar's icon and buttons.
+    const QFontMetrics metrics(bold);
+    const int titleWidth = metrics.horizontalAdvance(QStringLiteral("Сохранить результаты в файл...")) + 4 * metrics.height();
+
+    Asked refused;
+    answer(refused, QMessageBox::No);
+    m_window.click("Button8");
+    QVERIFY2(refused.text.startsWith(QStringLiteral("results.txt ")) && !refused.text.contains(QStringLiteral("exists")),
+             qPrintable(refused.text));
+    QVERIFY2(refused.width >= titleWidth, qPrintable(QStringLiteral("%1 < %2").arg(refused.width).arg(titleWidth)));
+    QVERIFY(refused.stayedOpen);
+    QCOMPARE(m_window.boxes.information, QStringList());
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old\n"));
+    old.close();
+
+    Asked replaced;
+    answer(replaced, QMessageBox::Yes);
+    m_window.click("Button8");
+    QVERIFY(!replaced.stayedOpen);
+    QCOMPARE(m_window.boxes.information, QStringList{"Результаты сохранены!"});
+}
+
 // A folder is listed from the names alone: a file whose content would say
-// "PDF" is typed by its name, and sizes, dates and types are Russian.
+// "PDF" is typed by its name, and sizes, dates and types are Russian and
+// shown whole, every column within the view.
 void TestForm1::fileDialogListsByNameInRussian()
 {
     m_window.restart(TWindowFixture::Dialogs::RealQt);
@@ -821,10 +879,27 @@ void TestForm1::fileDialogListsByNameInRussian()
     m_window.click("Button9");
 
     QStringList probeShown, sixShown, twoShown, bigShown, subShown, buttons;
+    QString cut = QStringLiteral("unchecked");
     answerFileDialog([&](QFileDialog *dialog) {
         dialog->setViewMode(QFileDialog::Detail);
         dialog->setDirectory(dir.path());
         QVERIFY(listed(dialog, dir.path()));
+        auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        QVERIFY(view);
+        const auto cutColumns = [view] {
+            QStringList cut;
+            const QHeaderView *header = view->header();
+            for (int column = 1; column < header->count(); ++column) {
+                const int needed = static_cast<const QAbstractItemView *>(view)->sizeHintForColumn(column);
+                if (header->sectionSize(column) < needed)
+                    cut << QStringLiteral("column %1: %2 < %3").arg(column).arg(header->sectionSize(column)).arg(needed);
+            }
+            if (header->length() > view->viewport()->width())
+                cut << QStringLiteral("columns %1 wide in %2").arg(header->length()).arg(view->viewport()->width());
+            return cut.join(QLatin1String("; "));
+        };
+        QTest::qWaitFor([&] { return cutColumns().isEmpty(); }, 2000);
+        cut = cutColumns();
         probeShown = shownEntry(dialog, probe.fileName());
         sixShown = shownEntry(dialog, six.fileName());
         twoShown = shownEntry(dialog, two.fileName());
@@ -843,6 +918,7 @@ void TestForm1::fileDialogListsByNameInRussian()
     QCOMPARE(bigShown.at(1), QStringLiteral("4,44 кБ"));
     QCOMPARE(subShown.mid(0, 3), (QStringList{"sub", "", "Папка"}));
     QCOMPARE(buttons, (QStringList{"&Открыть", "Отмена"}));
+    QCOMPARE(cut, QString());
 }
 
 // /proc holds files that never answer a read (kmsg): the dialog lists the

@@ -1,14 +1,20 @@
-// The real message boxes with messages taller or wider than the screen: the
-// box fits on the screen with its button reachable, the message is cut with
-// "…" and the whole of it is in the details.
+// The real message boxes, run once for each of several screen sizes: a
+// message that can be shown is shown exactly as given, within the box's
+// edges; one taller than the screen is cut with "…" and whole in the
+// details, the box on the screen with its button reachable.
 #include "mainwindow/qtmessageboxes.h"
 #include "platform/boxtexts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QAbstractTextDocumentLayout>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace {
@@ -26,6 +32,8 @@ struct TSeenBox
 {
     QString text;
     QString details;
+    QString cutOff;
+    QString cutOffWithDetails;
     bool fits = false;
     bool buttonOnScreen = false;
     bool fitsWithDetails = false;
@@ -34,6 +42,26 @@ struct TSeenBox
 bool onScreen(const QWidget *box)
 {
     return box->screen()->availableGeometry().contains(box->frameGeometry());
+}
+
+// What of the box's text its label cuts off, as drawn: nothing when every
+// line is within the label's edges.
+QString cutOff(const QMessageBox *box)
+{
+    const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    const QTextDocument *drawn = label ? label->findChild<QTextDocument *>() : nullptr;
+    if (!drawn)
+        return QStringLiteral("no label document");
+    const_cast<QLabel *>(label)->grab(); // lays the text out as the label draws it
+    const QSizeF size = drawn->documentLayout()->documentSize();
+    const QRect room = label->contentsRect();
+    if (drawn->idealWidth() > room.width() || size.height() > room.height())
+        return QStringLiteral("text %1x%2 in a label of %3x%4")
+            .arg(drawn->idealWidth())
+            .arg(size.height())
+            .arg(room.width())
+            .arg(room.height());
+    return QString();
 }
 
 QAbstractButton *detailsButton(QMessageBox *box)
@@ -51,12 +79,22 @@ class TestQtMessageBoxes : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void cleanup();
+    void exactText_data();
+    void exactText();
     void longMessageFits_data();
     void longMessageFits();
     void shortMessageWhole();
-    void wideWordBrokenNotCut();
+    void rightToLeftValue();
+    void asWideAsTitle();
 };
+
+void TestQtMessageBoxes::initTestCase()
+{
+    const QSize size = QGuiApplication::primaryScreen()->size();
+    qInfo("screen %dx%d", size.width(), size.height());
+}
 
 void TestQtMessageBoxes::cleanup()
 {
@@ -75,7 +113,7 @@ void TestQtMessageBoxes::longMessageFits_data()
                                         << 8;
     QTest::newRow("crlf column") << false << column(300).replace(QLatin1Char('\n'), QLatin1String("\r\n")) << 8;
     QTest::newRow("very long path") << false
-                                    << "Невозможно считать данные из файла " + QString(400, QLatin1Char('/')).replace(
+                                    << "Невозможно считать данные из файла " + QString(1000, QLatin1Char('/')).replace(
                                            QLatin1String("/"), QLatin1String("/каталог")) + "/data.dat"
                                     << 3;
 }
@@ -92,6 +130,7 @@ void TestQtMessageBoxes::longMessageFits()
         QVERIFY(box);
         seen.text = box->text();
         seen.details = box->detailedText();
+        seen.cutOff = cutOff(box);
         seen.fits = onScreen(box);
         QAbstractButton *ok = box->button(QMessageBox::Ok);
         QVERIFY(ok);
@@ -102,6 +141,7 @@ void TestQtMessageBoxes::longMessageFits()
         details->click();
         QCoreApplication::processEvents();
         seen.fitsWithDetails = onScreen(box);
+        seen.cutOffWithDetails = cutOff(box);
         ok->click();
     });
     TQtMessageBoxes boxes;
@@ -111,12 +151,13 @@ void TestQtMessageBoxes::longMessageFits()
         boxes.showInformation(message);
 
     QVERIFY(seen.fits);
+    QCOMPARE(seen.cutOff, QString());
     QVERIFY(seen.buttonOnScreen);
     QVERIFY(seen.fitsWithDetails);
+    QCOMPARE(seen.cutOffWithDetails, QString());
     QVERIFY2(seen.text.endsWith(QChar(0x2026)), qPrintable(seen.text.right(40)));
-    // The lines shown are the message's start, broken where it wraps.
-    const auto joined = [](QString text) { return text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')); };
-    QVERIFY(joined(message).startsWith(joined(seen.text.chopped(1))));
+    // The lines shown are the message's start.
+    QVERIFY(message.startsWith(seen.text.chopped(1)));
     QVERIFY2(seen.text.count(QLatin1Char('\n')) + 1 >= fewestLines || seen.text.size() > 80 * fewestLines,
              qPrintable(seen.text));
     // The details hold the whole message, up to a length their pane can lay
@@ -145,13 +186,35 @@ void TestQtMessageBoxes::shortMessageWhole()
     QCOMPARE(buttons, 1);
 }
 
-// A word wider than the box that fits once broken into lines is shown whole:
-// broken, with no "…" and no details, and the box no wider than the screen.
-void TestQtMessageBoxes::wideWordBrokenNotCut()
+// A message the box can show is its text exactly (a copy or a screen reader
+// gets the command's message), laid out by Qt's word wrap and, where a word
+// is wider than the box, broken inside it: every line is within the label.
+void TestQtMessageBoxes::exactText_data()
 {
-    const QString message = "'" + QString(300, QLatin1Char('9')) + "' is not a valid integer value.";
+    QTest::addColumn<QString>("message");
+
+    const auto path = [](const QString &folder, int length) {
+        QString path = QStringLiteral("/tmp");
+        while (path.size() < length - 21)
+            path += QLatin1Char('/') + folder;
+        return (path + QLatin1String("/number_then_letters.dat")).right(length).prepend(QLatin1Char('/'));
+    };
+    const QString reading = QStringLiteral("Невозможно считать данные из файла ");
+    for (int length : {40, 60, 100, 250}) {
+        QTest::addRow("ascii folders, %d", length) << reading + path(QStringLiteral("data-files"), length);
+        QTest::addRow("cyrillic folders, %d", length) << reading + path(QStringLiteral("каталог-данных"), length);
+    }
+    QTest::newRow("one folder of 250") << QStringLiteral("Невозможно записать результаты в файл /tmp/")
+                                              + QString(250, QChar(0x0436)) + QStringLiteral(".txt");
+    QTest::newRow("number of 300 digits") << "'" + QString(300, QLatin1Char('9')) + "' is not a valid integer value.";
+}
+
+void TestQtMessageBoxes::exactText()
+{
+    QFETCH(QString, message);
     QString text;
     QString details = QStringLiteral("unset");
+    QString cut = QStringLiteral("unchecked");
     bool fits = false;
     QTimer::singleShot(0, this, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -159,15 +222,77 @@ void TestQtMessageBoxes::wideWordBrokenNotCut()
         text = box->text();
         details = box->detailedText();
         fits = onScreen(box);
+        cut = cutOff(box);
+        box->accept();
+    });
+    TQtMessageBoxes boxes;
+    boxes.showInformation(message);
+    QCOMPARE(text, message);
+    QCOMPARE(details, QString()); // nothing left out: OK is the only button
+    QVERIFY(fits);
+    QCOMPARE(cut, QString());
+}
+
+// A value in a right-to-left script: the box's paragraph runs left to right,
+// the value keeps its own direction isolated inside it, the box's text is
+// the message all the same, and every letter has a glyph (from a fallback
+// font where the box's own lacks it).
+void TestQtMessageBoxes::rightToLeftValue()
+{
+    const QString message = QStringLiteral("'שלום 12' is not a valid integer value.");
+    QString text;
+    QString drawnText;
+    Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
+    bool rightToLeftParagraph = true;
+    QList<QString> missing;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        text = box->text();
+        const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        const QTextDocument *drawn = label->findChild<QTextDocument *>();
+        QVERIFY(drawn);
+        drawnText = drawn->toPlainText();
+        direction = drawn->defaultTextOption().textDirection();
+        const QTextBlock block = drawn->firstBlock();
+        rightToLeftParagraph = block.layout()->lineAt(0).isValid() && block.textDirection() == Qt::RightToLeft;
+        for (const QGlyphRun &run : block.layout()->glyphRuns())
+            if (run.glyphIndexes().contains(0))
+                missing << run.rawFont().familyName();
         box->accept();
     });
     TQtMessageBoxes boxes;
     boxes.showError(message);
+    QCOMPARE(text, message);
+    QCOMPARE(drawnText, BoxDisplayText(message));
+    QCOMPARE(direction, Qt::LeftToRight);
+    QVERIFY(!rightToLeftParagraph);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1String(", "))));
+}
+
+// A window manager cuts a title longer than its title bar: the box is at
+// least as wide as its title in a bold face, with room for the bar's icon
+// and buttons, and still within the screen.
+void TestQtMessageBoxes::asWideAsTitle()
+{
+    const QString title = QStringLiteral("Сохранить результаты в файл...");
+    int width = 0;
+    bool fits = false;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        width = box->width();
+        fits = onScreen(box);
+        box->close();
+    });
+    AskInBox(nullptr, QMessageBox::Warning, title, QStringLiteral("a.txt уже существует.\nЗаменить?"),
+             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    QVERIFY2(width >= metrics.horizontalAdvance(title) + 4 * metrics.height(), qPrintable(QString::number(width)));
     QVERIFY(fits);
-    QCOMPARE(details, QString()); // nothing left out: OK is the only button
-    QVERIFY(!text.endsWith(QChar(0x2026)));
-    QVERIFY(text.contains(QLatin1Char('\n')));
-    QCOMPARE(QString(text).remove(QLatin1Char('\n')), message);
 }
 
 QTEST_MAIN(TestQtMessageBoxes)

@@ -15,6 +15,8 @@ private slots:
     void cutWithEllipsis();
     void showableLength_data();
     void showableLength();
+    void displayText_data();
+    void displayText();
 };
 
 void TestBoxTexts::applicationTitle_data()
@@ -105,6 +107,34 @@ void TestBoxTexts::showableLength()
     QFETCH(int, lineChars);
     QFETCH(int, length);
     QCOMPARE(ShowableLength(text, lines, lineChars), qsizetype(length));
+}
+
+void TestBoxTexts::displayText_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown"); // < and > stand for the isolate and its end
+
+    QTest::newRow("quoted value") << "'שלום 12' is not a valid integer value."
+                                  << "'<שלום 12>' is not a valid integer value.";
+    QTest::newRow("override inside the value") << "'‮12' is not a valid integer value"
+                                               << "'<‮12>' is not a valid integer value";
+    QTest::newRow("apostrophes inside the value") << "'a'b' is not a valid integer value"
+                                                  << "'<a'b>' is not a valid integer value";
+    QTest::newRow("value cut short") << "'אבג…" << "'<אבג…>";
+    QTest::newRow("path") << "Невозможно считать данные из файла /tmp/קובץ.dat"
+                          << "Невозможно считать данные из файла </tmp/קובץ.dat>";
+    QTest::newRow("path with an apostrophe") << "Невозможно записать результаты в файл /tmp/it's.txt"
+                                             << "Невозможно записать результаты в файл </tmp/it's.txt>";
+    QTest::newRow("no user text") << "количество элементов не должно превышать 5000"
+                                  << "количество элементов не должно превышать 5000";
+}
+
+void TestBoxTexts::displayText()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    shown.replace(QLatin1Char('<'), QChar(0x2068)).replace(QLatin1Char('>'), QChar(0x2069));
+    QCOMPARE(BoxDisplayText(message), shown);
 }
 
 QTEST_GUILESS_MAIN(TestBoxTexts)
