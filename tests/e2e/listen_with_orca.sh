@@ -67,7 +67,9 @@ say 'random fill, back into the row, moves'
 key ctrl+Tab; key Tab; key Return; key shift+Tab shift+Tab; key Tab; key Tab
 say 'a refused count: its box'
 key ctrl+Tab; key Tab; key Tab; key ctrl+a; typed 0; key shift+Tab shift+Tab; key Return; sleep 2; key Return
-sleep 2
+say 'five random values, the actions, a direct exchange, Ctrl+Shift+Tab into its log, a line down'
+key ctrl+a; typed 5; key shift+Tab; key Return; key Tab; key Tab; key Tab; key Return
+key Tab; key ctrl+Tab; key Tab; key Return; key ctrl+shift+Tab; key ctrl+shift+Tab; key ctrl+shift+Tab; sleep 3; key Down; sleep 6
 
 grep 'SPEECH OUTPUT' "$out/orca-debug.txt" | tee "$out/speech.txt"
 echo "orca: what it said is in $out/speech.txt, the steps' times in $out/steps.txt," \
