@@ -898,8 +898,9 @@ void TestForm1::fileDialogListsByNameInRussian()
                 cut << QStringLiteral("columns %1 wide in %2").arg(header->length()).arg(view->viewport()->width());
             return cut.join(QLatin1String("; "));
         };
-        QTest::qWaitFor([&] { return cutColumns().isEmpty(); }, 2000);
-        cut = cutColumns();
+        // Recorded, not checked here: a check inside the dialog's own event
+        // loop would return from this lambda only and leave the dialog open.
+        cut = QTest::qWaitFor([&] { return cutColumns().isEmpty(); }, 2000) ? QString() : cutColumns();
         probeShown = shownEntry(dialog, probe.fileName());
         sixShown = shownEntry(dialog, six.fileName());
         twoShown = shownEntry(dialog, two.fileName());
