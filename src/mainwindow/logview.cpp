@@ -124,8 +124,10 @@ void TLogView::relayout()
     m_measuredLines = 0;
     m_measureOrder.clear();
     m_topLine = std::min(m_topLine, std::max<qsizetype>(0, lines - 1));
-    if (lines > 0)
-        m_measure.start();
+    // The rows are counted once the first frame is painted, so the log shows
+    // before any of that work.
+    m_measure.stop();
+    m_measureAfterPaint = lines > 0;
     updateScrollRange();
     viewport()->update();
 }
@@ -330,6 +332,10 @@ void TLogView::paintEvent(QPaintEvent *)
         option.rect = viewport()->rect();
         option.backgroundColor = palette().color(QPalette::Window);
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+    if (m_measureAfterPaint) {
+        m_measureAfterPaint = false;
+        m_measure.start();
     }
     // Rows found exact while painting move the scroll bar after the paint.
     if (m_rowsChanged && !m_rangePending) {

@@ -121,6 +121,7 @@ private:
     qsizetype m_measuredLines = 0;
     std::vector<qint32> m_measureOrder;
     QTimer m_measure;
+    bool m_measureAfterPaint = false;
 
     // The top of the view as a row of a line, so that it stays where it is
     // while the guesses above become exact.

@@ -15,23 +15,27 @@ QString CostSentence(const TBinaryInsertionCost &cost)
 TDirectExchangeCost DirectExchangeSort(TItemArray &items, qint32 n, TPassSink &sink)
 {
     TDirectExchangeCost cost;
-    // "i < n" rather than "i <= n - 1": the smallest count would overflow.
-    for (qint32 i = 1; i < n; ++i) {
-        // The smallest so far stays in hand instead of being read again for
-        // every comparison: a pass over 5000 values is the whole cost.
-        qint32 k = i;
-        qint32 smallest = items[i];
-        for (qint32 j = i + 1; j <= n; ++j) {
-            const qint32 value = items[j];
+    if (n < 2)
+        return cost;
+    // Slots 1..n lie side by side; a pass over 5000 of them is the whole
+    // cost of the sort, so it walks them directly with the smallest so far
+    // in hand.
+    qint32 *const slot = &items[1];
+    const auto count = std::size_t(n);
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        std::size_t k = i;
+        qint32 smallest = slot[i];
+        for (std::size_t j = i + 1; j < count; ++j) {
+            const qint32 value = slot[j];
             if (smallest > value) {
                 k = j;
                 smallest = value;
             }
         }
-        cost.comparisons += n - i;
-        std::swap(items[i], items[k]);
+        cost.comparisons += qint64(count - i - 1);
+        std::swap(slot[i], slot[k]);
         ++cost.exchanges;
-        sink.passDone(items, n, i, k);
+        sink.passDone(items, n, qint32(i + 1), qint32(k + 1));
     }
     return cost;
 }
