@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "plainselection.h"
 #include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
@@ -48,21 +49,12 @@ void BM_DirectExchange(benchmark::State &state)
 void BM_DirectExchangePlain(benchmark::State &state)
 {
     Window window(int(state.range(0)));
-    for (auto _ : state) {
-        TItemArray items;
-        const qint32 n = LoadArrayFromGrid(window, items);
-        std::vector<qint32> exchanged;
-        exchanged.reserve(std::size_t(std::max(n - 1, 0)));
-        for (qint32 i = 1; i < n; ++i) {
-            qint32 k = i;
-            for (qint32 j = i + 1; j <= n; ++j)
-                if (items[k] > items[j])
-                    k = j;
-            std::swap(items[i], items[k]);
-            exchanged.push_back(k);
-        }
-        benchmark::DoNotOptimize(exchanged.data());
-    }
+    TItemArray items;
+    const qint32 n = LoadArrayFromGrid(window, items);
+    const std::vector<qint32> values(items.values().begin(), items.values().end());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlainSelection(values).data());
+    benchmark::DoNotOptimize(n);
 }
 
 void BM_BinaryInsertion(benchmark::State &state)

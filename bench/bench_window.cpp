@@ -5,6 +5,7 @@
 // as plain code, and scrolling that log from its top to its end and back.
 // Runs on the offscreen platform unless another one is chosen.
 #include "mainwindow/unit1.h"
+#include "plainselection.h"
 #include "ratio_reporter.h"
 #include "support/findchild.h"
 #include "support/recorders.h"
@@ -227,20 +228,8 @@ void BM_DirectExchange5000Plain(benchmark::State &state)
     std::vector<qint32> values;
     for (int c = 0; c < 5000; ++c)
         values.push_back(grid->model()->index(0, c).data().toString().toInt());
-    for (auto _ : state) {
-        std::vector<qint32> items = values;
-        std::vector<qint32> exchanged;
-        exchanged.reserve(items.size());
-        for (std::size_t i = 0; i + 1 < items.size(); ++i) {
-            std::size_t k = i;
-            for (std::size_t j = i + 1; j < items.size(); ++j)
-                if (items[k] > items[j])
-                    k = j;
-            std::swap(items[i], items[k]);
-            exchanged.push_back(qint32(k));
-        }
-        benchmark::DoNotOptimize(exchanged.data());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlainSelection(values).data());
 }
 
 // The log of a 5000-value direct exchange scrolled from its top to its end
