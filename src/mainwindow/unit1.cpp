@@ -23,7 +23,7 @@ constexpr int kExpandedHeight = 375;
 TForm1::TForm1(TMessageBoxes &boxes, TFileDialogs &fileDialogs, TRandomSource &random, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), m_openDialog1(MakeOpenDialog1()),
       m_saveDlg1(MakeSaveDlg1()), m_boxes(boxes), m_fileDialogs(fileDialogs), m_random(random),
-      m_fileDrops([this](const QString &path) { DropFile(path); })
+      m_fileDrops([this](const QString &path) { DropFile(path); }), m_fileReading(this)
 {
     ui->setupUi(this);
     move(230, 179);
@@ -211,7 +211,7 @@ void TForm1::Button5Click()
 
 void TForm1::Button6Click()
 {
-    runCommand([this] { OpenDataFile(m_controls, m_openDialog1, m_fileDialogs, m_boxes); });
+    runCommand([this] { OpenDataFile(m_controls, m_openDialog1, m_fileDialogs, m_boxes, m_fileReading); });
 }
 
 // A file dropped on the window is opened as if chosen in the open dialog.
@@ -219,7 +219,7 @@ void TForm1::DropFile(const QString &path)
 {
     runCommand([this, &path] {
         TDroppedFileAnswer dropped(path);
-        OpenDataFile(m_controls, m_openDialog1, dropped, m_boxes);
+        OpenDataFile(m_controls, m_openDialog1, dropped, m_boxes, m_fileReading);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwindow/filedrops.h"
+#include "mainwindow/qtprogress.h"
 #include "platform/controls.h"
 #include "platform/filedialogs.h"
 #include "platform/prompts.h"
@@ -68,4 +69,6 @@ private:
     TFileDialogs &m_fileDialogs;
     TRandomSource &m_random;
     TFileDrops m_fileDrops;
+    // Reads data files off the window's thread.
+    TQtProgress m_fileReading;
 };

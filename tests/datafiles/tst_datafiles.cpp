@@ -12,8 +12,10 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -88,6 +90,8 @@ private slots:
     void openContents();
     void openFaults_data();
     void openFaults();
+    void openBlanksBound_data();
+    void openBlanksBound();
     void openSettingsEveryClick();
     void cancelDoesNothing();
 
@@ -240,6 +244,64 @@ void TestDataFiles::openFaults()
     window.open(path(QStringLiteral("good.dat")));
     QCOMPARE(window.boxes.information.size(), 1);
     QCOMPARE(window.shownCells(), (QStringList{"5", "6", "7"}));
+}
+
+void TestDataFiles::openBlanksBound_data()
+{
+    // Empty: a file of `separators` bytes, zeros and a line feed, then "5 6 7".
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<qint64>("separators");
+    QTest::addColumn<bool>("sparse"); // the zeros a hole rather than written
+    QTest::addColumn<bool>("loads");
+
+    constexpr qint64 bound = TTextFile::MaxLeadingSeparators;
+    for (const bool sparse : {false, true}) {
+        const char *const kind = sparse ? "hole" : "written zeros";
+        QTest::addRow("%s up to the bound", kind) << QString() << bound << sparse << true;
+        QTest::addRow("%s past the bound", kind) << QString() << bound + 1 << sparse << false;
+    }
+    QTest::newRow("20 GiB hole") << QString() << (qint64(20) << 30) << true << false;
+    // Hundreds of gigabytes of zeros before its first data; no holes to skip.
+    QTest::newRow("/proc/self/pagemap") << QStringLiteral("/proc/self/pagemap") << qint64(0) << false << false;
+    QTest::newRow("link to /proc/self/pagemap") << QStringLiteral("pagemap-link") << qint64(0) << false << false;
+}
+
+// A file that gives more zeros (or other separators) before its first word
+// than the bound answers as a blank file does: nothing changes, no message.
+// The same bytes give the same answer whether they are stored or a hole.
+void TestDataFiles::openBlanksBound()
+{
+    QFETCH(QString, file);
+    QFETCH(qint64, separators);
+    QFETCH(bool, sparse);
+    QFETCH(bool, loads);
+
+    if (file.isEmpty()) {
+        file = path(QStringLiteral("zeros.dat"));
+        const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+        if (!sparse) {
+            const QByteArray block(1024 * 1024, '\0');
+            for (qint64 left = separators - 1; left > 0; left -= block.size())
+                QVERIFY(::write(fd, block.constData(), size_t(std::min<qint64>(left, block.size()))) > 0);
+        }
+        QCOMPARE(::pwrite(fd, "\n5 6 7\n", 7, off_t(separators - 1)), ssize_t(7));
+        if (sparse) {
+            struct stat info;
+            QCOMPARE(::fstat(fd, &info), 0);
+            QVERIFY2(qint64(info.st_blocks) * 512 < separators, "the file system stores the hole");
+        }
+    } else if (!file.startsWith(u'/')) {
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/pagemap"), path(file)));
+        file = path(file);
+    }
+
+    Window window;
+    window.open(file);
+    QCOMPARE(window.boxes.information, QStringList());
+    QCOMPARE(window.shownCells(), loads ? QStringList({"5", "6", "7"}) : QStringList({"8", "9"}));
+    QCOMPARE(window.count.text(), loads ? QStringLiteral("3") : QStringLiteral("2"));
 }
 
 void TestDataFiles::openSettingsEveryClick()

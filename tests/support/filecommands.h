@@ -12,11 +12,12 @@ struct TFileCommands : TTestControls
     TFileDialog saveDialog = MakeSaveDlg1();
     TScriptedDialogs dialogs;
     TRecordingBoxes boxes;
+    TInPlaceWork work;
 
     void open(const QString &path)
     {
         dialogs.answers << path;
-        OpenDataFile(*this, openDialog, dialogs, boxes);
+        OpenDataFile(*this, openDialog, dialogs, boxes, work);
     }
     void save(const QString &path)
     {
