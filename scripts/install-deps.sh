@@ -9,6 +9,7 @@ packages=(
     libbenchmark-dev
     fonts-dejavu-core fonts-liberation2
     xvfb xauth xdotool imagemagick x11-utils openbox
+    bindfs
     desktop-file-utils dpkg-dev file
 )
 
