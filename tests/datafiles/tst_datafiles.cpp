@@ -3,6 +3,7 @@
 #include "sorting/itemarray.h"
 #include "sorting/sorts.h"
 #include "support/filecommands.h"
+#include "support/fusefolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -651,34 +652,60 @@ void TestDataFiles::saveThroughSymlink()
 
 void TestDataFiles::saveLongNames_data()
 {
+    QTest::addColumn<bool>("unnamedTemporary"); // the folder's file system has O_TMPFILE
+    QTest::addColumn<bool>("existing");         // the name is that of a file already there
     QTest::addColumn<int>("bytes");
     QTest::addColumn<bool>("saved");
 
-    // The save file's temporary name is the target's name and seven more
-    // bytes, and no name may exceed 255 bytes.
-    QTest::newRow("248 bytes") << 248 << true;
-    QTest::newRow("249 bytes") << 249 << false;
-    QTest::newRow("255 bytes") << 255 << false;
+    // No name may exceed 255 bytes. A named temporary file beside the target
+    // has the target's name and seven more bytes. An unnamed one needs no
+    // name to be written, but to replace a file it is first given such a name.
+    for (const bool unnamed : {true, false}) {
+        for (const bool existing : {false, true}) {
+            for (const int bytes : {248, 249, 255})
+                QTest::addRow("%s, %s, %d bytes", unnamed ? "unnamed temporary" : "named temporary",
+                              existing ? "replaced" : "new", bytes)
+                    << unnamed << existing << bytes << (bytes <= 248 || (unnamed && !existing));
+        }
+    }
 }
 
-// A name too long for the temporary file beside it cannot be replaced; the
-// save says so and the file is never lost.
+// A name too long for the temporary file it needs cannot be saved; the save
+// says so and a file of that name is never lost.
 void TestDataFiles::saveLongNames()
 {
+    QFETCH(bool, unnamedTemporary);
+    QFETCH(bool, existing);
     QFETCH(int, bytes);
     QFETCH(bool, saved);
+
+    TFuseFolder fuse;
+    QString folder = m_dir->path();
+    if (!unnamedTemporary) {
+        if (const QString why = fuse.start(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        folder = fuse.path();
+    }
+    const int probe = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (probe >= 0)
+        ::close(probe);
+    if ((probe >= 0) != unnamedTemporary)
+        QSKIP(unnamedTemporary ? "the temporary folder's file system has no unnamed temporary files"
+                               : "the FUSE folder has unnamed temporary files");
 
     // Cyrillic letters are two bytes each in UTF-8.
     const QString name = QString(bytes / 2, QChar(u'ж')) + QString(bytes % 2, QChar(u'x'));
     QCOMPARE(QFile::encodeName(name).size(), bytes);
-    const QString file = path(name);
-    writeFile(file, "precious\n");
+    const QString file = folder + u'/' + name;
+    if (existing)
+        writeFile(file, "precious\n");
 
     Window window;
     window.save(file);
     QCOMPARE(window.boxes.information, QStringList{saved ? kSaved : kWriteFailure + file});
-    QCOMPARE(readAll(file), saved ? QByteArray(" 8 9\nold log") : QByteArray("precious\n"));
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    const QByteArray before = existing ? QByteArray("precious\n") : QByteArray("<unreadable>");
+    QCOMPARE(readAll(file), saved ? QByteArray(" 8 9\nold log") : before);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), saved || existing ? QStringList{name} : QStringList());
 }
 
 // The log is written a slice at a time: a slice boundary must never split a

@@ -3,79 +3,20 @@
 // window's thread, a progress dialog with "Отмена" comes after a moment, and
 // cancelling changes nothing, also once the read ends after all.
 #include "platform/boxtexts.h"
+#include "support/fusefolder.h"
 #include "support/windowfixture.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-#include <csignal>
 #include <functional>
-#include <sys/mount.h>
-#include <sys/stat.h>
 
 namespace {
-
-// A folder served by bindfs, whose daemon can be stopped so that every read
-// below the mount waits until it goes on.
-class TStoppableFiles
-{
-public:
-    ~TStoppableFiles()
-    {
-        if (!m_daemon.processId())
-            return;
-        resume();
-        ::umount2(QFile::encodeName(m_mount.path()).constData(), MNT_DETACH);
-        m_daemon.waitForFinished(5000);
-    }
-
-    // Empty when it works, otherwise why not.
-    QString start()
-    {
-        if (!m_source.isValid() || !m_mount.isValid())
-            return QStringLiteral("no temporary folders");
-        m_daemon.start(QStringLiteral("bindfs"), {QStringLiteral("-f"), m_source.path(), m_mount.path()});
-        if (!m_daemon.waitForStarted(5000))
-            return QStringLiteral("bindfs (Debian package bindfs) does not start");
-        // Mounted once the mount point is another file system.
-        struct stat source, mount;
-        for (int i = 0; i < 100; ++i) {
-            if (::stat(QFile::encodeName(m_source.path()).constData(), &source) == 0 &&
-                ::stat(QFile::encodeName(m_mount.path()).constData(), &mount) == 0 && source.st_dev != mount.st_dev)
-                return QString();
-            if (m_daemon.waitForFinished(50))
-                return QStringLiteral("bindfs cannot mount here: ") + QString::fromLocal8Bit(m_daemon.readAll());
-        }
-        return QStringLiteral("bindfs did not mount");
-    }
-
-    // Writes the file in the source folder (the daemon running); returns its
-    // path below the mount.
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        QFile file(m_source.filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(file.fileName()));
-        return m_mount.filePath(name);
-    }
-
-    void stop() { ::kill(pid_t(m_daemon.processId()), SIGSTOP); }
-    void resume() { ::kill(pid_t(m_daemon.processId()), SIGCONT); }
-
-private:
-    QTemporaryDir m_source;
-    QTemporaryDir m_mount;
-    QProcess m_daemon;
-};
 
 QProgressDialog *shownProgress()
 {
@@ -105,12 +46,12 @@ private:
     void openWhileStopped(const QString &file, std::function<void(QProgressDialog *)> onProgress);
 
     TWindowFixture m_window;
-    std::unique_ptr<TStoppableFiles> m_files;
+    std::unique_ptr<TFuseFolder> m_files;
 };
 
 void TestOpenProgress::init()
 {
-    m_files = std::make_unique<TStoppableFiles>();
+    m_files = std::make_unique<TFuseFolder>();
     if (const QString why = m_files->start(); !why.isEmpty())
         QSKIP(qPrintable(why));
     m_window.start();
