@@ -9,6 +9,7 @@
 
 #include "datafiles/datafiles.h"
 #include "mainwindow/fillcommands.h"
+#include "mainwindow/windowframe.h"
 #include "platform/boxtexts.h"
 #include "platform/errors.h"
 #include "sorting/sorts.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr int kCollapsedHeight = 150;
 constexpr int kExpandedHeight = 375;
+// Kept right of and below the controls, as "Кол строк" is from the top left.
+constexpr int kControlsMargin = 8;
 
 } // namespace
 
@@ -125,10 +128,29 @@ QMargins TForm1::currentFrame() const
             outer.bottom() - client.bottom()};
 }
 
-void TForm1::setOuterHeight(int height)
+void TForm1::setOuterHeight(int height, bool actionsShown)
 {
     m_frame = currentFrame();
-    resize(width(), height - m_frame.top() - m_frame.bottom());
+    resizeClient(QSize(width(), height - m_frame.top() - m_frame.bottom()), actionsShown);
+}
+
+QSize TForm1::controlsExtent(bool actionsShown) const
+{
+    const QList<QWidget *> actions = actionControls();
+    QRect shown;
+    for (QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (actions.contains(control) ? actionsShown : !control->isHidden())
+            shown |= control->geometry();
+    return QSize(shown.right() + 1 + kControlsMargin, shown.bottom() + 1 + kControlsMargin);
+}
+
+void TForm1::resizeClient(QSize client, bool actionsShown)
+{
+    // What Qt counts as frame there may be partly invisible shadow, and the
+    // window would shrink to less than its controls need.
+    if (!FrameExtentsReported(this))
+        client = client.expandedTo(controlsExtent(actionsShown));
+    resize(client);
 }
 
 void TForm1::keepOuterSizeAcrossFrame()
@@ -142,7 +164,7 @@ void TForm1::keepOuterSizeAcrossFrame()
         return;
     const QSize outer = size().grownBy(m_frame);
     m_frame = frame;
-    resize(outer.shrunkBy(frame));
+    resizeClient(outer.shrunkBy(frame), !ui->Label3->isHidden());
 }
 
 bool TForm1::event(QEvent *event)
@@ -157,11 +179,14 @@ bool TForm1::event(QEvent *event)
     return handled;
 }
 
+QList<QWidget *> TForm1::actionControls() const
+{
+    return {ui->Button2, ui->Button1, ui->Button7, ui->Label3, ui->Button8, ui->Button6};
+}
+
 void TForm1::setActionControlsVisible(bool visible)
 {
-    for (QWidget *control : {static_cast<QWidget *>(ui->Button2), static_cast<QWidget *>(ui->Button1),
-                             static_cast<QWidget *>(ui->Button7), static_cast<QWidget *>(ui->Label3),
-                             static_cast<QWidget *>(ui->Button8), static_cast<QWidget *>(ui->Button6)})
+    for (QWidget *control : actionControls())
         control->setVisible(visible);
 }
 
@@ -174,13 +199,13 @@ void TForm1::focusCountField(bool selectAll)
 
 void TForm1::FormCreate()
 {
-    setOuterHeight(kCollapsedHeight);
+    setOuterHeight(kCollapsedHeight, false);
     setActionControlsVisible(false);
 }
 
 void TForm1::Button9Click()
 {
-    setOuterHeight(kExpandedHeight);
+    setOuterHeight(kExpandedHeight, true);
     setActionControlsVisible(true);
 }
 

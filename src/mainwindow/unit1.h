@@ -54,8 +54,14 @@ private:
 
     bool event(QEvent *event) override;
     QMargins currentFrame() const;
-    void setOuterHeight(int height);
+    // The outer height of a state, which shows the action controls or not.
+    void setOuterHeight(int height, bool actionsShown);
     void keepOuterSizeAcrossFrame();
+    // Resizes the client area, but where the window manager does not report
+    // its frame never below what shows every control of the state.
+    void resizeClient(QSize client, bool actionsShown);
+    QSize controlsExtent(bool actionsShown) const;
+    QList<QWidget *> actionControls() const;
     void setActionControlsVisible(bool visible);
     void focusCountField(bool selectAll) override;
 
