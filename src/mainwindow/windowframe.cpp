@@ -24,11 +24,14 @@ using TReply = std::unique_ptr<Reply, TFreeReply>;
 
 bool FrameExtentsReported(const QWidget *window)
 {
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    // winId() would make the native window before its time.
-    if (!x11 || !window->windowHandle() || !window->windowHandle()->handle())
+    // The offscreen platform offers the X11 interface too, without a server.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return false;
-    xcb_connection_t *connection = x11->connection();
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    // winId() would make the native window before its time.
+    if (!connection || !window->windowHandle() || !window->windowHandle()->handle())
+        return false;
     static constexpr char kName[] = "_NET_FRAME_EXTENTS";
     const TReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 1, std::strlen(kName), kName), nullptr));
