@@ -131,7 +131,20 @@ QMargins TForm1::currentFrame() const
 void TForm1::setOuterHeight(int height, bool actionsShown)
 {
     m_frame = currentFrame();
-    resizeClient(QSize(width(), height - m_frame.top() - m_frame.bottom()), actionsShown);
+    m_extents = ReportedFrameExtents(this);
+    m_outer = QSize(outerSize(m_frame, m_extents).width(), height);
+    resizeOuter(m_outer, actionsShown);
+}
+
+QSize TForm1::outerSize(QMargins frame, std::optional<QMargins> extents) const
+{
+    if (!extents)
+        return size().grownBy(frame);
+    // From the screen's pixels: Qt's rounded frame and client would each add
+    // their own rounding.
+    const qreal scale = devicePixelRatioF();
+    return QSize(qRound((width() * scale + extents->left() + extents->right()) / scale),
+                 qRound((height() * scale + extents->top() + extents->bottom()) / scale));
 }
 
 QSize TForm1::controlsExtent(bool actionsShown) const
@@ -144,11 +157,21 @@ QSize TForm1::controlsExtent(bool actionsShown) const
     return QSize(shown.right() + 1 + kControlsMargin, shown.bottom() + 1 + kControlsMargin);
 }
 
-void TForm1::resizeClient(QSize client, bool actionsShown)
+void TForm1::resizeOuter(QSize outer, bool actionsShown)
 {
-    // What Qt counts as frame there may be partly invisible shadow, and the
-    // window would shrink to less than its controls need.
-    if (!FrameExtentsReported(this))
+    const std::optional<QMargins> extents = ReportedFrameExtents(this);
+    const qreal scale = devicePixelRatioF();
+    // At a fractional scale Qt rounds the frame and the client area each to
+    // whole device-independent pixels, and the outer size misses by one or
+    // two screen pixels.
+    if (extents && scale != 1.0 &&
+        ResizeInScreenPixels(this, QSize(qRound(outer.width() * scale), qRound(outer.height() * scale)).shrunkBy(*extents)))
+        return;
+    QSize client = outer.shrunkBy(currentFrame());
+    // What Qt counts as frame where it is not reported may be partly
+    // invisible shadow, and the window would shrink to less than its
+    // controls need.
+    if (!extents)
         client = client.expandedTo(controlsExtent(actionsShown));
     resize(client);
 }
@@ -159,12 +182,18 @@ void TForm1::keepOuterSizeAcrossFrame()
     // change the frame later (another theme, another manager). The outer size
     // stays what it was, so the form's width and the state's height count
     // frame and title bar; a size the user dragged is kept the same way.
+    // The extents may come after Qt has seen the frame.
     const QMargins frame = currentFrame();
-    if (frame == m_frame)
+    const std::optional<QMargins> extents = ReportedFrameExtents(this);
+    if (frame == m_frame && extents == m_extents)
         return;
-    const QSize outer = size().grownBy(m_frame);
+    // Before the first frame the size is the program's, whatever the window
+    // manager made of it (Qt's size steps at a fractional scale round it).
+    const bool firstFrame = m_frame.isNull() && !m_extents;
+    const QSize outer = firstFrame ? m_outer : outerSize(m_frame, m_extents);
     m_frame = frame;
-    resizeClient(outer.shrunkBy(frame), !ui->Label3->isHidden());
+    m_extents = extents;
+    resizeOuter(outer, !ui->Label3->isHidden());
 }
 
 bool TForm1::event(QEvent *event)
@@ -177,6 +206,14 @@ bool TForm1::event(QEvent *event)
     if (event->type() == QEvent::Show)
         m_fileDrops.watch(this);
     return handled;
+}
+
+bool TForm1::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
+{
+    // Once Qt itself has taken the new extents in.
+    if (IsFrameExtentsChange(eventType, message))
+        QMetaObject::invokeMethod(this, &TForm1::keepOuterSizeAcrossFrame, Qt::QueuedConnection);
+    return QWidget::nativeEvent(eventType, message, result);
 }
 
 QList<QWidget *> TForm1::actionControls() const

@@ -53,13 +53,18 @@ private:
     std::optional<QString> showControls();
 
     bool event(QEvent *event) override;
+    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
     QMargins currentFrame() const;
     // The outer height of a state, which shows the action controls or not.
     void setOuterHeight(int height, bool actionsShown);
     void keepOuterSizeAcrossFrame();
-    // Resizes the client area, but where the window manager does not report
-    // its frame never below what shows every control of the state.
-    void resizeClient(QSize client, bool actionsShown);
+    // The outer size, frame included, in the form's pixels, with this frame
+    // (and these extents, in the screen's pixels, where they are reported).
+    QSize outerSize(QMargins frame, std::optional<QMargins> extents) const;
+    // Gives the window that outer size: in the screen's pixels rounded once
+    // where the window manager reports its frame; otherwise never below what
+    // shows every control of the state.
+    void resizeOuter(QSize outer, bool actionsShown);
     QSize controlsExtent(bool actionsShown) const;
     QList<QWidget *> actionControls() const;
     void setActionControlsVisible(bool visible);
@@ -67,8 +72,12 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui;
     TFormControls m_controls;
-    // The frame the window's size was last worked out with.
+    // The frame the window's size was last worked out with, and the extents
+    // the window manager reported then.
     QMargins m_frame;
+    std::optional<QMargins> m_extents;
+    // The outer size the program last gave the window, in the form's pixels.
+    QSize m_outer;
     TFileDialog m_openDialog1;
     TFileDialog m_saveDlg1;
     TMessageBoxes &m_boxes;
