@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 
 // A folder served by bindfs (FUSE): its daemon can be stopped, so that every
@@ -28,6 +29,8 @@ public:
     {
         if (!m_source.isValid() || !m_mount.isValid())
             return QStringLiteral("no temporary folders");
+        // A test that is killed must not leave the daemon serving its mount.
+        m_daemon.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         m_daemon.start(QStringLiteral("bindfs"), {QStringLiteral("-f"), m_source.path(), m_mount.path()});
         if (!m_daemon.waitForStarted(5000))
             return QStringLiteral("bindfs (Debian package bindfs) does not start");
