@@ -5,12 +5,13 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
+    libxcb1-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n qt6-l10n-tools qt6-tools-dev libqt6svg6
     libbenchmark-dev
     fonts-dejavu-core fonts-liberation2
     xvfb xauth xdotool imagemagick x11-utils openbox
     at-spi2-core dbus-daemon libglib2.0-bin python3-pyatspi
-    weston xwayland qt6-wayland
+    bindfs twm weston xwayland qt6-wayland
     desktop-file-utils dpkg-dev file appstream lintian
 )
 

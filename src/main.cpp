@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <csignal>
+
 int main(int argc, char *argv[])
 {
     // Answered before Qt looks for a display, so that --help works anywhere.
@@ -16,6 +18,9 @@ int main(int argc, char *argv[])
     if (commandLine.answer)
         return PrintAnswer(*commandLine.answer);
     PreferX11Platform();
+    // Past the file size limit a write then fails (EFBIG) and the save says
+    // so, instead of the signal ending the program with the work lost.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     // Built in, so task bars show it also when the program is not installed.
     QApplication::setWindowIcon(TForm1::programIcon());

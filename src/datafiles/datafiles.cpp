@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +73,28 @@ std::optional<TLineValues> parseDataLine(const TFirstLine &line)
     if (result.count == 0)
         return std::nullopt;
     return result;
+}
+
+// What the open command learns from a file, found off the window's thread.
+struct TOpenedData
+{
+    TextFileResult check = TextFileOk;
+    // The integers of the first number's line, when it holds only integers.
+    std::optional<TLineValues> values;
+    // That line goes on beyond the part that is kept.
+    bool cut = false;
+};
+
+// The check and the loading, which may take long: they touch nothing but
+// their own result.
+void readDataFile(const QString &path, TOpenedData &data, const std::atomic<bool> &cancelled)
+{
+    std::optional<TFirstLine> line;
+    data.check = CheckNumberFile(path, &line, &cancelled);
+    if (data.check != TextFileOk || !line)
+        return;
+    data.values = parseDataLine(*line);
+    data.cut = line->cut;
 }
 
 enum class TSaveOutcome
@@ -186,7 +209,8 @@ TFileDialog MakeSaveDlg1()
     return dialog;
 }
 
-void OpenDataFile(TFormControls &controls, TFileDialog &openDialog, TFileDialogs &dialogs, TMessageBoxes &boxes)
+void OpenDataFile(TFormControls &controls, TFileDialog &openDialog, TFileDialogs &dialogs, TMessageBoxes &boxes,
+                  TBackgroundWork &work)
 {
     openDialog.filterIndex = 1;
     openDialog.options |= TFileDialog::ofPathMustExist | TFileDialog::ofFileMustExist;
@@ -194,24 +218,27 @@ void OpenDataFile(TFormControls &controls, TFileDialog &openDialog, TFileDialogs
         return;
 
     const QString path = openDialog.fileName;
-    std::optional<TFirstLine> line;
-    if (CheckNumberFile(path, &line) != TextFileOk) {
+    // Shared with the reading, which a cancel leaves to run on alone.
+    const auto data = std::make_shared<TOpenedData>();
+    const bool finished =
+        work.run(QStringLiteral("Чтение данных из файла ") + QFileInfo(path).fileName(),
+                 [path, data](const std::atomic<bool> &cancelled) { readDataFile(path, *data, cancelled); });
+    if (!finished)
+        return;
+    if (data->check != TextFileOk) {
         boxes.showInformation(QStringLiteral("Невозможно считать данные из файла ") + path);
         return;
     }
-    if (!line)
+    if (!data->values)
         return;
-    const std::optional<TLineValues> values = parseDataLine(*line);
-    if (!values)
-        return;
-    if (values->count > MaxCount) {
+    if (data->values->count > MaxCount) {
         boxes.showInformation(CountLimitMessage());
         return;
     }
     // A line too long to keep whole cannot be loaded.
-    if (line->cut)
+    if (data->cut)
         return;
-    loadRow(controls, values->values);
+    loadRow(controls, data->values->values);
 }
 
 void SaveResults(const TFormControls &controls, TFileDialog &saveDialog, TFileDialogs &dialogs, TMessageBoxes &boxes,

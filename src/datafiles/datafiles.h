@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/backgroundwork.h"
 #include "platform/controls.h"
 #include "platform/filedialogs.h"
 #include "platform/prompts.h"
@@ -10,8 +11,11 @@ TFileDialog MakeSaveDlg1();
 
 // "Открыть из Файла": lets the user pick a data file and checks that it can
 // be read and begins with a number; if the line of that number holds only
-// integers, they become the count and the row.
-void OpenDataFile(TFormControls &controls, TFileDialog &openDialog, TFileDialogs &dialogs, TMessageBoxes &boxes);
+// integers, they become the count and the row. The file is read through
+// work, so a slow one never freezes the window; a cancelled read changes
+// nothing and shows nothing.
+void OpenDataFile(TFormControls &controls, TFileDialog &openDialog, TFileDialogs &dialogs, TMessageBoxes &boxes,
+                  TBackgroundWork &work);
 
 // "Сохранить в файл": lets the user pick a file name and saves the row and
 // the log there; an existing file is replaced only once the new one is

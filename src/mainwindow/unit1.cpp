@@ -12,6 +12,7 @@
 #include "datafiles/datafiles.h"
 #include "mainwindow/focuschain.h"
 #include "mainwindow/fillcommands.h"
+#include "mainwindow/windowframe.h"
 #include "platform/boxtexts.h"
 #include "platform/errors.h"
 #include "sorting/sorts.h"
@@ -20,13 +21,15 @@ namespace {
 
 constexpr int kCollapsedHeight = 150;
 constexpr int kExpandedHeight = 375;
+// Kept right of and below the controls, as "Кол строк" is from the top left.
+constexpr int kControlsMargin = 8;
 
 } // namespace
 
 TForm1::TForm1(TMessageBoxes &boxes, TFileDialogs &fileDialogs, TRandomSource &random, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), m_openDialog1(MakeOpenDialog1()),
       m_saveDlg1(MakeSaveDlg1()), m_boxes(boxes), m_fileDialogs(fileDialogs), m_random(random),
-      m_fileDrops([this](const QString &path) { DropFile(path); })
+      m_fileDrops([this](const QString &path) { DropFile(path); }), m_fileReading(this)
 {
     ui->setupUi(this);
     move(230, 179);
@@ -129,10 +132,52 @@ QMargins TForm1::currentFrame() const
             outer.bottom() - client.bottom()};
 }
 
-void TForm1::setOuterHeight(int height)
+void TForm1::setOuterHeight(int height, bool actionsShown)
 {
     m_frame = currentFrame();
-    resize(width(), height - m_frame.top() - m_frame.bottom());
+    m_extents = ReportedFrameExtents(this);
+    m_outer = QSize(outerSize(m_frame, m_extents).width(), height);
+    resizeOuter(m_outer, actionsShown);
+}
+
+QSize TForm1::outerSize(QMargins frame, std::optional<QMargins> extents) const
+{
+    if (!extents)
+        return size().grownBy(frame);
+    // From the screen's pixels: Qt's rounded frame and client would each add
+    // their own rounding.
+    const qreal scale = devicePixelRatioF();
+    return QSize(qRound((width() * scale + extents->left() + extents->right()) / scale),
+                 qRound((height() * scale + extents->top() + extents->bottom()) / scale));
+}
+
+QSize TForm1::controlsExtent(bool actionsShown) const
+{
+    const QList<QWidget *> actions = actionControls();
+    QRect shown;
+    for (QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (actions.contains(control) ? actionsShown : !control->isHidden())
+            shown |= control->geometry();
+    return QSize(shown.right() + 1 + kControlsMargin, shown.bottom() + 1 + kControlsMargin);
+}
+
+void TForm1::resizeOuter(QSize outer, bool actionsShown)
+{
+    const std::optional<QMargins> extents = ReportedFrameExtents(this);
+    const qreal scale = devicePixelRatioF();
+    // At a fractional scale Qt rounds the frame and the client area each to
+    // whole device-independent pixels, and the outer size misses by one or
+    // two screen pixels.
+    if (extents && scale != 1.0 &&
+        ResizeInScreenPixels(this, QSize(qRound(outer.width() * scale), qRound(outer.height() * scale)).shrunkBy(*extents)))
+        return;
+    QSize client = outer.shrunkBy(currentFrame());
+    // What Qt counts as frame where it is not reported may be partly
+    // invisible shadow, and the window would shrink to less than its
+    // controls need.
+    if (!extents)
+        client = client.expandedTo(controlsExtent(actionsShown));
+    resize(client);
 }
 
 void TForm1::keepOuterSizeAcrossFrame()
@@ -141,12 +186,18 @@ void TForm1::keepOuterSizeAcrossFrame()
     // change the frame later (another theme, another manager). The outer size
     // stays what it was, so the form's width and the state's height count
     // frame and title bar; a size the user dragged is kept the same way.
+    // The extents may come after Qt has seen the frame.
     const QMargins frame = currentFrame();
-    if (frame == m_frame)
+    const std::optional<QMargins> extents = ReportedFrameExtents(this);
+    if (frame == m_frame && extents == m_extents)
         return;
-    const QSize outer = size().grownBy(m_frame);
+    // Before the first frame the size is the program's, whatever the window
+    // manager made of it (Qt's size steps at a fractional scale round it).
+    const bool firstFrame = m_frame.isNull() && !m_extents;
+    const QSize outer = firstFrame ? m_outer : outerSize(m_frame, m_extents);
     m_frame = frame;
-    resize(outer.shrunkBy(frame));
+    m_extents = extents;
+    resizeOuter(outer, !ui->Label3->isHidden());
 }
 
 void TForm1::keyPressEvent(QKeyEvent *event)
@@ -174,11 +225,22 @@ bool TForm1::event(QEvent *event)
     return handled;
 }
 
+bool TForm1::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
+{
+    // Once Qt itself has taken the new extents in.
+    if (IsFrameExtentsChange(eventType, message))
+        QMetaObject::invokeMethod(this, &TForm1::keepOuterSizeAcrossFrame, Qt::QueuedConnection);
+    return QWidget::nativeEvent(eventType, message, result);
+}
+
+QList<QWidget *> TForm1::actionControls() const
+{
+    return {ui->Button2, ui->Button1, ui->Button7, ui->Label3, ui->Button8, ui->Button6};
+}
+
 void TForm1::setActionControlsVisible(bool visible)
 {
-    for (QWidget *control : {static_cast<QWidget *>(ui->Button2), static_cast<QWidget *>(ui->Button1),
-                             static_cast<QWidget *>(ui->Button7), static_cast<QWidget *>(ui->Label3),
-                             static_cast<QWidget *>(ui->Button8), static_cast<QWidget *>(ui->Button6)})
+    for (QWidget *control : actionControls())
         control->setVisible(visible);
 }
 
@@ -191,13 +253,13 @@ void TForm1::focusCountField(bool selectAll)
 
 void TForm1::FormCreate()
 {
-    setOuterHeight(kCollapsedHeight);
+    setOuterHeight(kCollapsedHeight, false);
     setActionControlsVisible(false);
 }
 
 void TForm1::Button9Click()
 {
-    setOuterHeight(kExpandedHeight);
+    setOuterHeight(kExpandedHeight, true);
     setActionControlsVisible(true);
 }
 
@@ -228,7 +290,7 @@ void TForm1::Button5Click()
 
 void TForm1::Button6Click()
 {
-    runCommand([this] { OpenDataFile(m_controls, m_openDialog1, m_fileDialogs, m_boxes); });
+    runCommand([this] { OpenDataFile(m_controls, m_openDialog1, m_fileDialogs, m_boxes, m_fileReading); });
 }
 
 // A file dropped on the window is opened as if chosen in the open dialog.
@@ -236,7 +298,7 @@ void TForm1::DropFile(const QString &path)
 {
     runCommand([this, &path] {
         TDroppedFileAnswer dropped(path);
-        OpenDataFile(m_controls, m_openDialog1, dropped, m_boxes);
+        OpenDataFile(m_controls, m_openDialog1, dropped, m_boxes, m_fileReading);
     });
 }
 

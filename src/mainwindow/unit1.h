@@ -2,6 +2,7 @@
 
 #include "mainwindow/filedrops.h"
 #include "mainwindow/qtstepprogress.h"
+#include "mainwindow/qtprogress.h"
 #include "platform/controls.h"
 #include "platform/filedialogs.h"
 #include "platform/prompts.h"
@@ -59,16 +60,31 @@ private:
 
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
     QMargins currentFrame() const;
-    void setOuterHeight(int height);
+    // The outer height of a state, which shows the action controls or not.
+    void setOuterHeight(int height, bool actionsShown);
     void keepOuterSizeAcrossFrame();
+    // The outer size, frame included, in the form's pixels, with this frame
+    // (and these extents, in the screen's pixels, where they are reported).
+    QSize outerSize(QMargins frame, std::optional<QMargins> extents) const;
+    // Gives the window that outer size: in the screen's pixels rounded once
+    // where the window manager reports its frame; otherwise never below what
+    // shows every control of the state.
+    void resizeOuter(QSize outer, bool actionsShown);
+    QSize controlsExtent(bool actionsShown) const;
+    QList<QWidget *> actionControls() const;
     void setActionControlsVisible(bool visible);
     void focusCountField(bool selectAll) override;
 
     std::unique_ptr<Ui::TForm1> ui;
     TFormControls m_controls;
-    // The frame the window's size was last worked out with.
+    // The frame the window's size was last worked out with, and the extents
+    // the window manager reported then.
     QMargins m_frame;
+    std::optional<QMargins> m_extents;
+    // The outer size the program last gave the window, in the form's pixels.
+    QSize m_outer;
     TFileDialog m_openDialog1;
     TFileDialog m_saveDlg1;
     TMessageBoxes &m_boxes;
@@ -76,4 +92,6 @@ private:
     TRandomSource &m_random;
     TFileDrops m_fileDrops;
     TQtStepProgress m_saveProgress{this};
+    // Reads data files off the window's thread.
+    TQtProgress m_fileReading;
 };

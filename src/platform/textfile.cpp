@@ -173,6 +173,10 @@ TextFileResult TTextFile::fill(Holes holes)
 {
     if (m_pos < m_len || m_ended)
         return TextFileOk;
+    if (m_cancelled && m_cancelled->load(std::memory_order_relaxed)) {
+        dropCapture();
+        return TextFileReadError;
+    }
     if (holes == Holes::Separators)
         skipHole();
     ssize_t count;
@@ -263,7 +267,9 @@ TextFileResult TTextFile::readNumber()
     m_hasNumber = false;
     m_number = 0;
 
-    // Separators, across as many chunks (and holes) as they fill.
+    // Separators, across as many chunks (and holes) as they fill, up to the
+    // bound past which the text counts as blank.
+    const qint64 scanStart = consumedOffset();
     for (;;) {
         if (const std::optional<TextFileResult> stop = fillSeparatorScan())
             return *stop;
@@ -286,6 +292,12 @@ TextFileResult TTextFile::readNumber()
         }
         captureBytes(buffer + segment, i - segment);
         m_pos = i;
+        if (consumedOffset() - scanStart > MaxLeadingSeparators) {
+            m_pos = m_len;
+            m_ended = true;
+            captureTextEnd();
+            return TextFileOk;
+        }
         if (i < m_len)
             break;
     }
@@ -370,11 +382,13 @@ std::optional<TFirstLine> TTextFile::firstWordLine() const
     return TFirstLine{m_line, m_lineCut};
 }
 
-TextFileResult CheckNumberFile(const QString &path, std::optional<TFirstLine> *firstLine)
+TextFileResult CheckNumberFile(const QString &path, std::optional<TFirstLine> *firstLine,
+                               const std::atomic<bool> *cancelled)
 {
     if (firstLine)
         *firstLine = std::nullopt;
     TTextFile file;
+    file.setCancelFlag(cancelled);
     TextFileResult result = file.open(path);
     if (result != TextFileOk)
         return result;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <sys/types.h>
@@ -60,6 +61,10 @@ public:
     static constexpr int MaxWordLength = 64;
     // Of the line around the first number, no more than this is kept.
     static constexpr qsizetype MaxCapturedLine = 16 * 1024 * 1024;
+    // A file that has given more separators than this before its first word
+    // (holes included) reads as blank: some files (/proc/self/pagemap) give
+    // zeros for hundreds of gigabytes before anything else.
+    static constexpr qint64 MaxLeadingSeparators = qint64(64) * 1024 * 1024;
 
     TTextFile();
     ~TTextFile();
@@ -76,7 +81,9 @@ public:
     // Skips separators and reads the next word as a decimal real number:
     // [+|-] digits [. digits] [(E|e) [+|-] digit digits], where the digits on
     // either side of the point may be missing, so "." and "e5" read as zero.
-    // Reaching the end before any word is success with nothing read.
+    // Reaching the end before any word is success with nothing read; so is
+    // passing more than MaxLeadingSeparators separators before it, and the
+    // text then counts as ended.
     TextFileResult readNumber();
 
     // Consumes the rest of the current line including its line feed. The end of
@@ -90,6 +97,11 @@ public:
     // Closes the file if one is open. Closing a file opened only for reading
     // cannot lose anything.
     void close();
+
+    // Once the flag is set, the next read fails (TextFileReadError), so that
+    // a reader nobody waits for any more stops at its next chunk. The flag
+    // must outlive the reads; null for none.
+    void setCancelFlag(const std::atomic<bool> *cancelled) { m_cancelled = cancelled; }
 
     // True when the last readNumber found a word and it was a number.
     bool hasNumber() const { return m_hasNumber; }
@@ -129,6 +141,8 @@ private:
     // Byte 26 at position at: the text ends there, whatever follows.
     void endTextAt(qsizetype segmentStart, qsizetype at);
     bool atEnd() const { return m_pos == m_len; }
+    // Where in the file the next unread byte stands.
+    qint64 consumedOffset() const { return qint64(m_offset) - (m_len - m_pos); }
     // Bytes consumed that are not line feeds, for the captured line. A null
     // from stands for count zero bytes.
     void captureBytes(const char *from, qsizetype count);
@@ -148,6 +162,7 @@ private:
     qsizetype m_pos = 0;
     qsizetype m_len = 0;
     bool m_ended = false;
+    const std::atomic<bool> *m_cancelled = nullptr;
 
     bool m_hasNumber = false;
     long double m_number = 0;
@@ -161,5 +176,7 @@ private:
 // number, skip its line as far as it is kept, close. Returns the first code
 // that is not TextFileOk, or TextFileOk. When firstLine is given it receives
 // firstWordLine() on success and nullopt otherwise; a file with no word at
-// all succeeds with nullopt.
-TextFileResult CheckNumberFile(const QString &path, std::optional<TFirstLine> *firstLine);
+// all succeeds with nullopt. A set cancelled flag (if given) fails the check
+// at its next read.
+TextFileResult CheckNumberFile(const QString &path, std::optional<TFirstLine> *firstLine,
+                               const std::atomic<bool> *cancelled = nullptr);

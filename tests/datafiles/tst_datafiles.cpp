@@ -3,6 +3,7 @@
 #include "sorting/itemarray.h"
 #include "sorting/sorts.h"
 #include "support/filecommands.h"
+#include "support/fusefolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,8 +13,10 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -88,6 +91,8 @@ private slots:
     void openContents();
     void openFaults_data();
     void openFaults();
+    void openBlanksBound_data();
+    void openBlanksBound();
     void openSettingsEveryClick();
     void cancelDoesNothing();
 
@@ -241,6 +246,64 @@ void TestDataFiles::openFaults()
     window.open(path(QStringLiteral("good.dat")));
     QCOMPARE(window.boxes.information.size(), 1);
     QCOMPARE(window.shownCells(), (QStringList{"5", "6", "7"}));
+}
+
+void TestDataFiles::openBlanksBound_data()
+{
+    // Empty: a file of `separators` bytes, zeros and a line feed, then "5 6 7".
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<qint64>("separators");
+    QTest::addColumn<bool>("sparse"); // the zeros a hole rather than written
+    QTest::addColumn<bool>("loads");
+
+    constexpr qint64 bound = TTextFile::MaxLeadingSeparators;
+    for (const bool sparse : {false, true}) {
+        const char *const kind = sparse ? "hole" : "written zeros";
+        QTest::addRow("%s up to the bound", kind) << QString() << bound << sparse << true;
+        QTest::addRow("%s past the bound", kind) << QString() << bound + 1 << sparse << false;
+    }
+    QTest::newRow("20 GiB hole") << QString() << (qint64(20) << 30) << true << false;
+    // Hundreds of gigabytes of zeros before its first data; no holes to skip.
+    QTest::newRow("/proc/self/pagemap") << QStringLiteral("/proc/self/pagemap") << qint64(0) << false << false;
+    QTest::newRow("link to /proc/self/pagemap") << QStringLiteral("pagemap-link") << qint64(0) << false << false;
+}
+
+// A file that gives more zeros (or other separators) before its first word
+// than the bound answers as a blank file does: nothing changes, no message.
+// The same bytes give the same answer whether they are stored or a hole.
+void TestDataFiles::openBlanksBound()
+{
+    QFETCH(QString, file);
+    QFETCH(qint64, separators);
+    QFETCH(bool, sparse);
+    QFETCH(bool, loads);
+
+    if (file.isEmpty()) {
+        file = path(QStringLiteral("zeros.dat"));
+        const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+        if (!sparse) {
+            const QByteArray block(1024 * 1024, '\0');
+            for (qint64 left = separators - 1; left > 0; left -= block.size())
+                QVERIFY(::write(fd, block.constData(), size_t(std::min<qint64>(left, block.size()))) > 0);
+        }
+        QCOMPARE(::pwrite(fd, "\n5 6 7\n", 7, off_t(separators - 1)), ssize_t(7));
+        if (sparse) {
+            struct stat info;
+            QCOMPARE(::fstat(fd, &info), 0);
+            QVERIFY2(qint64(info.st_blocks) * 512 < separators, "the file system stores the hole");
+        }
+    } else if (!file.startsWith(u'/')) {
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/pagemap"), path(file)));
+        file = path(file);
+    }
+
+    Window window;
+    window.open(file);
+    QCOMPARE(window.boxes.information, QStringList());
+    QCOMPARE(window.shownCells(), loads ? QStringList({"5", "6", "7"}) : QStringList({"8", "9"}));
+    QCOMPARE(window.count.text(), loads ? QStringLiteral("3") : QStringLiteral("2"));
 }
 
 void TestDataFiles::openSettingsEveryClick()
@@ -590,34 +653,60 @@ void TestDataFiles::saveThroughSymlink()
 
 void TestDataFiles::saveLongNames_data()
 {
+    QTest::addColumn<bool>("unnamedTemporary"); // the folder's file system has O_TMPFILE
+    QTest::addColumn<bool>("existing");         // the name is that of a file already there
     QTest::addColumn<int>("bytes");
     QTest::addColumn<bool>("saved");
 
-    // The save file's temporary name is the target's name and seven more
-    // bytes, and no name may exceed 255 bytes.
-    QTest::newRow("248 bytes") << 248 << true;
-    QTest::newRow("249 bytes") << 249 << false;
-    QTest::newRow("255 bytes") << 255 << false;
+    // No name may exceed 255 bytes. A named temporary file beside the target
+    // has the target's name and seven more bytes. An unnamed one needs no
+    // name to be written, but to replace a file it is first given such a name.
+    for (const bool unnamed : {true, false}) {
+        for (const bool existing : {false, true}) {
+            for (const int bytes : {248, 249, 255})
+                QTest::addRow("%s, %s, %d bytes", unnamed ? "unnamed temporary" : "named temporary",
+                              existing ? "replaced" : "new", bytes)
+                    << unnamed << existing << bytes << (bytes <= 248 || (unnamed && !existing));
+        }
+    }
 }
 
-// A name too long for the temporary file beside it cannot be replaced; the
-// save says so and the file is never lost.
+// A name too long for the temporary file it needs cannot be saved; the save
+// says so and a file of that name is never lost.
 void TestDataFiles::saveLongNames()
 {
+    QFETCH(bool, unnamedTemporary);
+    QFETCH(bool, existing);
     QFETCH(int, bytes);
     QFETCH(bool, saved);
+
+    TFuseFolder fuse;
+    QString folder = m_dir->path();
+    if (!unnamedTemporary) {
+        if (const QString why = fuse.start(); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        folder = fuse.path();
+    }
+    const int probe = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (probe >= 0)
+        ::close(probe);
+    if ((probe >= 0) != unnamedTemporary)
+        QSKIP(unnamedTemporary ? "the temporary folder's file system has no unnamed temporary files"
+                               : "the FUSE folder has unnamed temporary files");
 
     // Cyrillic letters are two bytes each in UTF-8.
     const QString name = QString(bytes / 2, QChar(u'ж')) + QString(bytes % 2, QChar(u'x'));
     QCOMPARE(QFile::encodeName(name).size(), bytes);
-    const QString file = path(name);
-    writeFile(file, "precious\n");
+    const QString file = folder + u'/' + name;
+    if (existing)
+        writeFile(file, "precious\n");
 
     Window window;
     window.save(file);
     QCOMPARE(window.boxes.information, QStringList{saved ? kSaved : kWriteFailure + file});
-    QCOMPARE(readAll(file), saved ? QByteArray(" 8 9\nold log") : QByteArray("precious\n"));
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    const QByteArray before = existing ? QByteArray("precious\n") : QByteArray("<unreadable>");
+    QCOMPARE(readAll(file), saved ? QByteArray(" 8 9\nold log") : before);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), saved || existing ? QStringList{name} : QStringList());
 }
 
 // The log is written a slice at a time: a slice boundary must never split a

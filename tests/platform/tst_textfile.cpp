@@ -313,8 +313,15 @@ void TestTextFile::holes_data()
                                                 << whole(QByteArray(3 * mib - 1, '\0') + "9 1");
     QTest::newRow("hole to the end") << QList<qint64>{0} << QList<QByteArray>{"5 "} << 20 * mib
                                      << cut("5 " + QByteArray(cap - 2, '\0'));
+    // Past the bound on separators before the first word the file reads as
+    // blank; holes count as the zeros they read as.
+    constexpr qint64 bound = TTextFile::MaxLeadingSeparators;
+    QTest::newRow("hole up to the bound before the word") << QList<qint64>{bound} << QList<QByteArray>{"8\n"}
+                                                          << bound + 2 << cut(QByteArray(cap, '\0'));
+    QTest::newRow("hole and a line end past the bound") << QList<qint64>{bound} << QList<QByteArray>{"\n8\n"}
+                                                        << bound + 3 << Line();
     QTest::newRow("gigabyte hole before the word") << QList<qint64>{1024 * mib} << QList<QByteArray>{"8\n"}
-                                                   << 1024 * mib + 2 << cut(QByteArray(cap, '\0'));
+                                                   << 1024 * mib + 2 << Line();
 }
 
 // Holes are passed over without reading them, but their zeros still count:

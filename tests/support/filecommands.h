@@ -13,11 +13,12 @@ struct TFileCommands : TTestControls
     TScriptedDialogs dialogs;
     TRecordingBoxes boxes;
     TScriptedProgress progress;
+    TInPlaceWork work;
 
     void open(const QString &path)
     {
         dialogs.answers << path;
-        OpenDataFile(*this, openDialog, dialogs, boxes);
+        OpenDataFile(*this, openDialog, dialogs, boxes, work);
     }
     void save(const QString &path)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/backgroundwork.h"
 #include "platform/filedialogs.h"
 #include "platform/prompts.h"
 #include "platform/random.h"
@@ -68,6 +69,21 @@ public:
 
 private:
     qsizetype next = 0;
+};
+
+// Runs a command's background work in place, to its end, and counts the runs.
+class TInPlaceWork : public TBackgroundWork
+{
+public:
+    bool run(const QString &text, Job job) override
+    {
+        texts << text;
+        const std::atomic<bool> notCancelled{false};
+        job(notCancelled);
+        return true;
+    }
+
+    QStringList texts;
 };
 
 // Answers file dialogs with scripted names (an empty one cancels) and keeps

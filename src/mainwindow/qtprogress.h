@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/backgroundwork.h"
+
+#include <chrono>
+
+class QWidget;
+
+// Runs work on a thread of its own while the window goes on drawing itself.
+// For the first ShowDelay nothing is shown and the person's input waits, as
+// for any short command; after that a modal progress dialog over the owner
+// says what is going on, with "Отмена". Cancelling returns at once; the
+// thread, never joined, ends on its own, so a read that never returns keeps
+// neither the window nor the program's exit waiting.
+class TQtProgress : public TBackgroundWork
+{
+public:
+    static constexpr std::chrono::milliseconds ShowDelay{500};
+
+    explicit TQtProgress(QWidget *owner = nullptr) : m_owner(owner) {}
+
+    void setOwner(QWidget *owner) { m_owner = owner; }
+    bool run(const QString &text, Job job) override;
+
+private:
+    QWidget *m_owner;
+};

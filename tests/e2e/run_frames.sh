@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Starts the real sortdemo under window managers that frame the window but do
+# not report the frame (no _NET_FRAME_EXTENTS): twm on Xvfb, and weston's
+# XWayland, whose frame window also holds invisible shadow margins. Weston
+# runs nested in Xvfb (its X11 back end): its headless back end has no input
+# devices, and XWayland ends on the first input sent to it there. In both the
+# client area must show every control, collapsed and after "Действия".
+# Keeps screenshots of both states.
+# Usage: run_frames.sh SORTDEMO_BINARY OUTPUT_DIR
+set -euo pipefail
+
+binary=$1
+out=$2
+mkdir -p "$out"
+rm -f "$out"/frames-*.png
+
+workdir=$(mktemp -d)
+chmod 700 "$workdir"
+pids=()
+stop_all() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    pids=()
+}
+trap 'stop_all; rm -rf "$workdir"' EXIT
+
+fail() {
+    echo "e2e frames: FAIL ($session): $*" >&2
+    exit 1
+}
+
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+export XDG_RUNTIME_DIR="$workdir"
+export XDG_CONFIG_HOME="$workdir/config"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+# Starts Xvfb on a free display and sets screen_display to it.
+start_xvfb() {
+    local displayfd display=""
+    exec {displayfd}<> <(:)
+    Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -nolisten tcp >"$workdir/xvfb-$session.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 1 100); do
+        if read -r -t 0.1 -u "$displayfd" display && [[ -n $display ]]; then break; fi
+    done
+    [[ -n $display ]] || fail "Xvfb did not start: $(cat "$workdir/xvfb-$session.log")"
+    screen_display=":$display"
+}
+
+start_twm() {
+    # The program's own position is taken; without it twm lets the user place
+    # the window by hand. Xvfb has only its built-in "fixed" font.
+    printf '%s\n' 'UsePPosition "on"' RandomPlacement 'TitleFont "fixed"' 'ResizeFont "fixed"' \
+        'MenuFont "fixed"' 'IconFont "fixed"' 'IconManagerFont "fixed"' >"$workdir/twmrc"
+    DISPLAY=$screen_display twm -f "$workdir/twmrc" >"$workdir/twm.log" 2>&1 &
+    pids+=($!)
+    sleep 1
+    kill -0 "${pids[-1]}" 2>/dev/null || fail "twm did not start: $(cat "$workdir/twm.log")"
+    app_display=$screen_display
+}
+
+start_weston() {
+    DISPLAY=$screen_display weston --backend=x11-backend.so --xwayland --socket="wayland-sortdemo-$$" \
+        --width=1024 --height=768 --idle-time=0 >"$workdir/weston.log" 2>&1 &
+    pids+=($!)
+    app_display=""
+    for _ in $(seq 1 100); do
+        app_display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$workdir/weston.log" | tail -1)
+        [[ -n $app_display ]] && break
+        sleep 0.1
+    done
+    [[ -n $app_display ]] || fail "weston did not start XWayland: $(tail -5 "$workdir/weston.log")"
+    # Weston's window fills the top left of the outer screen at scale 1, so
+    # XWayland's coordinates are the outer screen's.
+    sleep 1
+}
+
+client_value() { DISPLAY=$app_display xwininfo -id "$window" | sed -n "s/^ *$1: *//p"; }
+
+click_at() {
+    DISPLAY=$screen_display xdotool mousemove --sync $(($(client_value 'Absolute upper-left X') + $1)) \
+        $(($(client_value 'Absolute upper-left Y') + $2)) click 1
+    sleep 0.5
+}
+
+# The client area is at least wide and high enough for the controls.
+check_client() {
+    local state=$1 width=$2 height=$3 actual
+    actual="$(client_value Width) $(client_value Height)"
+    read -r w h <<<"$actual"
+    ((w >= width && h >= height)) ||
+        fail "$state: the client area is $w x $h, the controls need $width x $height"
+    echo "$state $w x $h"
+}
+
+run_session() {
+    session=$1
+    start_xvfb
+    "start_$session"
+    DISPLAY=$app_display QT_QPA_PLATFORM=xcb "$binary" >"$workdir/app-$session.log" 2>&1 &
+    app_pid=$!
+    pids+=("$app_pid")
+    window=""
+    for _ in $(seq 1 100); do
+        window=$(DISPLAY=$app_display xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -1 || true)
+        [[ -n $window ]] && break
+        sleep 0.1
+    done
+    [[ -n $window ]] || fail "no window named Form1 appeared: $(cat "$workdir/app-$session.log")"
+    DISPLAY=$app_display xprop -id "$window" _NET_FRAME_EXTENTS | grep -q 'not found' ||
+        fail "the window manager reports the frame, so this session tests nothing"
+    sleep 1
+
+    # The row ends at 361 and 105 (72 + 289, 80 + 25).
+    collapsed=$(check_client collapsed 361 105)
+    DISPLAY=$screen_display import -window root "$out/frames-collapsed-$session.png"
+    # "Действия", until it takes: the first click may only give the focus.
+    for _ in 1 2 3; do
+        click_at 268 52
+        (($(client_value Height) > 150)) && break
+    done
+    sleep 0.5
+    # "Сохранить в файл" ends at 369 (256 + 113), the log at 321 (216 + 105).
+    expanded=$(check_client expanded 369 321)
+    DISPLAY=$screen_display import -window root "$out/frames-expanded-$session.png"
+    kill -0 "$app_pid" 2>/dev/null || fail "sortdemo exited: $(cat "$workdir/app-$session.log")"
+    echo "e2e frames: $session: client $collapsed, $expanded"
+    stop_all
+}
+
+run_session twm
+run_session weston
+echo "e2e frames: every control shown; screenshots in $out"

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Starts the real sortdemo under openbox on Xvfb at fractional and whole Qt
+# scale factors and checks its outer size (from _NET_FRAME_EXTENTS and the
+# client geometry, in the screen's pixels): the form's size times the scale,
+# rounded once, collapsed and after "Действия".
+# Usage: run_scale.sh SORTDEMO_BINARY
+set -euo pipefail
+
+binary=$1
+
+workdir=$(mktemp -d)
+chmod 700 "$workdir"
+pids=()
+stop_all() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    pids=()
+}
+trap 'stop_all; rm -rf "$workdir"' EXIT
+
+fail() {
+    echo "e2e scale: FAIL (scale $scale): $*" >&2
+    exit 1
+}
+
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+export XDG_RUNTIME_DIR="$workdir"
+export XDG_CONFIG_HOME="$workdir/config"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+scale=none
+displayfd=""
+exec {displayfd}<> <(:)
+Xvfb -displayfd "$displayfd" -screen 0 1600x1400x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
+pids+=($!)
+display=""
+for _ in $(seq 1 100); do
+    if read -r -t 0.1 -u "$displayfd" display && [[ -n $display ]]; then break; fi
+done
+[[ -n $display ]] || fail "Xvfb did not start: $(cat "$workdir/xvfb.log")"
+export DISPLAY=":$display"
+openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 1 100); do
+    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]] && break
+    sleep 0.1
+done
+
+client_value() { xwininfo -id "$window" | sed -n "s/^ *$1: *//p"; }
+
+outer_size() {
+    local left right top bottom
+    read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')
+    echo "$(($(client_value Width) + left + right)) $(($(client_value Height) + top + bottom))"
+}
+
+wait_for_outer() {
+    for _ in $(seq 1 50); do
+        [[ $(outer_size 2>/dev/null) == "$1" ]] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# A design length times the scale, rounded half up once.
+scaled() { awk -v n="$1" -v s="$scale" 'BEGIN { printf "%d", n * s + 0.5 }'; }
+
+for scale in 1.5 2 1.25; do
+    QT_SCALE_FACTOR=$scale "$binary" >"$workdir/app.log" 2>&1 &
+    app_pid=$!
+    pids+=("$app_pid")
+    window=""
+    for _ in $(seq 1 100); do
+        window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -1 || true)
+        [[ -n $window ]] && break
+        sleep 0.1
+    done
+    [[ -n $window ]] || fail "no window named Form1 appeared: $(cat "$workdir/app.log")"
+
+    want="$(scaled 396) $(scaled 150)"
+    wait_for_outer "$want" || fail "collapsed: outer $(outer_size), not $want"
+    # "Действия" at 268, 52 of the form, in the screen's pixels.
+    want="$(scaled 396) $(scaled 375)"
+    for _ in 1 2 3; do
+        xdotool mousemove --sync $(($(client_value 'Absolute upper-left X') + $(scaled 268))) \
+            $(($(client_value 'Absolute upper-left Y') + $(scaled 52))) click 1
+        wait_for_outer "$want" && break
+    done
+    wait_for_outer "$want" || fail "expanded: outer $(outer_size), not $want"
+    echo "e2e scale: $scale: outer collapsed $(scaled 396) x $(scaled 150), expanded $(outer_size | tr ' ' x)"
+    kill "$app_pid"
+    wait "$app_pid" 2>/dev/null || true
+done
+echo "e2e scale: the outer size is the form's times the scale, rounded once"
