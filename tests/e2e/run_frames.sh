@@ -115,9 +115,13 @@ run_session() {
     collapsed=$(check_client collapsed 361 105)
     DISPLAY=$screen_display import -window root "$out/frames-collapsed-$session.png"
     # "Действия", until it takes: the first click may only give the focus.
+    # A loaded machine may take a while to answer each click.
     for _ in 1 2 3; do
         click_at 268 52
-        (($(client_value Height) > 150)) && break
+        for _ in $(seq 1 30); do
+            (($(client_value Height) > 150)) && break 2
+            sleep 0.1
+        done
     done
     sleep 0.5
     # "Сохранить в файл" ends at 369 (256 + 113), the log at 321 (216 + 105).
