@@ -77,9 +77,13 @@ start_weston() {
 
 client_value() { DISPLAY=$app_display xwininfo -id "$window" | sed -n "s/^ *$1: *//p"; }
 
+# The pointer first leaves the nested server's window and comes back in: a
+# nested weston hears of the pointer only once it has entered its window, and
+# the pointer may have been inside it from the start.
 click_at() {
-    DISPLAY=$screen_display xdotool mousemove --sync $(($(client_value 'Absolute upper-left X') + $1)) \
-        $(($(client_value 'Absolute upper-left Y') + $2)) click 1
+    DISPLAY=$screen_display xdotool mousemove --sync 1270 1010 sleep 0.2 \
+        mousemove --sync $(($(client_value 'Absolute upper-left X') + $1)) \
+        $(($(client_value 'Absolute upper-left Y') + $2)) sleep 0.2 click 1
     sleep 0.5
 }
 
