@@ -35,24 +35,11 @@ export XDG_RUNTIME_DIR="$workdir"
 export XDG_CONFIG_HOME="$workdir/config"
 unset QT_QPA_PLATFORM QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_ACCESSIBILITY
 
-# Let the server pick a free display and tell us which.
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
-pids+=($!)
-display=""
-# A loaded machine may take a while.
-for _ in $(seq 1 300); do
-    if read -r -t 0.1 -u "$displayfd" display && [[ -n $display ]]; then break; fi
-done
-[[ -n $display ]] || fail "Xvfb did not start: $(cat "$workdir/xvfb.log")"
-export DISPLAY=":$display"
-
-openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 1 100); do
-    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]] && break
-    sleep 0.1
-done
+# shellcheck source=xserver.sh
+source "$here/xserver.sh"
+start_xvfb_display 1024x768x24 "$workdir/xvfb.log"
+export DISPLAY=$xvfb_display
+start_openbox_on_display "$workdir/openbox.log"
 
 # What a screen reader does when it starts: the bus launcher comes up on
 # demand, and every toolkit that asks learns that assistive technology is on.

@@ -36,27 +36,16 @@ export XDG_RUNTIME_DIR="$workdir"
 export XDG_CONFIG_HOME="$workdir/config"
 unset QT_QPA_PLATFORM
 
+# shellcheck source=xserver.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
+
 start_xvfb() {
-    # Let the server pick a free display and tell us which.
-    local displayfd display=""
-    exec {displayfd}<> <(:)
-    Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$workdir/xvfb-$session.log" 2>&1 &
-    pids+=($!)
-    for _ in $(seq 1 100); do
-        if read -r -t 0.1 -u "$displayfd" display && [[ -n $display ]]; then break; fi
-    done
-    [[ -n $display ]] || fail "Xvfb did not start: $(cat "$workdir/xvfb-$session.log")"
-    export DISPLAY=":$display"
+    start_xvfb_display 1024x768x24 "$workdir/xvfb-$session.log"
+    export DISPLAY=$xvfb_display
 }
 
 start_openbox() {
-    openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
-    pids+=($!)
-    for _ in $(seq 1 100); do
-        [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]] && return 0
-        sleep 0.1
-    done
-    fail "openbox did not start: $(cat "$workdir/openbox.log")"
+    start_openbox_on_display "$workdir/openbox.log"
 }
 
 find_window() {

@@ -33,16 +33,10 @@ export XDG_RUNTIME_DIR="$workdir"
 export XDG_CONFIG_HOME="$workdir/config"
 unset QT_QPA_PLATFORM
 
-displayfd=""
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
-pids+=($!)
-display=""
-for _ in $(seq 1 100); do
-    if read -r -t 0.1 -u "$displayfd" display && [[ -n $display ]]; then break; fi
-done
-[[ -n $display ]] || fail "Xvfb did not start: $(cat "$workdir/xvfb.log")"
-export DISPLAY=":$display"
+# shellcheck source=xserver.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
+start_xvfb_display 1024x768x24 "$workdir/xvfb.log"
+export DISPLAY=$xvfb_display
 
 find_windows() {
     local name=$1 found=""

@@ -35,16 +35,11 @@ export XDG_CONFIG_HOME="$workdir/config"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 # Starts Xvfb on a free display and sets screen_display to it.
+# shellcheck source=xserver.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
 start_xvfb() {
-    local displayfd display=""
-    exec {displayfd}<> <(:)
-    Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -nolisten tcp >"$workdir/xvfb-$session.log" 2>&1 &
-    pids+=($!)
-    for _ in $(seq 1 100); do
-        if read -r -t 0.1 -u "$displayfd" display && [[ -n $display ]]; then break; fi
-    done
-    [[ -n $display ]] || fail "Xvfb did not start: $(cat "$workdir/xvfb-$session.log")"
-    screen_display=":$display"
+    start_xvfb_display 1280x1024x24 "$workdir/xvfb-$session.log"
+    screen_display=$xvfb_display
 }
 
 start_twm() {

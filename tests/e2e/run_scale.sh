@@ -29,22 +29,11 @@ export XDG_CONFIG_HOME="$workdir/config"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 scale=none
-displayfd=""
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1600x1400x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
-pids+=($!)
-display=""
-for _ in $(seq 1 100); do
-    if read -r -t 0.1 -u "$displayfd" display && [[ -n $display ]]; then break; fi
-done
-[[ -n $display ]] || fail "Xvfb did not start: $(cat "$workdir/xvfb.log")"
-export DISPLAY=":$display"
-openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 1 100); do
-    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]] && break
-    sleep 0.1
-done
+# shellcheck source=xserver.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
+start_xvfb_display 1600x1400x24 "$workdir/xvfb.log"
+export DISPLAY=$xvfb_display
+start_openbox_on_display "$workdir/openbox.log"
 
 client_value() { xwininfo -id "$window" | sed -n "s/^ *$1: *//p"; }
 

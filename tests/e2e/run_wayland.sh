@@ -36,16 +36,10 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM QT_QPA_PLATFORM_PLUGIN_PATH WAYLAND_DISPLAY DISPLAY XDG_SESSION_TYPE
 case=setup
 
+# shellcheck source=xserver.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
 start_xvfb() {
-    local displayfd display=""
-    exec {displayfd}<> <(:)
-    Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
-    pids+=($!)
-    for _ in $(seq 1 100); do
-        if read -r -t 0.1 -u "$displayfd" display && [[ -n $display ]]; then break; fi
-    done
-    [[ -n $display ]] || fail "Xvfb did not start: $(cat "$workdir/xvfb.log")"
-    xvfb_display=":$display"
+    start_xvfb_display 1024x768x24 "$workdir/xvfb.log"
 }
 
 # Starts weston headless on socket $1 (further arguments go to weston) and

@@ -1,0 +1,32 @@
+# The X servers of the end-to-end tests, sourced by their scripts. A script
+# that sources this keeps the pids it starts in its array `pids` (to end them
+# when it exits) and defines fail MESSAGE.
+
+# Starts Xvfb with a screen of SIZE (WIDTHxHEIGHTxDEPTH) on a display it picks
+# itself, logging to LOG, and sets xvfb_display to that display (":N").
+start_xvfb_display() {
+    local size=$1 log=$2 displayfd display=""
+    exec {displayfd}<> <(:)
+    Xvfb -displayfd "$displayfd" -screen 0 "$size" -nolisten tcp >"$log" 2>&1 &
+    pids+=($!)
+    # A loaded machine may take a while.
+    for _ in $(seq 1 300); do
+        if read -r -t 0.1 -u "$displayfd" display && [[ -n $display ]]; then break; fi
+    done
+    exec {displayfd}<&-
+    [[ -n $display ]] || fail "Xvfb did not start: $(cat "$log")"
+    xvfb_display=":$display"
+}
+
+# Starts openbox on $DISPLAY, logging to LOG, and waits until it manages the
+# screen.
+start_openbox_on_display() {
+    local log=$1
+    openbox --sm-disable >"$log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 1 100); do
+        [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]] && return 0
+        sleep 0.1
+    done
+    fail "openbox did not start: $(cat "$log")"
+}
