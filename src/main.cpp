@@ -1,8 +1,8 @@
 #include "commandline.h"
-#include "mainwindow/platformchoice.h"
+#include "platformchoice.h"
 #include "mainwindow/qtfiledialogs.h"
 #include "mainwindow/qtmessageboxes.h"
-#include "mainwindow/russiantexts.h"
+#include "russiantexts.h"
 #include "mainwindow/unit1.h"
 #include "platform/random.h"
 

@@ -1,18 +1,14 @@
 #include "datafiles.h"
 
+#include "platform/atomicsave.h"
+#include "platform/countlimit.h"
 #include "platform/intconv.h"
 #include "platform/textfile.h"
-#include "sorting/itemarray.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
-#include <algorithm>
-#include <cerrno>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -97,21 +93,13 @@ void readDataFile(const QString &path, TOpenedData &data, const std::atomic<bool
     data.cut = line->cut;
 }
 
-enum class TSaveOutcome
-{
-    Saved,
-    Failed,
-    Cancelled,
-};
-
 // What the save command writes: the row's cells, each after one space, on
 // the first line, then the log, one line per log line, and after a sort the
 // sentence of its cost as the last line. The log's lines are made from its
 // record one at a time, so the whole text is never in memory; after each
-// the person may cancel.
-TSaveOutcome writeResults(QIODevice &file, const TFormControls &controls, TProgress &progress)
+// the person may cancel, which cancelled then tells.
+bool writeResults(QIODevice &file, const TFormControls &controls, TProgress &progress, bool &cancelled)
 {
-    bool cancelled = false;
     qint64 done = 0;
     const auto write = [&](const QByteArray &bytes) {
         if (file.write(bytes) != bytes.size())
@@ -125,67 +113,8 @@ TSaveOutcome writeResults(QIODevice &file, const TFormControls &controls, TProgr
         row += controls.row.cell(c);
     }
     row += QLatin1Char('\n');
-    const bool written = write(row.toUtf8()) && controls.log.writeLines('\n', write)
-                         && (controls.log.summary().isEmpty()
-                             || write((QLatin1Char('\n') + controls.log.summary()).toUtf8()));
-    if (written)
-        return TSaveOutcome::Saved;
-    return cancelled ? TSaveOutcome::Cancelled : TSaveOutcome::Failed;
-}
-
-// Looks at the file a save would replace, after following symbolic links,
-// and returns false for a target that must be left alone: one that is not a
-// regular file (a FIFO without a reader would block the open; a device, even
-// /dev/null for root, must not become a file), one without its owner's write
-// permission (root could otherwise replace it), or one that cannot be
-// examined. Otherwise old receives the file to be replaced, if there is one.
-bool inspectTarget(const QString &path, std::optional<struct stat> &old)
-{
-    old.reset();
-    struct stat info;
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return errno == ENOENT;
-    if (!S_ISREG(info.st_mode) || (info.st_mode & S_IWUSR) == 0)
-        return false;
-    old = info;
-    return true;
-}
-
-// Gives the new file what the user set on the old one: its group (and, for
-// root, its owner), then its permission bits; in that order because a change
-// of owner clears the set-user-ID and set-group-ID bits. Only root must keep
-// the owner; a user who is not in the file's group cannot keep that group,
-// as with any editor that saves by renaming.
-bool keepAttributes(int fd, const struct stat &old)
-{
-    const bool root = ::geteuid() == 0;
-    if (::fchown(fd, root ? old.st_uid : uid_t(-1), old.st_gid) != 0 && root)
-        return false;
-    return ::fchmod(fd, old.st_mode & 07777) == 0;
-}
-
-// Writes the results beside the target and renames them over it only when
-// every byte is known written: QSaveFile's commit would not report a failed
-// flush of its buffer, and the short file would replace the old one.
-// A cancelled save is dropped the same way, before anything is renamed.
-TSaveOutcome saveAtomically(const QString &path, const TFormControls &controls, TProgress &progress)
-{
-    std::optional<struct stat> old;
-    if (!inspectTarget(path, old))
-        return TSaveOutcome::Failed;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return TSaveOutcome::Failed;
-    if (old && !keepAttributes(file.handle(), *old))
-        return TSaveOutcome::Failed;
-    progress.begin(QStringLiteral("Сохранение результатов в файл ") + QFileInfo(path).fileName(),
-                   controls.log.lineCount() + 2);
-    const TSaveOutcome written = writeResults(file, controls, progress);
-    progress.end();
-    if (written != TSaveOutcome::Saved)
-        return written;
-    const bool committed = file.flush() && ::fsync(file.handle()) == 0 && file.commit();
-    return committed ? TSaveOutcome::Saved : TSaveOutcome::Failed;
+    return write(row.toUtf8()) && controls.log.writeLines('\n', write)
+           && (controls.log.summary().isEmpty() || write((QLatin1Char('\n') + controls.log.summary()).toUtf8()));
 }
 
 } // namespace
@@ -250,16 +179,17 @@ void SaveResults(const TFormControls &controls, TFileDialog &saveDialog, TFileDi
         return;
 
     const QString path = saveDialog.fileName;
-    // A failure at any step leaves an existing file exactly as it was.
-    switch (saveAtomically(path, controls, progress)) {
-    case TSaveOutcome::Saved:
-        break;
-    case TSaveOutcome::Cancelled:
-        // The person stopped it; the old file is as it was.
+    bool cancelled = false;
+    const TSaveReport report = SaveAtomically(path, [&](QIODevice &file) {
+        progress.begin(QStringLiteral("Сохранение результатов в файл ") + QFileInfo(path).fileName(),
+                       controls.log.lineCount() + 2);
+        const bool written = writeResults(file, controls, progress, cancelled);
+        progress.end();
+        return written;
+    });
+    // The person stopped it; the old file is as it was.
+    if (cancelled)
         return;
-    case TSaveOutcome::Failed:
-        boxes.showInformation(QStringLiteral("Невозможно записать результаты в файл ") + path);
-        return;
-    }
-    boxes.showInformation(QStringLiteral("Результаты сохранены!"));
+    boxes.showInformation(report.saved() ? QStringLiteral("Результаты сохранены!")
+                                         : QStringLiteral("Невозможно записать результаты в файл ") + path);
 }

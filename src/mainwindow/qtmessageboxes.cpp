@@ -1,6 +1,7 @@
 #include "qtmessageboxes.h"
 
 #include "platform/boxtexts.h"
+#include "platform/commandmessages.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "qtprogress.h"
 
-#include "platform/boxtexts.h"
+#include "platform/commandmessages.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -11,9 +11,9 @@
 
 #include "datafiles/datafiles.h"
 #include "mainwindow/focuschain.h"
-#include "mainwindow/fillcommands.h"
+#include "filling/fillcommands.h"
 #include "mainwindow/windowframe.h"
-#include "platform/boxtexts.h"
+#include "platform/commandmessages.h"
 #include "platform/errors.h"
 #include "sorting/sorts.h"
 

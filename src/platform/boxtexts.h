@@ -2,17 +2,7 @@
 
 #include <QString>
 
-// The caption boxes carry when the program sets no title of its own: the
-// executable's file name without folder, cut at its first ".", every
-// character after the first in lower case.
-QString DefaultApplicationTitle(const QString &executablePath);
-
-// The error box's text for an error message: a full stop is added when the
-// message is not empty and its last character sorts after ".".
-QString ErrorBoxText(const QString &message);
-
-// The error box's message when a command or the log ran out of memory.
-QString OutOfMemoryMessage();
+// How a box fits a text of any length and script onto the screen.
 
 // The text cut after its first `length` characters with "…" at the cut, or
 // the text itself when it is not longer. A surrogate pair is never split.

@@ -3,11 +3,6 @@
 #include "platform/errors.h"
 #include "platform/intconv.h"
 
-QString CountLimitMessage()
-{
-    return QStringLiteral("количество элементов не должно превышать %1").arg(MaxCount);
-}
-
 qint32 LoadArrayFromGrid(TFormControls &controls, TItemArray &items)
 {
     const qint32 n = StrToInt(controls.count.text());

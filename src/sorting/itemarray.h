@@ -1,17 +1,12 @@
 #pragma once
 
 #include "platform/controls.h"
+#include "platform/countlimit.h"
 
 #include <QString>
 
 #include <span>
 #include <vector>
-
-// The largest count any command sizes the row or the working array for.
-constexpr qint32 MaxCount = 5000;
-
-// The text of the error and message shown for a count above MaxCount.
-QString CountLimitMessage();
 
 // A sort command's working array, slots numbered from 1 like the positions a
 // teacher writes on the board; slot i holds grid column i - 1.

@@ -1,9 +1,9 @@
 #include "datafiles/datafiles.h"
 #include "mainwindow/qtfiledialogs.h"
 #include "mainwindow/qtmessageboxes.h"
-#include "mainwindow/russiantexts.h"
+#include "russiantexts.h"
 #include "mainwindow/unit1.h"
-#include "platform/boxtexts.h"
+#include "platform/commandmessages.h"
 #include "support/windowfixture.h"
 
 #include <QApplication>

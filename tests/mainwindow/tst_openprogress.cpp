@@ -2,7 +2,7 @@
 // answer (here on a FUSE file system whose daemon is stopped) is read off the
 // window's thread, a progress dialog with "Отмена" comes after a moment, and
 // cancelling changes nothing, also once the read ends after all.
-#include "platform/boxtexts.h"
+#include "platform/commandmessages.h"
 #include "support/fusefolder.h"
 #include "support/windowfixture.h"
 

@@ -1,4 +1,5 @@
 #include "platform/boxtexts.h"
+#include "platform/commandmessages.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "mainwindow/countcheck.h"
-#include "mainwindow/fillcommands.h"
+#include "filling/countcheck.h"
+#include "filling/fillcommands.h"
 #include "platform/errors.h"
 #include "sorting/sorts.h"
 #include "support/recorders.h"

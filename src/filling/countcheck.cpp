@@ -1,7 +1,7 @@
 #include "countcheck.h"
 
+#include "platform/countlimit.h"
 #include "platform/intconv.h"
-#include "sorting/itemarray.h"
 
 namespace {
 
