@@ -4,6 +4,7 @@
 #include "sorting/sorts.h"
 #include "support/filecommands.h"
 #include "support/fusefolder.h"
+#include "support/writefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,11 +15,8 @@
 #include <QScopeGuard>
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -451,29 +449,16 @@ void TestDataFiles::failedWriteLeavesExistingFile()
     QFETCH(int, cells);
 
     QString folder = m_dir->path();
-    QByteArray mountPoint;
-    const auto unmount = qScopeGuard([&mountPoint] {
-        if (!mountPoint.isEmpty())
-            ::umount(mountPoint.constData());
-    });
+    TFullDisk disk;
     if (medium == Medium::FullDisk) {
-        if (::geteuid() != 0)
-            QSKIP("mounting a small tmpfs needs root");
         folder = path(QStringLiteral("small"));
-        QVERIFY(QDir().mkpath(folder));
-        if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
-            QSKIP("a tmpfs cannot be mounted here");
-        mountPoint = QFile::encodeName(folder);
+        if (const QString why = disk.mount(folder); !why.isEmpty())
+            QSKIP(qPrintable(why));
     }
     const QString file = folder + QStringLiteral("/keep.txt");
     writeFile(file, "precious\n");
-    if (medium == Medium::FullDisk) {
-        QFile filler(folder + QStringLiteral("/filler"));
-        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray block(1024, 'f');
-        while (filler.write(block) == block.size()) {
-        }
-    }
+    if (medium == Medium::FullDisk)
+        QVERIFY(disk.fill());
 
     Window window;
     window.count.setText(QString::number(cells));
@@ -481,16 +466,9 @@ void TestDataFiles::failedWriteLeavesExistingFile()
     window.row.setLeadingCells(QStringList(cells, QStringLiteral("-40")));
 
     if (medium == Medium::FileSizeLimit) {
-        rlimit saved{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        // Writes past the limit then fail with EFBIG instead of killing the test.
-        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = rlim_t(sizeLimit);
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const TFileSizeLimit limit(sizeLimit);
+        QVERIFY(limit.limited());
         window.save(file);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
     } else {
         window.save(file);
     }
