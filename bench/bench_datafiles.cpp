@@ -155,10 +155,8 @@ BENCHMARK(BM_OpenLongLine100MB)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("BM_SaveDirectExchangeLog5000/iterations:3/real_time", "BM_WriteSameBytes5000/iterations:3/real_time");
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {
+        {"BM_SaveDirectExchangeLog5000/iterations:3/real_time", "BM_WriteSameBytes5000/iterations:3/real_time"},
+                                   });
 }

@@ -129,12 +129,10 @@ BENCHMARK(BM_BinaryInsertionCopyingLog)->Arg(100)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("BM_DirectExchangeCopyingLog/100", "BM_DirectExchange/100");
-    reporter.printRatio("BM_BinaryInsertionCopyingLog/100", "BM_BinaryInsertion/100");
-    reporter.printRatio("BM_DirectExchange/5000", "BM_DirectExchangePlain/5000");
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {
+        {"BM_DirectExchangeCopyingLog/100", "BM_DirectExchange/100"},
+        {"BM_BinaryInsertionCopyingLog/100", "BM_BinaryInsertion/100"},
+        {"BM_DirectExchange/5000", "BM_DirectExchangePlain/5000"},
+                                   });
 }

@@ -293,13 +293,10 @@ int main(int argc, char **argv)
         if (argument.startsWith(childFlag))
             return runStartupChild(argument.mid(childFlag.size()));
 
-    benchmark::Initialize(&argc, argv);
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("BM_StartupProcessForm1/iterations:20/real_time", "BM_StartupProcessBareWidget/iterations:20/real_time");
-    reporter.printRatio("BM_StartupForm1/real_time", "BM_StartupBareWidget/real_time");
-    reporter.printRatio("BM_DirectExchange5000FromButton/iterations:10/real_time",
-                        "BM_DirectExchange5000Plain/iterations:10/real_time");
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {
+        {"BM_StartupProcessForm1/iterations:20/real_time", "BM_StartupProcessBareWidget/iterations:20/real_time"},
+        {"BM_StartupForm1/real_time", "BM_StartupBareWidget/real_time"},
+        {"BM_DirectExchange5000FromButton/iterations:10/real_time", "BM_DirectExchange5000Plain/iterations:10/real_time"},
+                                   });
 }

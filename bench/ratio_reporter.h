@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The console table, plus the ratio of two runs' times printed after it, so
@@ -31,3 +32,17 @@ public:
 private:
     std::map<std::string, double> m_times;
 };
+
+// A benchmark program's main: runs the benchmarks the command line selects,
+// then prints each ratio of numerator to denominator that both ran.
+inline int RunBenchmarksWithRatios(int argc, char **argv,
+                                   const std::vector<std::pair<std::string, std::string>> &ratios)
+{
+    benchmark::Initialize(&argc, argv);
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const auto &[numerator, denominator] : ratios)
+        reporter.printRatio(numerator, denominator);
+    benchmark::Shutdown();
+    return 0;
+}

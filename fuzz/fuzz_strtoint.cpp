@@ -24,17 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         what = QByteArray(error.what());
     }
 
-    if (expected.has_value() != actual.has_value()) {
-        if (expected)
-            std::fprintf(stderr, "expected %d, StrToInt threw \"%s\"\n", *expected, message.toUtf8().constData());
-        else
-            std::fprintf(stderr, "expected a rejection, StrToInt returned %d\n", *actual);
-        intmodel::fail("StrToInt accepts or rejects differently", text);
-    }
-    if (expected && *expected != *actual) {
-        std::fprintf(stderr, "expected %d, StrToInt returned %d\n", *expected, *actual);
-        intmodel::fail("StrToInt value", text);
-    }
+    if (expected && !actual)
+        std::fprintf(stderr, "StrToInt threw \"%s\"\n", message.toUtf8().constData());
+    intmodel::expectSameAsModel("StrToInt", expected, actual, text);
     if (!expected) {
         const QString wanted = intmodel::rejectionMessage(text);
         if (message != wanted) {

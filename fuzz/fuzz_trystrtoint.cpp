@@ -14,17 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::optional<std::int32_t> expected = intmodel::parse(intmodel::view(text));
 
     const std::optional<qint32> quiet = TryStrToInt(text);
-    if (expected.has_value() != quiet.has_value()) {
-        if (expected)
-            std::fprintf(stderr, "expected %d, TryStrToInt gave nothing\n", *expected);
-        else
-            std::fprintf(stderr, "expected nothing, TryStrToInt gave %d\n", *quiet);
-        intmodel::fail("TryStrToInt accepts or rejects differently", text);
-    }
-    if (expected && *expected != *quiet) {
-        std::fprintf(stderr, "expected %d, TryStrToInt gave %d\n", *expected, *quiet);
-        intmodel::fail("TryStrToInt value", text);
-    }
+    intmodel::expectSameAsModel("TryStrToInt", expected, quiet, text);
 
     // A view into the middle of a larger string must read only its own part.
     const QString framed = QStringLiteral("7") + text + QStringLiteral("7");

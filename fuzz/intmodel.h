@@ -193,4 +193,22 @@ inline void dumpText(const QString &text)
     std::abort();
 }
 
+// A conversion's result against the model's: the same texts accepted, with
+// the same values. conversion names the function in the report.
+inline void expectSameAsModel(const char *conversion, const std::optional<std::int32_t> &expected,
+                              const std::optional<std::int32_t> &actual, const QString &text)
+{
+    if (expected.has_value() != actual.has_value()) {
+        if (expected)
+            std::fprintf(stderr, "expected %d, %s rejected the text\n", *expected, conversion);
+        else
+            std::fprintf(stderr, "expected a rejection, %s gave %d\n", conversion, *actual);
+        fail("accepts or rejects differently from the model", text);
+    }
+    if (expected && *expected != *actual) {
+        std::fprintf(stderr, "expected %d, %s gave %d\n", *expected, conversion, *actual);
+        fail("value differs from the model's", text);
+    }
+}
+
 } // namespace intmodel
