@@ -83,11 +83,13 @@ public:
 
 private:
     // The locale's own word for bytes takes no plural ("6 байты"); the
-    // program's translation has the three Russian forms.
+    // program's translation has the three Russian forms. Their context names
+    // what they are rather than this class, so that renaming the class
+    // cannot silently lose them.
     static QString shownSize(qint64 bytes)
     {
         if (bytes < 1024)
-            return QCoreApplication::translate("TLocalDetails", "%n byte(s)", nullptr, int(bytes));
+            return QCoreApplication::translate("FileSizes", "%n byte(s)", nullptr, int(bytes));
         return QLocale().formattedDataSize(bytes, 2, QLocale::DataSizeTraditionalFormat);
     }
 };
