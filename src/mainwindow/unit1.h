@@ -21,6 +21,29 @@ class TForm1;
 
 // The program's one window. Its handlers run the commands on the control
 // models and then bring the widgets up to date; the state lives in the models.
+//
+// Its components (unit1.ui; each name is also the widget's objectName):
+//
+//   component    caption                 handler        command
+//   Label4       "Кол строк"             -              labels Edit3
+//   Edit3        -                       -              the count field
+//   Button3      "В ручную"              Button3Click   FillRowByHand
+//   Button4      "рандом"                Button4Click   FillRowRandomly
+//   Button5      "Очистка"               Button5Click   ClearWindow
+//   Button9      "Действия"              Button9Click   shows the action controls
+//   Label1       "Массив"                -              labels StringGrid1
+//   StringGrid1  -                       -              the row
+//   Button2      "Прямой обмен"          Button2Click   RunDirectExchange
+//   Button1      "Сортировка Шейкером"   Button1Click   RunBinaryInsertion
+//   Button7      "Двоичное включение"    Button1Click   RunBinaryInsertion
+//   Button6      "Открыть из Файла"      Button6Click   OpenDataFile
+//   Button8      "Сохранить в файл"      Button8Click   SaveResults
+//   Label3       -                       -              the log (TLogView)
+//
+// "Сортировка Шейкером" runs binary insertion, not a shaker sort: the
+// program has no shaker sort, and the button keeps both the caption its
+// users know and the command it has always run. Button7, whose caption
+// names the method, runs the same command.
 class TForm1 : public QWidget, private TCountFocus
 {
     Q_OBJECT
