@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <functional>
+
 namespace {
 
 QString emptyCellText()
@@ -196,20 +198,12 @@ public:
 
     QList<int> selectedColumns() const override
     {
-        QList<int> columns;
-        if (QItemSelectionModel *selection = grid()->selectionModel())
-            for (const QModelIndex &index : selection->selectedColumns())
-                columns << index.column();
-        return columns;
+        return selectedPlaces(&QItemSelectionModel::selectedColumns, &QModelIndex::column);
     }
 
     QList<int> selectedRows() const override
     {
-        QList<int> rows;
-        if (QItemSelectionModel *selection = grid()->selectionModel())
-            for (const QModelIndex &index : selection->selectedRows())
-                rows << index.row();
-        return rows;
+        return selectedPlaces(&QItemSelectionModel::selectedRows, &QModelIndex::row);
     }
 
     bool isColumnSelected(int column) const override
@@ -237,6 +231,17 @@ public:
 
 private:
     TStringGrid *grid() const { return static_cast<TStringGrid *>(widget()); }
+
+    // The numbers of the columns or rows the selection holds whole.
+    template <typename Whole, typename Place>
+    QList<int> selectedPlaces(Whole whole, Place place) const
+    {
+        QList<int> places;
+        if (QItemSelectionModel *selection = grid()->selectionModel())
+            for (const QModelIndex &index : std::invoke(whole, selection, 0))
+                places << std::invoke(place, index);
+        return places;
+    }
 
     QModelIndexList selectedIndexes() const
     {
