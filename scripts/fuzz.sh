@@ -31,42 +31,59 @@ declare -A max_len=([fuzz_strtoint]=256 [fuzz_trystrtoint]=256 [fuzz_readnumber]
 declare -A seed_dir=([fuzz_strtoint]=intconv [fuzz_trystrtoint]=intconv [fuzz_readnumber]=readnumber)
 targets=(fuzz_strtoint fuzz_trystrtoint fuzz_readnumber)
 
-failed=()
-summary=()
-for target in "${targets[@]}"; do
-    seeds=$root/fuzz/corpus/${seed_dir[$target]}
+# Runs one target and leaves its summary line in <build>/logs/<target>.summary.
+run_target() {
+    local target=$1
+    local seeds=$root/fuzz/corpus/${seed_dir[$target]}
     # libFuzzer adds what it finds to the first directory, which starts
     # empty; the committed seeds come second so a run never touches them.
-    scratch=$build/corpus/$target
-    artifacts=$build/artifacts/$target
-    log=$build/logs/$target.log
+    local scratch=$build/corpus/$target
+    local artifacts=$build/artifacts/$target
+    local log=$build/logs/$target.log
     rm -rf "$scratch"
     mkdir -p "$scratch" "$artifacts" "$(dirname "$log")"
 
     echo "== $target: ${seconds}s, log in $log"
-    rc=0
+    local rc=0
     "$build/$target" \
         -max_total_time="$seconds" -max_len="${max_len[$target]}" \
         -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$artifacts/" \
         "$scratch" "$seeds" >"$log" 2>&1 || rc=$?
 
+    local executions corpus line
     executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
     corpus=$(sed -n 's/.*DONE .*corp: \([0-9]*\/[0-9]*[a-zA-Z]*\).*/\1/p' "$log" | tail -n 1)
     line="$target: executions ${executions:-?}, corpus ${corpus:-?} (units/size)"
     if ((rc != 0)) || [[ -z $executions ]]; then
         line+=" FAILED (exit $rc)"
-        failed+=("$target")
         echo "-- $target failed; the end of its log:" >&2
         tail -n 40 "$log" >&2
     fi
-    summary+=("$line")
-    echo "$line"
-done
+    echo "$line" >"$build/logs/$target.summary"
+}
 
+# One target per core at a time: each still gets its whole time on a core of
+# its own, and the run takes a third of the time on two cores.
+rm -f "$build"/logs/*.summary
+for target in "${targets[@]}"; do
+    while (($(jobs -rp | wc -l) >= $(nproc))); do
+        wait -n || true
+    done
+    run_target "$target" &
+done
+wait
+
+failed=()
 echo
 echo "== summary"
-printf '%s\n' "${summary[@]}"
+for target in "${targets[@]}"; do
+    line=$(cat "$build/logs/$target.summary" 2>/dev/null || echo "$target: no result FAILED")
+    echo "$line"
+    if [[ $line == *FAILED* ]]; then
+        failed+=("$target")
+    fi
+done
 if ((${#failed[@]} > 0)); then
     echo "failed: ${failed[*]} (inputs in $build/artifacts/)" >&2
     exit 1
