@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What every end-to-end script starts from, sourced by each after it sets
 # test_name: a private work folder, removed at exit; the processes it starts,
 # kept in `pids` and ended at exit (stop_all ends them sooner); fail MESSAGE,
@@ -22,7 +23,7 @@ describe_case() { :; }
 fail() {
     local where
     where=$(describe_case)
-    echo "$test_name: FAIL${where:+ ($where)}: $*" >&2
+    echo "${test_name:-e2e}: FAIL${where:+ ($where)}: $*" >&2
     exit 1
 }
 
@@ -50,9 +51,27 @@ wait_until() {
 # Whether the X window is mapped and viewable.
 viewable() { [[ $(xwininfo -id "$1" 2>/dev/null) == *'Map State: IsViewable'* ]]; }
 
+# Whether a window's drawing has settled: two looks a moment apart agree.
+drawing_settled() {
+    local first
+    first=$(import -window "$1" -depth 8 rgb:- | md5sum)
+    sleep 0.2
+    [[ $(import -window "$1" -depth 8 rgb:- | md5sum) == "$first" ]]
+}
+
 # Whether a visible window's name matches the pattern.
 window_shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 window_gone() { ! window_shown "$1"; }
+
+# Answers the shown window WINDOW, named by PATTERN, with KEY as a person
+# would: gives it the focus, presses the key and waits until no window of
+# that name shows; returns 1 if one still does.
+answer_window() {
+    local window=$1 pattern=$2 key=$3
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    xdotool key "$key"
+    wait_until 30 window_gone "$pattern"
+}
 
 # The first visible window whose name matches the pattern, once there is one
 # (empty after 30 seconds without).
@@ -61,11 +80,11 @@ find_window() {
     xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true
 }
 
-# Whether the process PID has started its platform plugin NAME (such as
-# offscreen) and waits in its event loop.
+# Whether the process PID has loaded its platform plugin NAME (offscreen,
+# xcb, wayland) and waits in its event loop.
 running_on_plugin() {
     local pid=$1 plugin=$2
-    grep -q "libq$plugin\\.so" "/proc/$pid/maps" 2>/dev/null &&
+    grep -q "/libq${plugin}[^/]*\\.so" "/proc/$pid/maps" 2>/dev/null &&
         [[ $(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null) == S ]]
 }
 

@@ -89,13 +89,6 @@ button_drawn() {
     [[ $(button_pixels) == "$first" ]] &&
         (($(import -window "$window" -crop 75x25+144+8 +repage -format '%k' info:) > 1))
 }
-# Whether a window's drawing has settled: two looks a moment apart agree.
-drawing_settled() {
-    local first
-    first=$(import -window "$1" -depth 8 rgb:- | md5sum)
-    sleep 0.2
-    [[ $(import -window "$1" -depth 8 rgb:- | md5sum) == "$first" ]]
-}
 
 stop_program() {
     kill "$app_pid" 2>/dev/null || true
@@ -135,9 +128,7 @@ start_with_file() {
         [[ $(xprop -id "$box" WM_TRANSIENT_FOR) == *"$(printf '0x%x' "$window")"* ]] ||
             fail "the box is not the window's: $(xprop -id "$box" WM_TRANSIENT_FOR)"
         stacked_above "$box" "$window" || fail "the box is under the window: box $(printf 0x%x "$box"), window $(printf 0x%x "$window"), $(xprop -root _NET_CLIENT_LIST_STACKING) / $(xwininfo -root -children | grep -c 0x)"
-        xdotool windowfocus --sync "$box" 2>/dev/null || true
-        xdotool key Return
-        wait_until 30 window_gone '^sortdemo$' || fail "the $what file's box did not close on Return"
+        answer_window "$box" '^sortdemo$' Return || fail "the $what file's box did not close on Return"
     fi
     stop_program
     errors=$(program_errors "file-$what-$session")
@@ -199,9 +190,7 @@ run_session() {
     box=$(find_window '^sortdemo$')
     [[ -n $box ]] || fail "Ctrl+Tab and Return from the row did not press \"В ручную\""
     wait_until 10 viewable "$box" || fail "the box did not show"
-    xdotool windowfocus --sync "$box" 2>/dev/null || true
-    xdotool key Return
-    wait_until 30 window_gone '^sortdemo$' || fail "the box did not close on Return"
+    answer_window "$box" '^sortdemo$' Return || fail "the box did not close on Return"
 
     # Back into the row with clicks on its current cell: Qt must have
     # nothing to warn about (the error stream is checked at the end). The
@@ -238,9 +227,7 @@ run_session() {
     [[ -n $dialog ]] || fail "the open dialog did not appear"
     wait_until 30 drawing_settled "$dialog" || fail "the open dialog did not settle on its drawing"
     import -window root "$out/open-dialog-$session.png"
-    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-    xdotool key Escape
-    wait_until 30 window_gone '^Открыть файл с данными...$' || fail "the open dialog did not close on Escape"
+    answer_window "$dialog" '^Открыть файл с данными...$' Escape || fail "the open dialog did not close on Escape"
 
     kill -0 "$app_pid" 2>/dev/null || fail "sortdemo exited: $(cat "$workdir/app-$session.log")"
     errors=$(program_errors)

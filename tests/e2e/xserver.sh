@@ -1,4 +1,4 @@
-# The X servers of the end-to-end tests, sourced by their scripts. A script
+# The X servers of the end-to-end tests, sourced through common.sh. A script
 # that sources this keeps the pids it starts in its array `pids` (to end them
 # when it exits) and defines fail MESSAGE.
 
