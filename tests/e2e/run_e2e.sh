@@ -200,7 +200,9 @@ run_session() {
     cell=$(pixels 60x21+72+80)
     click_at 84 92
     wait_until 10 pixels_differ 60x21+72+80 "$cell" || fail "a click on the current cell opened no editor"
-    click_at 84 92
+    # The pointer is there already: a move to where it is would wait for a
+    # motion that never comes.
+    xdotool click 1
     xdotool type --delay 20 "4"
 
     # "Действия"; an X server without a window manager may spend the first
