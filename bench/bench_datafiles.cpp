@@ -3,9 +3,10 @@
 // after, and its time beside writing the same bytes), a 20 GiB sparse file holding "5 " and nothing else, and a 100 MB
 // first line. The open must answer well under a second for both.
 #include "datafiles/datafiles.h"
-#include "sorting/itemarray.h"
+#include "platform/countlimit.h"
 #include "sorting/sorts.h"
 #include "support/filecommands.h"
+#include "support/procself.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,13 +27,8 @@ namespace {
 // Peak resident memory of this process so far, in MiB, or -1 when unknown.
 double peakMiB()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
+    const QByteArray peak = ProcSelfField(QStringLiteral("status"), "VmHWM");
+    return peak.isEmpty() ? -1 : peak.split(' ').value(0).toDouble() / 1024.0;
 }
 
 // Lets the next peak reading show only what comes after this point.

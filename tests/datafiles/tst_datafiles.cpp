@@ -1,6 +1,6 @@
 #include "datafiles/datafiles.h"
 #include "platform/textfile.h"
-#include "sorting/itemarray.h"
+#include "platform/countlimit.h"
 #include "sorting/sorts.h"
 #include "support/filecommands.h"
 #include "support/fusefolder.h"
@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -46,6 +47,21 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The bytes QSaveFile adds to a name for its temporary file, seen in a folder
+// where it has to name that file (no unnamed temporary files); -1 when no
+// such file shows.
+qsizetype temporaryNameSuffix(const QString &folder)
+{
+    const QString name = QStringLiteral("probe");
+    QSaveFile probe(folder + u'/' + name);
+    if (!probe.open(QIODevice::WriteOnly))
+        return -1;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    probe.cancelWriting();
+    probe.commit();
+    return names.size() == 1 && names.first().startsWith(name) ? names.first().size() - name.size() : -1;
 }
 
 QStringList numbersCells(int count)
@@ -671,6 +687,13 @@ void TestDataFiles::saveLongNames()
     if ((probe >= 0) != unnamedTemporary)
         QSKIP(unnamedTemporary ? "the temporary folder's file system has no unnamed temporary files"
                                : "the FUSE folder has unnamed temporary files");
+    // The bound of 248 bytes stands on Qt's private naming of that file.
+    if (!unnamedTemporary) {
+        const qsizetype suffix = temporaryNameSuffix(folder);
+        QVERIFY2(suffix == 7, qPrintable(QStringLiteral("QSaveFile names its temporary file with %1 more bytes, not "
+                                                        "the seven this Qt (6.4) adds: the bound changed with Qt")
+                                             .arg(suffix)));
+    }
 
     // Cyrillic letters are two bytes each in UTF-8.
     const QString name = QString(bytes / 2, QChar(u'ж')) + QString(bytes % 2, QChar(u'x'));

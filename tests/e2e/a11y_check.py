@@ -131,6 +131,18 @@ def await_focus(expected, what, timeout=5):
     raise Failure(f'{what}: expected focus {expected}, events: {focus_events[-6:]}')
 
 
+def await_state(look, what, timeout=20):
+    """Pumps events until look() returns something true, and returns that;
+    fails with `what` at the deadline."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        pump(0.1)
+        seen = look()
+        if seen:
+            return seen
+    raise Failure(f'{what} within {timeout} seconds')
+
+
 def cell_focus(column, columns, value):
     expected = {'role': 'text', 'name': f'столбец {column} из {columns}', 'text': value,
                 'description': '' if value else 'пусто'}
@@ -241,18 +253,29 @@ def check_sort(form):
     keys('ctrl+a')
     type_text('5')
     named(form, 'push button', 'Действия').queryAction().doAction(0)
-    pump(0.5)
+    await_state(lambda: find(form, lambda o: role(o) == 'push button' and o.name == 'Прямой обмен'
+                             and o.getState().contains(pyatspi.STATE_SHOWING)), 'the actions did not show')
     named(form, 'push button', 'рандом').queryAction().doAction(0)
-    pump(0.3)
-    info = named(form, 'table', 'Массив').queryTable()
-    heard = [(info.getAccessibleAt(0, c).name, info.getAccessibleAt(0, c).description) for c in range(info.nColumns)]
-    places = [name for name, _ in heard]
-    if places != [f'столбец {c} из 5' for c in range(1, 6)] or not all(
-            value.lstrip('-').isdigit() and -40 <= int(value) <= 59 for _, value in heard):
-        raise Failure(f'the filled row reads {heard}')
+
+    def row():
+        info = named(form, 'table', 'Массив').queryTable()
+        return [(info.getAccessibleAt(0, c).name, info.getAccessibleAt(0, c).description)
+                for c in range(info.nColumns)]
+
+    def filled_row():
+        heard = row()
+        filled = [name for name, _ in heard] == [f'столбец {c} из 5' for c in range(1, 6)] and all(
+            value.lstrip('-').isdigit() and -40 <= int(value) <= 59 for _, value in heard)
+        return heard if filled else None
+
+    try:
+        heard = await_state(filled_row, 'the row was not filled')
+    except Failure:
+        raise Failure(f'the filled row reads {row()}')
     print(f'a11y: after filling: {heard}')
     named(form, 'push button', 'Прямой обмен').queryAction().doAction(0)
-    pump(0.5)
+    await_state(lambda: named(form, 'text', 'Ход сортировки').queryText().characterCount > 0,
+                'the log stayed empty after the sort')
     if windows and role(windows[-1]) == 'alert':
         raise Failure(f'a box came up while filling and sorting: {windows[-1].name!r}')
     return [int(value) for _, value in heard]

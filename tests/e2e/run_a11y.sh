@@ -16,27 +16,10 @@ if [[ ${SORTDEMO_A11Y_SESSION:-} != inner ]]; then
     exec dbus-run-session -- bash "${BASH_SOURCE[0]}" "$@"
 fi
 
-workdir=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "a11y: FAIL: $*" >&2
-    exit 1
-}
-
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-export XDG_RUNTIME_DIR="$workdir"
-export XDG_CONFIG_HOME="$workdir/config"
-unset QT_QPA_PLATFORM QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_ACCESSIBILITY
-
-# shellcheck source=xserver.sh
-source "$here/xserver.sh"
+test_name=a11y
+# shellcheck source=common.sh
+source "$here/common.sh"
+unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_ACCESSIBILITY
 start_xvfb_display 1024x768x24 "$workdir/xvfb.log"
 export DISPLAY=$xvfb_display
 start_openbox_on_display "$workdir/openbox.log"

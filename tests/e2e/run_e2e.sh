@@ -15,29 +15,11 @@ out=$2
 mkdir -p "$out"
 rm -f "$out"/*.png
 
-workdir=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "e2e: FAIL ($session): $*" >&2
-    exit 1
-}
-
-# The machine's default locale: the dialogs must be Russian all the same.
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-export XDG_RUNTIME_DIR="$workdir"
-# The dialogs remember folders in the user's configuration: keep the test's apart.
-export XDG_CONFIG_HOME="$workdir/config"
-unset QT_QPA_PLATFORM
-
-# shellcheck source=xserver.sh
-source "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
+test_name=e2e
+session=setup
+# shellcheck source=common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+describe_case() { echo "$session"; }
 
 start_xvfb() {
     start_xvfb_display 1024x768x24 "$workdir/xvfb-$session.log"
@@ -46,16 +28,6 @@ start_xvfb() {
 
 start_openbox() {
     start_openbox_on_display "$workdir/openbox.log"
-}
-
-find_window() {
-    local name=$1 found=""
-    for _ in $(seq 1 100); do
-        found=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -1 || true)
-        [[ -n $found ]] && break
-        sleep 0.1
-    done
-    echo "$found"
 }
 
 # The client area's position on the screen and its size, from xwininfo.
@@ -76,20 +48,14 @@ outer_geometry() {
         "$(($(client_value Width) + left + right)) $(($(client_value Height) + top + bottom))"
 }
 
-wait_for_outer() {
-    local want=$1
-    for _ in $(seq 1 50); do
-        [[ $(outer_geometry) == "$want" ]] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+outer_is() { [[ $(outer_geometry) == "$1" ]]; }
+wait_for_outer() { wait_until 10 outer_is "$1"; }
 
-# Clicks at a point of the window's client area.
+# Clicks at a point of the window's client area. The program takes the
+# click before any later input; what it does is waited for where it matters.
 click_at() {
     xdotool mousemove --sync $(($(client_value 'Absolute upper-left X') + $1)) \
         $(($(client_value 'Absolute upper-left Y') + $2)) click 1
-    sleep 0.3
 }
 
 shot() { import -window "$window" "$out/$1.png"; }
@@ -101,6 +67,11 @@ ink() {
 log_ink() { ink 225x105+16+216; }
 field_ink() { ink 20x21+0+32; }
 darker() { awk -v b="$1" -v i="$2" 'BEGIN { exit !(i > b + 0.02) }'; }
+log_darker_than() { darker "$1" "$(log_ink)"; }
+field_darker_than() { darker "$1" "$(field_ink)"; }
+# What a part of the window (as for ink) shows, as a checksum.
+pixels() { import -window "$window" -crop "$1" +repage -depth 8 gray:- | md5sum; }
+pixels_differ() { [[ $(pixels "$1") != "$2" ]]; }
 
 # What the program printed on its error stream, less the platform's notices.
 program_errors() {
@@ -108,7 +79,16 @@ program_errors() {
 }
 
 # The pixels of "В ручную", which differ from one style to another.
-button_pixels() { import -window "$window" -crop 75x25+144+8 +repage -depth 8 gray:- | md5sum; }
+button_pixels() { pixels 75x25+144+8; }
+# Whether "В ручную" is drawn and stays as drawn: two looks a moment apart
+# agree, and it is more than one colour.
+button_drawn() {
+    local first
+    first=$(button_pixels)
+    sleep 0.2
+    [[ $(button_pixels) == "$first" ]] &&
+        (($(import -window "$window" -crop 75x25+144+8 +repage -format '%k' info:) > 1))
+}
 
 stop_program() {
     kill "$app_pid" 2>/dev/null || true
@@ -133,22 +113,22 @@ start_with_file() {
     local what=$1 file=$2
     start_program "file-$what-$session" "$file"
     if [[ $what == good ]]; then
-        sleep 1
-        [[ -z $(xdotool search --onlyvisible --name '^sortdemo$' 2>/dev/null) ]] ||
-            fail "a good file brought a box"
+        # The count field shows the file's count once it is loaded; a box
+        # would have come before that.
+        wait_until 30 field_darker_than "$empty_field" ||
+            fail "a good file left the count field empty ($empty_field -> $(field_ink))"
+        window_gone '^sortdemo$' || fail "a good file brought a box"
         shot "file-good-$session"
-        darker "$empty_field" "$(field_ink)" || fail "a good file left the count field empty ($empty_field -> $(field_ink))"
     else
         box=$(find_window '^sortdemo$')
         [[ -n $box ]] || fail "a $what file brought no box"
-        sleep 0.5
+        wait_until 10 box_over_window "$box" || true # each part is checked below, with its own message
         import -window root "$out/file-$what-$session.png"
-        [[ $(xwininfo -id "$window") == *'Map State: IsViewable'* ]] || fail "the box came without the window"
+        viewable "$window" || fail "the box came without the window"
         [[ $(xprop -id "$box" WM_TRANSIENT_FOR) == *"$(printf '0x%x' "$window")"* ]] ||
             fail "the box is not the window's: $(xprop -id "$box" WM_TRANSIENT_FOR)"
         stacked_above "$box" "$window" || fail "the box is under the window: box $(printf 0x%x "$box"), window $(printf 0x%x "$window"), $(xprop -root _NET_CLIENT_LIST_STACKING) / $(xwininfo -root -children | grep -c 0x)"
-        xdotool windowfocus --sync "$box" 2>/dev/null || true
-        xdotool key Return
+        answer_window "$box" '^sortdemo$' Return || fail "the $what file's box did not close on Return"
     fi
     stop_program
     errors=$(program_errors "file-$what-$session")
@@ -173,6 +153,14 @@ stacked_above() {
     [[ -n $upper_at && -n $lower_at ]] && ((upper_at < lower_at))
 }
 
+# Whether the box stands as it must over the window: both shown, the box the
+# window's and stacked above it, drawn.
+box_over_window() {
+    viewable "$window" && viewable "$1" &&
+        [[ $(xprop -id "$1" WM_TRANSIENT_FOR) == *"$(printf '0x%x' "$window")"* ]] &&
+        stacked_above "$1" "$window" && drawing_settled "$1"
+}
+
 run_session() {
     session=$1
     start_xvfb
@@ -188,6 +176,7 @@ run_session() {
         fail "collapsed: outer x y width height $(outer_geometry), not 230 179 396 150"
     collapsed=$(outer_geometry)
     [[ $(xprop -id "$window" _NET_WM_ICON) == *'Icon ('* ]] || fail "the window has no icon (_NET_WM_ICON)"
+    wait_until 10 button_drawn || fail "the window did not draw its buttons"
     shot "collapsed-$session"
     empty_field=$(field_ink)
     default_button=$(button_pixels)
@@ -197,30 +186,30 @@ run_session() {
     # field empty its box appears; Return closes the box again.
     # Without a window manager nobody gives the window the input focus.
     xdotool windowfocus --sync "$window"
-    sleep 0.3
     xdotool key --delay 50 3 ctrl+Tab Return
     box=$(find_window '^sortdemo$')
     [[ -n $box ]] || fail "Ctrl+Tab and Return from the row did not press \"В ручную\""
-    sleep 0.3
-    xdotool windowfocus --sync "$box" 2>/dev/null || true
-    xdotool key Return
-    for _ in $(seq 1 50); do
-        xdotool search --onlyvisible --name '^sortdemo$' >/dev/null 2>&1 || break
-        sleep 0.1
-    done
+    wait_until 10 viewable "$box" || fail "the box did not show"
+    answer_window "$box" '^sortdemo$' Return || fail "the box did not close on Return"
 
     # Back into the row with clicks on its current cell: Qt must have
-    # nothing to warn about (the error stream is checked at the end).
+    # nothing to warn about (the error stream is checked at the end). The
+    # view opens the cell's editor only once a double click can no longer
+    # come, so the second click is a click of its own once the editor shows.
+    local cell
+    cell=$(pixels 60x21+72+80)
     click_at 84 92
-    sleep 0.6
-    click_at 84 92
+    wait_until 10 pixels_differ 60x21+72+80 "$cell" || fail "a click on the current cell opened no editor"
+    # The pointer is there already: a move to where it is would wait for a
+    # motion that never comes.
+    xdotool click 1
     xdotool type --delay 20 "4"
 
     # "Действия"; an X server without a window manager may spend the first
     # click on giving the window the input focus, so it is clicked until it takes.
     for _ in 1 2 3; do
         click_at 268 52
-        wait_for_outer "230 179 396 375" && break
+        wait_until 3 outer_is "230 179 396 375" && break
     done
     wait_for_outer "230 179 396 375" ||
         fail "expanded: outer x y width height $(outer_geometry), not 230 179 396 375"
@@ -231,20 +220,16 @@ run_session() {
     xdotool type --delay 20 "12"
     click_at 181 52                     # "рандом"
     click_at 61 124                     # "Прямой обмен"
-    sleep 0.5
+    wait_until 30 log_darker_than "$blank" ||
+        fail "the log area shows no text after sorting (ink $blank -> $(log_ink))"
     shot "expanded-$session"
-    inked=$(log_ink)
-    darker "$blank" "$inked" ||
-        fail "the log area shows no text after sorting (ink $blank -> $inked)"
 
     click_at 308 132                    # "Открыть из Файла"
     dialog=$(find_window '^Открыть файл с данными...$')
     [[ -n $dialog ]] || fail "the open dialog did not appear"
-    sleep 1
+    wait_until 30 drawing_settled "$dialog" || fail "the open dialog did not settle on its drawing"
     import -window root "$out/open-dialog-$session.png"
-    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-    xdotool key Escape
-    sleep 0.3
+    answer_window "$dialog" '^Открыть файл с данными...$' Escape || fail "the open dialog did not close on Escape"
 
     kill -0 "$app_pid" 2>/dev/null || fail "sortdemo exited: $(cat "$workdir/app-$session.log")"
     errors=$(program_errors)
@@ -260,14 +245,12 @@ run_session() {
 
     # Qt's -style reaches Qt: the buttons are drawn otherwise.
     start_program "style-$session" -style Windows
-    sleep 0.5
+    wait_until 10 button_drawn || fail "-style Windows: the window did not draw its buttons"
     [[ $(button_pixels) != "$default_button" ]] || fail "-style Windows drew the buttons as before"
     stop_program
     echo "e2e: $session: started with a good, a bad and a missing file and with -style"
 
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    pids=()
+    stop_all
 }
 
 # Answers without a window: they need no display at all.
@@ -292,8 +275,8 @@ check_answers() {
     env -u DISPLAY -u WAYLAND_DISPLAY "$binary" -platform offscreen >"$workdir/offscreen.log" 2>&1 &
     app_pid=$!
     pids+=("$app_pid")
-    sleep 1
-    kill -0 "$app_pid" 2>/dev/null || fail "-platform offscreen did not start: $(cat "$workdir/offscreen.log")"
+    wait_until 30 running_on_plugin "$app_pid" offscreen ||
+        fail "-platform offscreen did not start: $(cat "$workdir/offscreen.log")"
     stop_program
     echo "e2e: command line: --help, --version and a wrong option answered without a display; -platform offscreen started"
 }

@@ -13,47 +13,31 @@ out=$2
 mkdir -p "$out"
 rm -f "$out"/file-size-limit.png
 
-workdir=$(mktemp -d)
-chmod 700 "$workdir"
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "e2e file size limit: FAIL: $*" >&2
-    exit 1
-}
-
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-export XDG_RUNTIME_DIR="$workdir"
-export XDG_CONFIG_HOME="$workdir/config"
-unset QT_QPA_PLATFORM
-
-# shellcheck source=xserver.sh
-source "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
+test_name="e2e file size limit"
+# shellcheck source=common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 start_xvfb_display 1024x768x24 "$workdir/xvfb.log"
 export DISPLAY=$xvfb_display
 
-find_windows() {
-    local name=$1 found=""
-    for _ in $(seq 1 100); do
-        found=$(xdotool search --onlyvisible --name "$name" 2>/dev/null || true)
-        [[ -n $found ]] && break
-        sleep 0.1
-    done
-    echo "$found"
-}
-
 client_value() { xwininfo -id "$window" | sed -n "s/^ *$1: *//p"; }
 
+# The program takes each click before any later input; what a click does is
+# waited for where it matters.
 click_at() {
     xdotool mousemove --sync $(($(client_value 'Absolute upper-left X') + $1)) \
         $(($(client_value 'Absolute upper-left Y') + $2)) click 1
-    sleep 0.3
+}
+
+expanded() { (($(client_value Height) > 150)); }
+
+# Whether the log area shows text: darker than the blank window around it.
+log_inked() {
+    (($(import -window "$window" -crop 225x105+16+216 +repage -colorspace Gray -format '%[fx:int(1000*(1-mean))]' info:) > 20))
+}
+
+# The replace prompt: a second window with the save dialog's title.
+replace_prompt() {
+    xdotool search --onlyvisible --name '^Сохранить результаты в файл...$' 2>/dev/null | grep -vx "$dialog" | head -1
 }
 
 target="$workdir/results.txt"
@@ -63,52 +47,50 @@ printf 'precious\n' >"$target"
 bash -c 'ulimit -f 16 && exec "$0"' "$binary" >"$workdir/app.log" 2>&1 &
 app_pid=$!
 pids+=("$app_pid")
-window=$(find_windows '^Form1$' | head -1)
+window=$(find_window '^Form1$')
 [[ -n $window ]] || fail "no window named Form1 appeared: $(cat "$workdir/app.log")"
 xdotool windowfocus --sync "$window"
-sleep 0.3
 
-click_at 268 52 # "Действия", twice: a bare server may spend the first click on the focus
-click_at 268 52
+# "Действия", until it takes: a bare server may spend the first click on the focus.
+for _ in 1 2 3; do
+    click_at 268 52
+    wait_until 3 expanded && break
+done
+wait_until 10 expanded || fail "\"Действия\" did not show the actions"
 click_at 60 42 # the count field
 xdotool type --delay 20 "100"
 click_at 181 52 # "рандом"
 click_at 61 124 # "Прямой обмен"
-sleep 0.5
+wait_until 30 log_inked || fail "the log shows no text after sorting"
 
 click_at 312 184 # "Сохранить в файл"
-dialog=$(find_windows '^Сохранить результаты в файл...$' | head -1)
+dialog=$(find_window '^Сохранить результаты в файл...$')
 [[ -n $dialog ]] || fail "the save dialog did not appear"
-sleep 0.5
+wait_until 10 viewable "$dialog" || fail "the save dialog did not show"
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
 xdotool type --delay 10 "$target"
 xdotool key Return
 # The dialog asks before replacing the file; "Нет" has the focus, "Да" is before it.
-for _ in $(seq 1 50); do
-    prompt=$(xdotool search --onlyvisible --name '^Сохранить результаты в файл...$' 2>/dev/null | grep -vx "$dialog" | head -1 || true)
-    [[ -n $prompt ]] && break
-    sleep 0.1
-done
-[[ -n $prompt ]] || fail "the dialog did not ask before replacing the file"
-sleep 0.3
+wait_until 30 replace_prompt >/dev/null || fail "the dialog did not ask before replacing the file"
+prompt=$(replace_prompt)
+wait_until 10 viewable "$prompt" || fail "the replace prompt did not show"
 xdotool windowfocus --sync "$prompt" 2>/dev/null || true
 xdotool key shift+Tab space
 
-box=$(find_windows '^sortdemo$' | head -1)
+box=$(find_window '^sortdemo$')
 kill -0 "$app_pid" 2>/dev/null || {
     status=0
     wait "$app_pid" || status=$?
     fail "sortdemo ended with status $status during the save"
 }
 [[ -n $box ]] || fail "no box came after the save"
-sleep 0.5
+wait_until 10 viewable "$box" || fail "the box after the save did not show"
+wait_until 10 drawing_settled "$box" || fail "the box after the save was not drawn"
 import -window root "$out/file-size-limit.png"
 [[ $(cat "$target") == precious ]] || fail "the old file changed: $(head -c 80 "$target")"
 leftover=$(find "$workdir" -maxdepth 1 -name 'results.txt?*' | head -1)
 [[ -z $leftover ]] || fail "the save left $leftover behind"
 
-xdotool windowfocus --sync "$box" 2>/dev/null || true
-xdotool key Return
-sleep 0.3
+answer_window "$box" '^sortdemo$' Return || fail "the box did not close on Return"
 kill -0 "$app_pid" 2>/dev/null || fail "sortdemo ended after the box"
 echo "e2e file size limit: the save past the limit showed a box, the old file is intact; screenshot in $out"

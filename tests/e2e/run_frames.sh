@@ -14,29 +14,13 @@ out=$2
 mkdir -p "$out"
 rm -f "$out"/frames-*.png
 
-workdir=$(mktemp -d)
-chmod 700 "$workdir"
-pids=()
-stop_all() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    pids=()
-}
-trap 'stop_all; rm -rf "$workdir"' EXIT
-
-fail() {
-    echo "e2e frames: FAIL ($session): $*" >&2
-    exit 1
-}
-
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-export XDG_RUNTIME_DIR="$workdir"
-export XDG_CONFIG_HOME="$workdir/config"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+test_name="e2e frames"
+session=setup
+# shellcheck source=common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+describe_case() { echo "$session"; }
 
 # Starts Xvfb on a free display and sets screen_display to it.
-# shellcheck source=xserver.sh
-source "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
 start_xvfb() {
     start_xvfb_display 1280x1024x24 "$workdir/xvfb-$session.log"
     screen_display=$xvfb_display
@@ -49,8 +33,8 @@ start_twm() {
         'MenuFont "fixed"' 'IconFont "fixed"' 'IconManagerFont "fixed"' >"$workdir/twmrc"
     DISPLAY=$screen_display twm -f "$workdir/twmrc" >"$workdir/twm.log" 2>&1 &
     pids+=($!)
-    sleep 1
-    kill -0 "${pids[-1]}" 2>/dev/null || fail "twm did not start: $(cat "$workdir/twm.log")"
+    # twm announces nothing on the root window; that it frames the
+    # program's window is waited for below.
     app_display=$screen_display
 }
 
@@ -58,16 +42,20 @@ start_weston() {
     DISPLAY=$screen_display weston --backend=x11-backend.so --xwayland --socket="wayland-sortdemo-$$" \
         --width=1024 --height=768 --idle-time=0 >"$workdir/weston.log" 2>&1 &
     pids+=($!)
-    app_display=""
-    for _ in $(seq 1 100); do
-        app_display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$workdir/weston.log" | tail -1)
-        [[ -n $app_display ]] && break
-        sleep 0.1
-    done
-    [[ -n $app_display ]] || fail "weston did not start XWayland: $(tail -5 "$workdir/weston.log")"
+    wait_until 30 xwayland_listening || fail "weston did not start XWayland: $(tail -5 "$workdir/weston.log")"
+    app_display=$(xwayland_listening)
     # Weston's window fills the top left of the outer screen at scale 1, so
-    # XWayland's coordinates are the outer screen's.
-    sleep 1
+    # XWayland's coordinates are the outer screen's once it is shown there.
+    wait_until 30 weston_shown || fail "weston's window did not show: $(tail -5 "$workdir/weston.log")"
+}
+
+# The display weston's XWayland listens on, once it says so.
+xwayland_listening() {
+    sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$workdir/weston.log" | tail -1 | grep .
+}
+
+weston_shown() {
+    DISPLAY=$screen_display xwininfo -root -children 2>/dev/null | grep -q '1024x768+0+0'
 }
 
 client_value() { DISPLAY=$app_display xwininfo -id "$window" | sed -n "s/^ *$1: *//p"; }
@@ -79,8 +67,13 @@ click_at() {
     DISPLAY=$screen_display xdotool mousemove --sync 1270 1010 sleep 0.2 \
         mousemove --sync $(($(client_value 'Absolute upper-left X') + $1)) \
         $(($(client_value 'Absolute upper-left Y') + $2)) sleep 0.2 click 1
-    sleep 0.5
 }
+
+# Whether the client area is at least WIDTH x HEIGHT.
+client_at_least() { (($(client_value Width) >= $1 && $(client_value Height) >= $2)); }
+
+# Whether the window manager has put the window into a frame of its own.
+framed() { ! DISPLAY=$app_display xwininfo -tree -id "$window" | grep -q '^ *Parent window id: .*(the root window)'; }
 
 # The client area is at least wide and high enough for the controls.
 check_client() {
@@ -99,31 +92,24 @@ run_session() {
     DISPLAY=$app_display QT_QPA_PLATFORM=xcb "$binary" >"$workdir/app-$session.log" 2>&1 &
     app_pid=$!
     pids+=("$app_pid")
-    window=""
-    for _ in $(seq 1 100); do
-        window=$(DISPLAY=$app_display xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -1 || true)
-        [[ -n $window ]] && break
-        sleep 0.1
-    done
+    window=$(DISPLAY=$app_display find_window '^Form1$')
     [[ -n $window ]] || fail "no window named Form1 appeared: $(cat "$workdir/app-$session.log")"
+    wait_until 30 framed || fail "$session did not frame the window: $(tail -5 "$workdir/$session.log")"
     DISPLAY=$app_display xprop -id "$window" _NET_FRAME_EXTENTS | grep -q 'not found' ||
         fail "the window manager reports the frame, so this session tests nothing"
-    sleep 1
 
     # The row ends at 361 and 105 (72 + 289, 80 + 25).
+    wait_until 10 client_at_least 361 105 || true # checked, with its message, just below
     collapsed=$(check_client collapsed 361 105)
     DISPLAY=$screen_display import -window root "$out/frames-collapsed-$session.png"
     # "Действия", until it takes: the first click may only give the focus.
     # A loaded machine may take a while to answer each click.
     for _ in 1 2 3; do
         click_at 268 52
-        for _ in $(seq 1 30); do
-            (($(client_value Height) > 150)) && break 2
-            sleep 0.1
-        done
+        wait_until 3 client_at_least 1 151 && break
     done
-    sleep 0.5
     # "Сохранить в файл" ends at 369 (256 + 113), the log at 321 (216 + 105).
+    wait_until 10 client_at_least 369 321 || true # checked, with its message, just below
     expanded=$(check_client expanded 369 321)
     DISPLAY=$screen_display import -window root "$out/frames-expanded-$session.png"
     kill -0 "$app_pid" 2>/dev/null || fail "sortdemo exited: $(cat "$workdir/app-$session.log")"

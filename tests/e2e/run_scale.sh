@@ -8,29 +8,11 @@ set -euo pipefail
 
 binary=$1
 
-workdir=$(mktemp -d)
-chmod 700 "$workdir"
-pids=()
-stop_all() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    pids=()
-}
-trap 'stop_all; rm -rf "$workdir"' EXIT
-
-fail() {
-    echo "e2e scale: FAIL (scale $scale): $*" >&2
-    exit 1
-}
-
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-export XDG_RUNTIME_DIR="$workdir"
-export XDG_CONFIG_HOME="$workdir/config"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-
+test_name="e2e scale"
 scale=none
-# shellcheck source=xserver.sh
-source "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
+# shellcheck source=common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+describe_case() { echo "scale $scale"; }
 start_xvfb_display 1600x1400x24 "$workdir/xvfb.log"
 export DISPLAY=$xvfb_display
 start_openbox_on_display "$workdir/openbox.log"
@@ -43,13 +25,8 @@ outer_size() {
     echo "$(($(client_value Width) + left + right)) $(($(client_value Height) + top + bottom))"
 }
 
-wait_for_outer() {
-    for _ in $(seq 1 50); do
-        [[ $(outer_size 2>/dev/null) == "$1" ]] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+outer_is() { [[ $(outer_size 2>/dev/null) == "$1" ]]; }
+wait_for_outer() { wait_until 10 outer_is "$1"; }
 
 # A design length times the scale, rounded half up once.
 scaled() { awk -v n="$1" -v s="$scale" 'BEGIN { printf "%d", n * s + 0.5 }'; }
@@ -58,12 +35,7 @@ for scale in 1.5 2 1.25; do
     QT_SCALE_FACTOR=$scale "$binary" >"$workdir/app.log" 2>&1 &
     app_pid=$!
     pids+=("$app_pid")
-    window=""
-    for _ in $(seq 1 100); do
-        window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -1 || true)
-        [[ -n $window ]] && break
-        sleep 0.1
-    done
+    window=$(find_window '^Form1$')
     [[ -n $window ]] || fail "no window named Form1 appeared: $(cat "$workdir/app.log")"
 
     want="$(scaled 396) $(scaled 150)"
@@ -73,7 +45,7 @@ for scale in 1.5 2 1.25; do
     for _ in 1 2 3; do
         xdotool mousemove --sync $(($(client_value 'Absolute upper-left X') + $(scaled 268))) \
             $(($(client_value 'Absolute upper-left Y') + $(scaled 52))) click 1
-        wait_for_outer "$want" && break
+        wait_until 3 outer_is "$want" && break
     done
     wait_for_outer "$want" || fail "expanded: outer $(outer_size), not $want"
     echo "e2e scale: $scale: outer collapsed $(scaled 396) x $(scaled 150), expanded $(outer_size | tr ' ' x)"

@@ -14,30 +14,14 @@ set -euo pipefail
 binary=$1
 qt_plugins=$2
 qt_translations=$3
-workdir=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "wayland: FAIL ($case): $*" >&2
-    exit 1
-}
-
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-export XDG_RUNTIME_DIR="$workdir/runtime"
-export XDG_CONFIG_HOME="$workdir/config"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM QT_QPA_PLATFORM_PLUGIN_PATH WAYLAND_DISPLAY DISPLAY XDG_SESSION_TYPE
+test_name=wayland
 case=setup
-
-# shellcheck source=xserver.sh
-source "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
+# shellcheck source=common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+describe_case() { echo "$case"; }
+# weston and XWayland go on a moment after they are told to end.
+trap 'stop_all; wait 2>/dev/null || true; rm -rf "$workdir"' EXIT
+unset QT_QPA_PLATFORM_PLUGIN_PATH DISPLAY XDG_SESSION_TYPE
 start_xvfb() {
     start_xvfb_display 1024x768x24 "$workdir/xvfb.log"
 }
@@ -51,11 +35,7 @@ start_weston() {
     weston --backend=headless-backend.so --socket="$socket" --width=1024 --height=768 --idle-time=0 "$@" \
         >"$log" 2>&1 &
     pids+=($!)
-    for _ in $(seq 1 100); do
-        [[ -S $XDG_RUNTIME_DIR/$socket ]] && { [[ $* != *--xwayland* ]] || grep -q 'xserver listening' "$log"; } &&
-            break
-        sleep 0.1
-    done
+    wait_until 30 weston_ready "$socket" "$log" "$@" || true # what is missing is told just below
     if [[ ! -S $XDG_RUNTIME_DIR/$socket ]]; then
         echo "wayland: SKIP: weston's headless backend does not start on this machine:" >&2
         cat "$log" >&2
@@ -63,6 +43,14 @@ start_weston() {
     fi
     xwayland_display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$log" | tail -1)
     [[ $* != *--xwayland* || -n $xwayland_display ]] || fail "weston's XWayland did not start: $(cat "$log")"
+}
+
+# Whether weston listens on socket $1 (logging to $2) and, when its further
+# arguments hold --xwayland, its XWayland too.
+weston_ready() {
+    local socket=$1 log=$2
+    shift 2
+    [[ -S $XDG_RUNTIME_DIR/$socket ]] && { [[ $* != *--xwayland* ]] || grep -q 'xserver listening' "$log"; }
 }
 
 # Starts sortdemo ($program) with the environment given as arguments
@@ -78,16 +66,8 @@ stop_app() {
     wait "$app_pid" 2>/dev/null || true
 }
 
-# The X window named Form1 on display $1, or nothing within five seconds.
-find_x_window() {
-    local found=""
-    for _ in $(seq 1 50); do
-        found=$(DISPLAY=$1 xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -1 || true)
-        [[ -n $found ]] && break
-        sleep 0.1
-    done
-    echo "$found"
-}
+# The X window named Form1 on display $1, or nothing.
+find_x_window() { DISPLAY=$1 find_window '^Form1$'; }
 
 # x y width height of the window $2 on display $1 with its frame.
 outer_geometry() {
@@ -100,6 +80,8 @@ outer_geometry() {
         "$(($(value Width) + left + right)) $(($(value Height) + top + bottom))"
 }
 
+outer_is() { [[ $(outer_geometry "$1" "$2") == "$3" ]]; }
+
 # The program on X display $1: its window appears (so Qt took X11), the
 # outer geometry is $2 when given, and nothing is printed on either stream.
 expect_x11() {
@@ -107,16 +89,12 @@ expect_x11() {
     window=$(find_x_window "$display")
     [[ -n $window ]] || fail "no X window appeared on $display (Qt did not take X11): $(cat "$workdir/app-$case.err")"
     if [[ -n $want ]]; then
-        for _ in $(seq 1 50); do
-            geometry=$(outer_geometry "$display" "$window")
-            [[ $geometry == "$want" ]] && break
-            sleep 0.1
-        done
-        [[ $geometry == "$want" ]] || fail "outer x y width height $geometry, not $want"
-    else
-        geometry=$(outer_geometry "$display" "$window")
+        wait_until 10 outer_is "$display" "$window" "$want" || true # told just below
     fi
-    sleep 0.5
+    geometry=$(outer_geometry "$display" "$window")
+    [[ -z $want || $geometry == "$want" ]] || fail "outer x y width height $geometry, not $want"
+    # It runs on once it waits in its event loop, and has printed nothing.
+    wait_until 30 running_on_plugin "$app_pid" xcb || fail "sortdemo did not settle on xcb"
     kill -0 "$app_pid" 2>/dev/null || fail "sortdemo exited: $(cat "$workdir/app-$case.err")"
     [[ ! -s $workdir/app-$case.err && ! -s $workdir/app-$case.log ]] ||
         fail "sortdemo printed: $(cat "$workdir/app-$case.log" "$workdir/app-$case.err")"
@@ -126,13 +104,10 @@ expect_x11() {
 # The program on Wayland: libwayland's protocol log (WAYLAND_DEBUG=client, on
 # the error stream) shows the window made and titled Form1, and it runs on.
 expect_wayland() {
-    local made=""
-    for _ in $(seq 1 50); do
-        grep -q 'xdg_toplevel@[0-9]*\.set_title("Form1")' "$workdir/app-$case.err" && made=yes && break
-        sleep 0.1
-    done
-    [[ -n $made ]] || fail "no Wayland window titled Form1 was made: $(grep -v '^\[' "$workdir/app-$case.err" | head -20)"
-    sleep 0.5
+    wait_until 30 grep -q 'xdg_toplevel@[0-9]*\.set_title("Form1")' "$workdir/app-$case.err" ||
+        fail "no Wayland window titled Form1 was made: $(grep -v '^\[' "$workdir/app-$case.err" | head -20)"
+    wait_until 30 running_on_plugin "$app_pid" wayland ||
+        fail "sortdemo did not settle on Wayland: $(grep -v '^\[' "$workdir/app-$case.err" | head -20)"
     kill -0 "$app_pid" 2>/dev/null || fail "sortdemo exited: $(grep -v '^\[' "$workdir/app-$case.err" | head -20)"
     echo "wayland: $case: platform wayland, window made"
 }

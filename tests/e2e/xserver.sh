@@ -1,13 +1,15 @@
-# The X servers of the end-to-end tests, sourced by their scripts. A script
+# The X servers of the end-to-end tests, sourced through common.sh. A script
 # that sources this keeps the pids it starts in its array `pids` (to end them
 # when it exits) and defines fail MESSAGE.
 
 # Starts Xvfb with a screen of SIZE (WIDTHxHEIGHTxDEPTH) on a display it picks
-# itself, logging to LOG, and sets xvfb_display to that display (":N").
+# itself, logging to LOG, and sets xvfb_display to that display (":N"). It
+# does not reset when its last client goes: a program started right after
+# another has ended would meet the server resetting and could not connect.
 start_xvfb_display() {
     local size=$1 log=$2 displayfd display=""
     exec {displayfd}<> <(:)
-    Xvfb -displayfd "$displayfd" -screen 0 "$size" -nolisten tcp >"$log" 2>&1 &
+    Xvfb -displayfd "$displayfd" -screen 0 "$size" -nolisten tcp -noreset >"$log" 2>&1 &
     pids+=($!)
     # A loaded machine may take a while.
     for _ in $(seq 1 300); do

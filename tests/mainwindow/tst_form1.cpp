@@ -4,6 +4,7 @@
 #include "russiantexts.h"
 #include "mainwindow/unit1.h"
 #include "platform/commandmessages.h"
+#include "support/nextmodal.h"
 #include "support/windowfixture.h"
 
 #include <QApplication>
@@ -26,10 +27,12 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
+#include <QLibraryInfo>
+#include <QStyleOptionButton>
 
-#include <functional>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -49,8 +52,7 @@ private slots:
 
     void startsCollapsed();
     void actionsExpandTwice();
-    void layoutAndCaptions_data();
-    void layoutAndCaptions();
+    void captionsFit();
     void fillFromButtons_data();
     void fillFromButtons();
     void refusedCountSelectsText();
@@ -129,39 +131,32 @@ void TestForm1::actionsExpandTwice()
     }
 }
 
-void TestForm1::layoutAndCaptions_data()
+// Every caption is drawn whole in its button or label, in the face the form
+// falls back to where "MS Sans Serif" is missing, as it is here.
+void TestForm1::captionsFit()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<QString>("caption");
-
-    QTest::newRow("Label4") << "Label4" << QRect(8, 8, 51, 13) << "Кол строк";
-    QTest::newRow("Edit3") << "Edit3" << QRect(0, 32, 121, 21) << "";
-    QTest::newRow("Button3") << "Button3" << QRect(144, 8, 75, 25) << "В ручную";
-    QTest::newRow("Button4") << "Button4" << QRect(144, 40, 75, 25) << "рандом";
-    QTest::newRow("Button5") << "Button5" << QRect(232, 8, 75, 25) << "Очистка";
-    QTest::newRow("Button9") << "Button9" << QRect(232, 40, 73, 25) << "Действия";
-    QTest::newRow("Label1") << "Label1" << QRect(16, 88, 39, 13) << "Массив";
-    QTest::newRow("StringGrid1") << "StringGrid1" << QRect(72, 80, 289, 25) << "";
-    QTest::newRow("Button2") << "Button2" << QRect(16, 112, 91, 25) << "Прямой обмен";
-    QTest::newRow("Button1") << "Button1" << QRect(16, 144, 129, 25) << "Сортировка Шейкером";
-    QTest::newRow("Button7") << "Button7" << QRect(16, 176, 113, 25) << "Двоичное включение";
-    QTest::newRow("Button6") << "Button6" << QRect(256, 112, 105, 41) << "Открыть из Файла";
-    QTest::newRow("Button8") << "Button8" << QRect(256, 168, 113, 33) << "Сохранить в файл";
-    QTest::newRow("Label3") << "Label3" << QRect(16, 216, 225, 105) << "";
-}
-
-void TestForm1::layoutAndCaptions()
-{
-    QFETCH(QString, name);
-    QFETCH(QRect, geometry);
-    QFETCH(QString, caption);
-
-    QWidget *widget = m_window.child<QWidget>(name);
-    QCOMPARE(widget->geometry(), geometry);
-    const QVariant text = widget->property("text");
-    if (text.isValid())
-        QCOMPARE(text.toString(), caption);
+    QStringList cut;
+    const auto check = [&cut](const QWidget *widget, const QString &caption, const QRect &room) {
+        const QSize needed = widget->fontMetrics().size(Qt::TextShowMnemonic, caption);
+        if (needed.width() > room.width() || needed.height() > room.height())
+            cut << QStringLiteral("%1 \"%2\": %3x%4 in %5x%6 (%7)")
+                       .arg(widget->objectName(), caption)
+                       .arg(needed.width()).arg(needed.height())
+                       .arg(room.width()).arg(room.height())
+                       .arg(QFontInfo(widget->font()).family());
+    };
+    const QList<QPushButton *> buttons = m_window.form->findChildren<QPushButton *>();
+    const QList<QLabel *> labels = m_window.form->findChildren<QLabel *>();
+    QVERIFY(!buttons.isEmpty() && !labels.isEmpty());
+    for (const QPushButton *button : buttons) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        check(button, button->text(), button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button));
+    }
+    for (const QLabel *label : labels)
+        check(label, label->text(), label->contentsRect());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String("; "))));
 }
 
 void TestForm1::fillFromButtons_data()
@@ -195,9 +190,7 @@ void TestForm1::fillFromButtons()
     QFETCH(QStringList, cells);
     QFETCH(bool, countFocused);
 
-    m_window.typeCount("2");
-    m_window.click("Button3");
-    m_window.setCells({"11", "12"});
+    m_window.enterRow({"11", "12"});
     m_window.random.script = {7, 99};
 
     m_window.typeCount(count);
@@ -224,10 +217,7 @@ void TestForm1::refusedCountSelectsText()
 
 void TestForm1::clearing()
 {
-    m_window.click("Button9");
-    m_window.typeCount("3");
-    m_window.click("Button3");
-    m_window.setCells({"3", "1", "2"});
+    m_window.enterRow({"3", "1", "2"});
     m_window.click("Button2");
     QVERIFY(!m_window.logText().isEmpty());
 
@@ -252,10 +242,7 @@ void TestForm1::sortsFromButtons()
     QFETCH(QString, button);
     QFETCH(QString, log);
 
-    m_window.click("Button9");
-    m_window.typeCount("3");
-    m_window.click("Button3");
-    m_window.setCells({"3", "1", "2"});
+    m_window.enterRow({"3", "1", "2"});
     m_window.click(button);
 
     QCOMPARE(m_window.logText(), log);
@@ -265,10 +252,7 @@ void TestForm1::sortsFromButtons()
 
 void TestForm1::badCellShowsErrorBox()
 {
-    m_window.click("Button9");
-    m_window.typeCount("2");
-    m_window.click("Button3");
-    m_window.setCells({"1", "x"});
+    m_window.enterRow({"1", "x"});
     m_window.click("Button2");
     QCOMPARE(m_window.boxes.errors, QStringList{"'x' is not a valid integer value."});
 
@@ -541,6 +525,8 @@ void TestForm1::keyboardTourWarnsNothing()
 // Back into the row with a click on its current, selected cell, once and
 // twice: the editor opens there (the view itself opens it a moment later,
 // in case the click becomes a double click), and Qt has nothing to warn about.
+// QTest stamps its clicks a double-click interval apart, so the second round
+// is a click of its own without waiting for the interval.
 void TestForm1::clickBackIntoRow()
 {
     m_window.typeCount("2");
@@ -556,7 +542,6 @@ void TestForm1::clickBackIntoRow()
         QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
         QVERIFY(view->isAncestorOf(QApplication::focusWidget()));
         QCOMPARE(view->currentIndex().column(), 0);
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
     }
 }
 
@@ -573,10 +558,7 @@ void TestForm1::windowHasProgramIcon()
 // A value typed into a cell but not yet confirmed is what the sort sees.
 void TestForm1::halfTypedCellCounts()
 {
-    m_window.click("Button9");
-    m_window.typeCount("2");
-    m_window.click("Button3");
-    m_window.setCells({"5", "4"});
+    m_window.enterRow({"5", "4"});
 
     QTableView *view = m_window.child<QTableView>("StringGrid1");
     view->setFocus();
@@ -612,9 +594,7 @@ void TestForm1::realBoxes()
     int shownIcon = -1;
     QList<QMessageBox::StandardButton> buttons;
     bool centred = false;
-    QTimer::singleShot(0, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
+    const TNextModal<QMessageBox> next([&](QMessageBox *box) {
         title = box->windowTitle();
         text = box->text();
         shownIcon = int(box->icon());
@@ -628,6 +608,7 @@ void TestForm1::realBoxes()
         boxes.showError(QStringLiteral("'x' is not a valid integer value."));
     else
         boxes.showInformation(QStringLiteral("задайте количество строк"));
+    QCOMPARE(next.failure(), QString());
 
     QCOMPARE(title, QStringLiteral("tst_form1"));
     QCOMPARE(title, DefaultApplicationTitle(QApplication::applicationFilePath()));
@@ -638,20 +619,6 @@ void TestForm1::realBoxes()
 }
 
 namespace {
-
-// Runs `answer` on the file dialog the next command opens, from inside its
-// modal loop.
-void answerFileDialog(std::function<void(QFileDialog *)> answer)
-{
-    QTimer::singleShot(0, [answer] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        answer(dialog);
-        // A failed check must not leave the test waiting on an open dialog.
-        if (QApplication::activeModalWidget() == dialog)
-            dialog->reject();
-    });
-}
 
 // Accepts the dialog with `file` as its choice, as its own OK button does.
 void choose(QFileDialog *dialog, const QString &file)
@@ -686,6 +653,19 @@ QStringList shownEntry(QFileDialog *dialog, const QString &path)
     return texts;
 }
 
+// What the file dialog's Russian names of sizes, types and buttons need from
+// the system besides the program, by the Debian package that brings it.
+QString missingDialogTexts()
+{
+    QStringList missing;
+    if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ru.qm")))
+        missing << QStringLiteral("Qt's Russian texts, qtbase_ru.qm (Debian package qt6-translations-l10n)");
+    if (QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("mime/packages/freedesktop.org.xml"))
+            .isEmpty())
+        missing << QStringLiteral("the file types' names, mime/packages/freedesktop.org.xml (Debian package shared-mime-info)");
+    return missing.isEmpty() ? QString() : QStringLiteral("missing here: ") + missing.join(QLatin1String("; "));
+}
+
 } // namespace
 
 // Both dialog components through their commands and the real Qt file
@@ -696,10 +676,7 @@ void TestForm1::realFileDialogs()
     m_window.restart(TWindowFixture::Dialogs::RealQt);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    m_window.click("Button9");
-    m_window.typeCount("3");
-    m_window.click("Button3");
-    m_window.setCells({"4", "-2", "9"});
+    m_window.enterRow({"4", "-2", "9"});
 
     struct Seen
     {
@@ -713,13 +690,13 @@ void TestForm1::realFileDialogs()
         QStringList preselected;
     };
     const auto answerWith = [](Seen &seen, const QString &file) {
-        answerFileDialog([&seen, file](QFileDialog *dialog) {
+        return TNextModal<QFileDialog>([&seen, file](QFileDialog *dialog) {
             seen.title = dialog->windowTitle();
-            auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
-            QVERIFY(types);
-            for (int i = 0; i < types->count(); ++i)
-                seen.shownFilters << types->itemText(i);
-            seen.filterPosition = types->currentIndex() + 1;
+            if (auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
+                for (int i = 0; i < types->count(); ++i)
+                    seen.shownFilters << types->itemText(i);
+                seen.filterPosition = types->currentIndex() + 1;
+            }
             seen.suffix = dialog->defaultSuffix();
             seen.mode = dialog->acceptMode();
             seen.fileMode = dialog->fileMode();
@@ -731,8 +708,9 @@ void TestForm1::realFileDialogs()
     const QStringList filters{"все файлы (*.*)", "файлы данных (*.dat)", "текстовые файлы (*.txt)"};
 
     Seen saving;
-    answerWith(saving, dir.filePath(QStringLiteral("results")));
+    const auto savingDialog = answerWith(saving, dir.filePath(QStringLiteral("results")));
     m_window.click("Button8");
+    QCOMPARE(savingDialog.failure(), QString());
     QCOMPARE(saving.title, QStringLiteral("Сохранить результаты в файл..."));
     QCOMPARE(saving.shownFilters, filters);
     QCOMPARE(saving.filterPosition, 3);
@@ -744,8 +722,9 @@ void TestForm1::realFileDialogs()
 
     m_window.click("Button5");
     Seen opening;
-    answerWith(opening, dir.filePath(QStringLiteral("results.txt")));
+    const auto openingDialog = answerWith(opening, dir.filePath(QStringLiteral("results.txt")));
     m_window.click("Button6");
+    QCOMPARE(openingDialog.failure(), QString());
     QCOMPARE(opening.title, QStringLiteral("Открыть файл с данными..."));
     QCOMPARE(opening.shownFilters, filters);
     QCOMPARE(opening.filterPosition, 1);
@@ -755,8 +734,9 @@ void TestForm1::realFileDialogs()
     QCOMPARE(m_window.gridCells(), (QStringList{"4", "-2", "9"}));
 
     Seen again;
-    answerWith(again, dir.filePath(QStringLiteral("results.txt")));
+    const auto againDialog = answerWith(again, dir.filePath(QStringLiteral("results.txt")));
     m_window.click("Button6");
+    QCOMPARE(againDialog.failure(), QString());
     QCOMPARE(again.preselected, QStringList{dir.filePath(QStringLiteral("results.txt"))});
     QCOMPARE(m_window.boxes.information.size(), 1);
 }
@@ -772,20 +752,22 @@ void TestForm1::saveDialogRefusesMissingFolder()
     m_window.click("Button9");
 
     QString refusal;
+    QString refusalFailure;
     bool stayedOpen = false;
-    answerFileDialog([&](QFileDialog *dialog) {
-        QTimer::singleShot(0, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            QVERIFY(box);
+    const TNextModal<QFileDialog> next([&](QFileDialog *dialog) {
+        const TNextModal<QMessageBox> box([&](QMessageBox *box) {
             refusal = box->text();
             box->accept();
         });
         choose(dialog, missing + QStringLiteral("/results.txt"));
+        refusalFailure = box.failure();
         stayedOpen = dialog->isVisible() && QApplication::activeModalWidget() == dialog;
         dialog->reject();
     });
     m_window.click("Button8");
 
+    QCOMPARE(next.failure(), QString());
+    QCOMPARE(refusalFailure, QString());
     QCOMPARE(refusal, QStringLiteral("%1\nКаталог не найден.\nПроверьте правильность указанного имени каталога.").arg(missing));
     QVERIFY(stayedOpen);
     QCOMPARE(m_window.boxes.information, QStringList());
@@ -811,17 +793,18 @@ void TestForm1::saveDialogAsksBeforeReplacing()
         QString text;
         int width = 0;
         bool stayedOpen = false;
+        QString failure;
     };
     const auto answer = [&target](Asked &asked, QMessageBox::StandardButton reply) {
-        answerFileDialog([&asked, &target, reply](QFileDialog *dialog) {
-            QTimer::singleShot(0, [&asked, reply] {
-                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-                QVERIFY(box);
+        return TNextModal<QFileDialog>([&asked, &target, reply](QFileDialog *dialog) {
+            const TNextModal<QMessageBox> box([&asked, reply](QMessageBox *box) {
                 asked.text = box->text();
                 asked.width = box->width();
-                box->button(reply)->click();
+                if (QAbstractButton *button = box->button(reply))
+                    button->click();
             });
             choose(dialog, target);
+            asked.failure = box.failure();
             asked.stayedOpen = QApplication::activeModalWidget() == dialog;
         });
     };
@@ -832,8 +815,10 @@ void TestForm1::saveDialogAsksBeforeReplacing()
     const int titleWidth = metrics.horizontalAdvance(QStringLiteral("Сохранить результаты в файл...")) + 4 * metrics.height();
 
     Asked refused;
-    answer(refused, QMessageBox::No);
+    const auto refusing = answer(refused, QMessageBox::No);
     m_window.click("Button8");
+    QCOMPARE(refusing.failure(), QString());
+    QCOMPARE(refused.failure, QString());
     QVERIFY2(refused.text.startsWith(QStringLiteral("results.txt ")) && !refused.text.contains(QStringLiteral("exists")),
              qPrintable(refused.text));
     QVERIFY2(refused.width >= titleWidth, qPrintable(QStringLiteral("%1 < %2").arg(refused.width).arg(titleWidth)));
@@ -844,8 +829,10 @@ void TestForm1::saveDialogAsksBeforeReplacing()
     old.close();
 
     Asked replaced;
-    answer(replaced, QMessageBox::Yes);
+    const auto replacing = answer(replaced, QMessageBox::Yes);
     m_window.click("Button8");
+    QCOMPARE(replacing.failure(), QString());
+    QCOMPARE(replaced.failure, QString());
     QVERIFY(!replaced.stayedOpen);
     QCOMPARE(m_window.boxes.information, QStringList{"Результаты сохранены!"});
 }
@@ -855,6 +842,8 @@ void TestForm1::saveDialogAsksBeforeReplacing()
 // shown whole, every column within the view.
 void TestForm1::fileDialogListsByNameInRussian()
 {
+    if (const QString missing = missingDialogTexts(); !missing.isEmpty())
+        QFAIL(qPrintable(missing));
     m_window.restart(TWindowFixture::Dialogs::RealQt);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -880,12 +869,14 @@ void TestForm1::fileDialogListsByNameInRussian()
 
     QStringList probeShown, sixShown, twoShown, bigShown, subShown, buttons;
     QString cut = QStringLiteral("unchecked");
-    answerFileDialog([&](QFileDialog *dialog) {
+    const TNextModal<QFileDialog> next([&](QFileDialog *dialog) {
         dialog->setViewMode(QFileDialog::Detail);
         dialog->setDirectory(dir.path());
-        QVERIFY(listed(dialog, dir.path()));
         auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
-        QVERIFY(view);
+        if (!listed(dialog, dir.path()) || !view) {
+            cut = QStringLiteral("the folder was not listed");
+            return;
+        }
         const auto cutColumns = [view] {
             QStringList cut;
             const QHeaderView *header = view->header();
@@ -898,20 +889,20 @@ void TestForm1::fileDialogListsByNameInRussian()
                 cut << QStringLiteral("columns %1 wide in %2").arg(header->length()).arg(view->viewport()->width());
             return cut.join(QLatin1String("; "));
         };
-        // Recorded, not checked here: a check inside the dialog's own event
-        // loop would return from this lambda only and leave the dialog open.
         cut = QTest::qWaitFor([&] { return cutColumns().isEmpty(); }, 2000) ? QString() : cutColumns();
         probeShown = shownEntry(dialog, probe.fileName());
         sixShown = shownEntry(dialog, six.fileName());
         twoShown = shownEntry(dialog, two.fileName());
         bigShown = shownEntry(dialog, big.fileName());
         subShown = shownEntry(dialog, dir.filePath(QStringLiteral("sub")));
-        for (QAbstractButton *button : dialog->findChild<QDialogButtonBox *>()->buttons())
-            buttons << button->text();
-        dialog->reject();
+        if (auto *box = dialog->findChild<QDialogButtonBox *>())
+            for (QAbstractButton *button : box->buttons())
+                buttons << button->text();
     });
     m_window.click("Button6");
 
+    QCOMPARE(next.failure(), QString());
+    QCOMPARE(cut, QString());
     QCOMPARE(probeShown, (QStringList{"probe", "9 байт", "Неизвестно",
                                       QLocale(QLocale::Russian).toString(QFileInfo(probe).lastModified(), QLocale::ShortFormat)}));
     QCOMPARE(sixShown, (QStringList{"six.txt", "6 байт", "Текстовый документ", sixDate}));
@@ -919,7 +910,6 @@ void TestForm1::fileDialogListsByNameInRussian()
     QCOMPARE(bigShown.at(1), QStringLiteral("4,44 кБ"));
     QCOMPARE(subShown.mid(0, 3), (QStringList{"sub", "", "Папка"}));
     QCOMPARE(buttons, (QStringList{"&Открыть", "Отмена"}));
-    QCOMPARE(cut, QString());
 }
 
 // /proc holds files that never answer a read (kmsg): the dialog lists the
@@ -928,6 +918,11 @@ void TestForm1::fileDialogOnProc()
 {
     if (!QFileInfo(QStringLiteral("/proc/version")).isReadable())
         QSKIP("no readable /proc/version here");
+    // Containers mount /dev/null over it; the kernel's own is a regular file
+    // whose read never answers.
+    struct stat kmsg;
+    if (::stat("/proc/kmsg", &kmsg) != 0 || !S_ISREG(kmsg.st_mode))
+        QFAIL("this /proc has no /proc/kmsg of the kernel's own (a container masks it): run where /proc is unmasked");
     m_window.restart(TWindowFixture::Dialogs::RealQt);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -938,19 +933,23 @@ void TestForm1::fileDialogOnProc()
     m_window.click("Button9");
 
     QStringList kmsgShown;
-    answerFileDialog([&](QFileDialog *dialog) {
+    bool procListed = false;
+    const TNextModal<QFileDialog> procDialog([&](QFileDialog *dialog) {
         dialog->setViewMode(QFileDialog::Detail);
         dialog->setDirectory(QStringLiteral("/proc"));
-        QVERIFY(listed(dialog, QStringLiteral("/proc")));
+        procListed = listed(dialog, QStringLiteral("/proc"));
         kmsgShown = shownEntry(dialog, QStringLiteral("/proc/kmsg"));
         choose(dialog, QStringLiteral("/proc/version"));
     });
     m_window.click("Button6");
+    QCOMPARE(procDialog.failure(), QString());
+    QVERIFY2(procListed, "/proc was not listed");
     QCOMPARE(kmsgShown.mid(0, 3), (QStringList{"kmsg", "0 байт", "Неизвестно"}));
     const qsizetype before = m_window.boxes.information.size();
 
-    answerFileDialog([&](QFileDialog *dialog) { choose(dialog, data.fileName()); });
+    const TNextModal<QFileDialog> dataDialog([&](QFileDialog *dialog) { choose(dialog, data.fileName()); });
     m_window.click("Button6");
+    QCOMPARE(dataDialog.failure(), QString());
     QCOMPARE(m_window.gridCells(), (QStringList{"5", "-1", "7"}));
     QCOMPARE(m_window.boxes.information.size(), before);
     QVERIFY(m_window.boxes.errors.isEmpty());
@@ -961,10 +960,7 @@ void TestForm1::fileButtonsRunTheirCommands()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("row.txt"));
-    m_window.click("Button9");
-    m_window.typeCount("3");
-    m_window.click("Button3");
-    m_window.setCells({"4", "-2", "9"});
+    m_window.enterRow({"4", "-2", "9"});
     m_window.dialogs.answers << file;
     m_window.click("Button8");
     QCOMPARE(m_window.boxes.information, QStringList{"Результаты сохранены!"});

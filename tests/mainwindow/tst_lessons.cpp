@@ -107,15 +107,7 @@ private:
     void click(const QString &button) { m_window.click(button); }
     QAbstractItemModel *grid() const { return m_window.grid(); }
     QStringList gridCells() const { return m_window.gridCells(); }
-    // Count and cells typed in by hand, then the actions shown.
-    void enterRow(const QStringList &cells)
-    {
-        child<QLineEdit>("Edit3")->setText(QString::number(cells.size()));
-        click("Button3");
-        for (int c = 0; c < cells.size(); ++c)
-            grid()->setData(grid()->index(0, c), cells[c]);
-        click("Button9");
-    }
+    void enterRow(const QStringList &cells) const { m_window.enterRow(cells); }
     TLogView *log() const { return m_window.logView(); }
     QString writeFile(const QString &name, const QByteArray &bytes) const
     {
@@ -460,6 +452,7 @@ void TestLessons::textDragStillReachesField()
     const auto data = std::make_unique<QMimeData>();
     data->setText(QStringLiteral("12"));
     QVERIFY(dragAndDrop(data.get(), QStringLiteral("Edit3")));
+    QCOMPARE(child<QLineEdit>("Edit3")->text(), QStringLiteral("12"));
     QVERIFY(m_window.boxes.information.isEmpty());
     QVERIFY(m_window.dialogs.shown.isEmpty());
 }

@@ -3,16 +3,11 @@
 // sorts show their log and its scroll bar. The limit is real (RLIMIT_AS in a
 // child process running the same test, its address space then used up), not
 // a fake allocator.
-#include "mainwindow/logview.h"
-#include "mainwindow/unit1.h"
-#include "support/recorders.h"
+#include "support/windowfixture.h"
 
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QProcess>
-#include <QPushButton>
 #include <QScrollBar>
-#include <QTableView>
 #include <QTest>
 
 #include <sys/resource.h>
@@ -137,51 +132,43 @@ private:
 
 void TestOutOfMemory::sortWithLittleMemory()
 {
-    TRecordingBoxes boxes;
-    TScriptedDialogs dialogs;
-    TScriptedRandom random;
-    TForm1 form(boxes, dialogs, random);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.findChild<QPushButton *>(QStringLiteral("Button9"))->click();
-    auto *count = form.findChild<QLineEdit *>(QStringLiteral("Edit3"));
-    auto *log = form.findChild<TLogView *>(QStringLiteral("Label3"));
-    QAbstractItemModel *grid = form.findChild<QTableView *>(QStringLiteral("StringGrid1"))->model();
-
-    count->setText(QStringLiteral("5000"));
-    form.findChild<QPushButton *>(QStringLiteral("Button3"))->click();
-    for (int c = 0; c < 5000; ++c)
-        grid->setData(grid->index(0, c), QStringLiteral("-2147483648"));
+    TWindowFixture window;
+    window.start();
+    QStringList cells(5000, QStringLiteral("-2147483648"));
+    window.enterRow(cells);
+    TLogView *log = window.logView();
     QCoreApplication::processEvents();
     {
         // Only the command runs with the memory used up: Qt's painting waits
         // for threads that cannot start then.
         const TBallast ballast;
-        form.findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+        window.child<QPushButton>(QStringLiteral("Button2"))->click();
     }
-    QCOMPARE(boxes.errors, QStringList{"недостаточно памяти."});
+    QCOMPARE(window.boxes.errors, QStringList{"недостаточно памяти."});
     QVERIFY(log->log() && log->log()->isEmpty());
     QCOMPARE(log->toolTip(), QString());
-    QCOMPARE(grid->columnCount(), 5000);
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(window.grid()->columnCount(), 5000);
+    QVERIFY(QTest::qWaitForWindowExposed(window.form.get()));
 
     // The window goes on under the same limit: a short sort shows its log,
     // taller than the area, with the scroll bar.
-    count->setText(QStringLiteral("10"));
-    for (int c = 0; c < 10; ++c)
-        grid->setData(grid->index(0, c), QString::number(10 - c));
-    form.findChild<QPushButton *>(QStringLiteral("Button2"))->click();
-    QCOMPARE(boxes.errors.size(), 1);
+    cells.clear();
+    for (int v = 10; v > 0; --v)
+        cells << QString::number(v);
+    window.enterRow(cells);
+    window.click(QStringLiteral("Button2"));
+    QCOMPARE(window.boxes.errors.size(), 1);
     QCOMPARE(log->log()->lineCount(), 11);
     QVERIFY(log->log()->text().startsWith(QStringLiteral(" 1 9 8 7 6 5 4 3 2 10\r")));
     QTRY_VERIFY(log->verticalScrollBar()->isVisible() && log->verticalScrollBar()->maximum() > 0);
     QCOMPARE(log->toolTip(), QStringLiteral("Сравнений: 45, обменов: 9."));
 
     // And the long sort that failed works once there is memory for it.
-    count->setText(QStringLiteral("5000"));
-    form.findChild<QPushButton *>(QStringLiteral("Button2"))->click();
-    QCOMPARE(boxes.errors.size(), 1);
+    window.enterRow(QStringList(5000, QStringLiteral("-2147483648")));
+    window.click(QStringLiteral("Button2"));
+    QCOMPARE(window.boxes.errors.size(), 1);
     QCOMPARE(log->log()->passLineCount(), 4999);
+    window.finish();
 }
 
 QTEST_MAIN(TestOutOfMemory)

@@ -4,6 +4,7 @@
 // details, the box on the screen with its button reachable.
 #include "mainwindow/qtmessageboxes.h"
 #include "platform/boxtexts.h"
+#include "support/nextmodal.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QTextDocument>
 #include <QAbstractTextDocumentLayout>
 #include <QTextLayout>
-#include <QTimer>
 
 namespace {
 
@@ -125,24 +125,21 @@ void TestQtMessageBoxes::longMessageFits()
     QFETCH(int, fewestLines);
 
     TSeenBox seen;
-    QTimer::singleShot(0, this, [&seen] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
+    const TNextModal<QMessageBox> next([&seen](QMessageBox *box) {
         seen.text = box->text();
         seen.details = box->detailedText();
         seen.cutOff = cutOff(box);
         seen.fits = onScreen(box);
         QAbstractButton *ok = box->button(QMessageBox::Ok);
-        QVERIFY(ok);
-        seen.buttonOnScreen = ok->isVisible()
+        seen.buttonOnScreen = ok && ok->isVisible()
                               && box->screen()->availableGeometry().contains(QRect(ok->mapToGlobal(QPoint()), ok->size()));
         QAbstractButton *details = detailsButton(box);
-        QVERIFY(details);
+        if (!details)
+            return;
         details->click();
         QCoreApplication::processEvents();
         seen.fitsWithDetails = onScreen(box);
         seen.cutOffWithDetails = cutOff(box);
-        ok->click();
     });
     TQtMessageBoxes boxes;
     if (error)
@@ -150,6 +147,7 @@ void TestQtMessageBoxes::longMessageFits()
     else
         boxes.showInformation(message);
 
+    QCOMPARE(next.failure(), QString());
     QVERIFY(seen.fits);
     QCOMPARE(seen.cutOff, QString());
     QVERIFY(seen.buttonOnScreen);
@@ -170,17 +168,15 @@ void TestQtMessageBoxes::shortMessageWhole()
     QString text;
     QString details = QStringLiteral("unset");
     int buttons = 0;
-    QTimer::singleShot(0, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
+    const TNextModal<QMessageBox> next([&](QMessageBox *box) {
         text = box->text();
         details = box->detailedText();
         buttons = int(box->buttons().size());
-        box->accept();
     });
     TQtMessageBoxes boxes;
     const QString message = "'" + column(5) + "' is not a valid integer value.";
     boxes.showError(message);
+    QCOMPARE(next.failure(), QString());
     QCOMPARE(text, message);
     QCOMPARE(details, QString());
     QCOMPARE(buttons, 1);
@@ -216,17 +212,15 @@ void TestQtMessageBoxes::exactText()
     QString details = QStringLiteral("unset");
     QString cut = QStringLiteral("unchecked");
     bool fits = false;
-    QTimer::singleShot(0, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
+    const TNextModal<QMessageBox> next([&](QMessageBox *box) {
         text = box->text();
         details = box->detailedText();
         fits = onScreen(box);
         cut = cutOff(box);
-        box->accept();
     });
     TQtMessageBoxes boxes;
     boxes.showInformation(message);
+    QCOMPARE(next.failure(), QString());
     QCOMPARE(text, message);
     QCOMPARE(details, QString()); // nothing left out: OK is the only button
     QVERIFY(fits);
@@ -245,14 +239,12 @@ void TestQtMessageBoxes::rightToLeftValue()
     Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
     bool rightToLeftParagraph = true;
     QList<QString> missing;
-    QTimer::singleShot(0, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
+    const TNextModal<QMessageBox> next([&](QMessageBox *box) {
         text = box->text();
         const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-        QVERIFY(label);
-        const QTextDocument *drawn = label->findChild<QTextDocument *>();
-        QVERIFY(drawn);
+        const QTextDocument *drawn = label ? label->findChild<QTextDocument *>() : nullptr;
+        if (!drawn)
+            return;
         drawnText = drawn->toPlainText();
         direction = drawn->defaultTextOption().textDirection();
         const QTextBlock block = drawn->firstBlock();
@@ -260,10 +252,10 @@ void TestQtMessageBoxes::rightToLeftValue()
         for (const QGlyphRun &run : block.layout()->glyphRuns())
             if (run.glyphIndexes().contains(0))
                 missing << run.rawFont().familyName();
-        box->accept();
     });
     TQtMessageBoxes boxes;
     boxes.showError(message);
+    QCOMPARE(next.failure(), QString());
     QCOMPARE(text, message);
     QCOMPARE(drawnText, BoxDisplayText(message));
     QCOMPARE(direction, Qt::LeftToRight);
@@ -279,15 +271,13 @@ void TestQtMessageBoxes::asWideAsTitle()
     const QString title = QStringLiteral("Сохранить результаты в файл...");
     int width = 0;
     bool fits = false;
-    QTimer::singleShot(0, this, [&] {
-        QWidget *box = QApplication::activeModalWidget();
-        QVERIFY(box);
+    const TNextModal<QMessageBox> next([&](QMessageBox *box) {
         width = box->width();
         fits = onScreen(box);
-        box->close();
     });
     AskInBox(nullptr, QMessageBox::Warning, title, QStringLiteral("a.txt уже существует.\nЗаменить?"),
              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    QCOMPARE(next.failure(), QString());
     QFont bold = QApplication::font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);

@@ -61,7 +61,19 @@ sed 's/^/package: lintian: /' "$work/lintian.log"
 
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work" "$work/root/usr/bin/sortdemo" >"$work/app.log" 2>&1 &
 app_pid=$!
-sleep 2
+# Started once it has Qt's offscreen platform and waits in its event loop;
+# a loaded machine may take a while, a program that cannot start ends.
+started=""
+for _ in $(seq 1 300); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    if grep -q '/libqoffscreen\.so' "/proc/$app_pid/maps" 2>/dev/null &&
+        [[ $(awk '{ print $3 }' "/proc/$app_pid/stat" 2>/dev/null) == S ]]; then
+        started=yes
+        break
+    fi
+    sleep 0.1
+done
+[[ -n $started ]] || fail "the packaged program did not start: $(cat "$work/app.log")"
 kill -0 "$app_pid" 2>/dev/null || fail "the packaged program did not keep running: $(cat "$work/app.log")"
 
 echo "package: $(basename "$deb") ($(stat -c %s "$deb") bytes) installs, validates and starts"

@@ -1,4 +1,5 @@
 #include "platform/textfile.h"
+#include "support/procself.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <clocale>
 #include <cstring>
 #include <fcntl.h>
@@ -35,6 +37,15 @@ template<std::size_t N>
 QByteArray bytes(const char (&text)[N])
 {
     return QByteArray(text, qsizetype(N - 1));
+}
+
+// The bytes this process has had from read calls so far, as the kernel
+// counts them; -1 where /proc does not say.
+qint64 bytesRead()
+{
+    bool ok = false;
+    const qint64 bytes = ProcSelfField(QStringLiteral("io"), "rchar").toLongLong(&ok);
+    return ok ? bytes : -1;
 }
 
 void compareLine(const Line &actual, const Line &expected)
@@ -342,9 +353,19 @@ void TestTextFile::holes()
                  ssize_t(pieces[i].size()));
     QCOMPARE(::ftruncate(fd, off_t(size)), 0);
 
+    const qint64 before = bytesRead();
+    QVERIFY2(before >= 0, "no rchar in /proc/self/io: this kernel does not count the bytes read");
     Line checked;
     QCOMPARE(CheckNumberFile(path, &checked), TextFileOk);
+    const qint64 read = bytesRead() - before;
     compareLine(checked, line);
+    // Each piece of data is read in at most two buffers or blocks, whichever
+    // is larger (it may cross the end of one); the holes are not read at all.
+    struct stat info;
+    QCOMPARE(::fstat(fd, &info), 0);
+    const qint64 allowed = 2 * std::max(qint64(TTextFile::BufferSize), qint64(info.st_blksize)) * pieces.size();
+    QVERIFY2(read <= allowed, qPrintable(QStringLiteral("%1 bytes read of a file of %2, more than %3")
+                                             .arg(read).arg(size).arg(allowed)));
 }
 
 // A regular file whose read would wait for ever: the trace pipe of a fresh

@@ -106,6 +106,16 @@ public:
             grid()->setData(grid()->index(0, c), cells[c]);
     }
 
+    // A row entered by hand, as a pupil does: the count typed, "В ручную"
+    // clicked, the cells filled in; then the actions shown.
+    void enterRow(const QStringList &cells) const
+    {
+        typeCount(QString::number(cells.size()));
+        click(QStringLiteral("Button3"));
+        setCells(cells);
+        click(QStringLiteral("Button9"));
+    }
+
     TLogView *logView() const { return child<TLogView>(QStringLiteral("Label3")); }
     // The log's text as the view serves it to assistive technology and to a
     // copy: line breaks as line feeds.

@@ -1,0 +1,92 @@
+# shellcheck shell=bash
+# What every end-to-end script starts from, sourced by each after it sets
+# test_name: a private work folder, removed at exit; the processes it starts,
+# kept in `pids` and ended at exit (stop_all ends them sooner); fail MESSAGE,
+# which names the case a script's describe_case prints; an environment of the
+# machine's default locale with the program's settings kept in the work
+# folder; and waits that poll for a state until a deadline.
+# It also sources xserver.sh, the X servers the scripts start.
+
+workdir=$(mktemp -d)
+chmod 700 "$workdir"
+pids=()
+stop_all() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    pids=()
+}
+trap 'stop_all; rm -rf "$workdir"' EXIT
+
+# Prints the case that runs, for fail's message; a script redefines it.
+describe_case() { :; }
+
+fail() {
+    local where
+    where=$(describe_case)
+    echo "${test_name:-e2e}: FAIL${where:+ ($where)}: $*" >&2
+    exit 1
+}
+
+# The machine's default locale: the program's texts must be Russian all the
+# same. The dialogs remember folders in the user's configuration: the test's
+# are kept apart.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+export XDG_RUNTIME_DIR="$workdir"
+export XDG_CONFIG_HOME="$workdir/config"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+# Runs COMMAND with its arguments every tenth of a second until it succeeds,
+# for up to SECONDS; returns 1 if it never did. The deadlines are generous:
+# the tests share a loaded machine of two cores.
+wait_until() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+# Whether the X window is mapped and viewable.
+viewable() { [[ $(xwininfo -id "$1" 2>/dev/null) == *'Map State: IsViewable'* ]]; }
+
+# Whether a window's drawing has settled: two looks a moment apart agree.
+drawing_settled() {
+    local first
+    first=$(import -window "$1" -depth 8 rgb:- | md5sum)
+    sleep 0.2
+    [[ $(import -window "$1" -depth 8 rgb:- | md5sum) == "$first" ]]
+}
+
+# Whether a visible window's name matches the pattern.
+window_shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+window_gone() { ! window_shown "$1"; }
+
+# Answers the shown window WINDOW, named by PATTERN, with KEY as a person
+# would: gives it the focus, presses the key and waits until no window of
+# that name shows; returns 1 if one still does.
+answer_window() {
+    local window=$1 pattern=$2 key=$3
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    xdotool key "$key"
+    wait_until 30 window_gone "$pattern"
+}
+
+# The first visible window whose name matches the pattern, once there is one
+# (empty after 30 seconds without).
+find_window() {
+    wait_until 30 window_shown "$1" || return 0
+    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true
+}
+
+# Whether the process PID has loaded its platform plugin NAME (offscreen,
+# xcb, wayland) and waits in its event loop.
+running_on_plugin() {
+    local pid=$1 plugin=$2
+    grep -q "/libq${plugin}[^/]*\\.so" "/proc/$pid/maps" 2>/dev/null &&
+        [[ $(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null) == S ]]
+}
+
+# shellcheck source=xserver.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
