@@ -90,6 +90,7 @@ public:
         // Selectable text is drawn from a text document, which is where the
         // paragraph's direction and the user text's isolation are set.
         label()->setTextInteractionFlags(label()->textInteractionFlags() | Qt::TextSelectableByMouse);
+        label()->installEventFilter(this);
         const QRect area = availableArea();
         m_maxLines = std::max(1, (area.height() - kTitleBarAllowance - kChromeGuess - kDetailsGuess)
                                      / fontMetrics().lineSpacing());
@@ -172,30 +173,49 @@ private:
     }
 
     // Qt sizes the box for its text; it is widened to its title and never
-    // made wider than the screen. Each time Qt lays the label out anew it
-    // wraps at word boundaries only, so that a word wider than the box (a
-    // long file name, a long number) would run past its edge: the label's
-    // document is set to break such a word anywhere, and to run left to
-    // right, and the height is measured again.
+    // made wider than the screen, and its height is measured for the label's
+    // own wrapping.
     void fit()
     {
         m_fitting = true;
         const int wanted = std::min(std::max(width(), titleWidth()), availableArea().width() - sideBorders());
-        QLabel *shown = label();
-        shown->heightForWidth(std::max(1, shown->width())); // has Qt's own layout of the label done first
-        if (QTextDocument *document = shown->findChild<QTextDocument *>()) {
-            QTextOption option = document->defaultTextOption();
-            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            option.setTextDirection(Qt::LeftToRight);
-            document->setDefaultTextOption(option);
-            shown->updateGeometry(); // the layout keeps the label's heights until told
-        }
+        if (keepOwnWrapping())
+            label()->updateGeometry(); // the layout keeps the label's heights until told
         layout()->invalidate();
         layout()->activate();
         const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(wanted)
                                                          : layout()->totalMinimumSize().height();
         setFixedSize(wanted, height);
         m_fitting = false;
+    }
+
+    // Each time Qt lays the label out anew, up to its painting, it wraps at
+    // word boundaries only, so that a word wider than the box (a long file
+    // name, a long number) would run past its edge: the label's document is
+    // set again to break such a word anywhere, and to run left to right.
+    // True where the label has a document.
+    bool keepOwnWrapping() const
+    {
+        QLabel *shown = label();
+        shown->heightForWidth(std::max(1, shown->width())); // has Qt's own pending layout of the label done first
+        QTextDocument *document = shown->findChild<QTextDocument *>();
+        if (!document)
+            return false;
+        QTextOption option = document->defaultTextOption();
+        if (option.wrapMode() != QTextOption::WrapAtWordBoundaryOrAnywhere
+            || option.textDirection() != Qt::LeftToRight) {
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            option.setTextDirection(Qt::LeftToRight);
+            document->setDefaultTextOption(option);
+        }
+        return true;
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == label() && event->type() == QEvent::Paint)
+            keepOwnWrapping();
+        return QMessageBox::eventFilter(watched, event);
     }
 
     void refit()

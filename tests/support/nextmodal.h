@@ -31,9 +31,10 @@ public:
         state->failure = QStringLiteral("no modal %1 came").arg(QString::fromLatin1(T::staticMetaObject.className()));
         QObject::connect(&state->poll, &QTimer::timeout, &state->poll, [state] { state->look(); });
         state->poll.setInterval(10);
-        // The first look comes with the first event the window's loop serves,
-        // as the window was just shown; until a window comes, a poll looks.
-        QTimer::singleShot(0, &state->poll, [state] { state->look(); });
+        // The window is looked at once its loop has served the events its
+        // showing posts (layout, polish, the first paint), as the user first
+        // sees it; until a window comes, the poll looks again.
+        state->poll.start();
     }
 
     // Empty once the window came and was answered; otherwise what went wrong.
@@ -54,8 +55,6 @@ private:
             if (!shown || shown == before) {
                 if (deadline.hasExpired())
                     poll.stop();
-                else if (!poll.isActive())
-                    poll.start();
                 return;
             }
             poll.stop();
