@@ -88,10 +88,6 @@ enum class Medium { FullDisk, FileSizeLimit };
 Q_DECLARE_METATYPE(Box)
 Q_DECLARE_METATYPE(Medium)
 
-namespace {
-
-} // namespace
-
 class TestDataFiles : public QObject
 {
     Q_OBJECT
