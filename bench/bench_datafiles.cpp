@@ -4,6 +4,7 @@
 // first line. The open must answer well under a second for both.
 #include "datafiles/datafiles.h"
 #include "platform/countlimit.h"
+#include "ratio_reporter.h"
 #include "sorting/sorts.h"
 #include "support/filecommands.h"
 #include "support/procself.h"
@@ -13,8 +14,6 @@
 #include <QRandomGenerator>
 #include <QStringList>
 #include <QTemporaryDir>
-
-#include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -91,8 +90,8 @@ void BM_WriteSameBytes5000(benchmark::State &state)
     const QByteArray temporary = target + ".tmp";
     for (auto _ : state) {
         const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        const bool written = fd >= 0 && ::write(fd, bytes.constData(), std::size_t(bytes.size())) == bytes.size()
-                             && ::fsync(fd) == 0;
+        const bool written =
+            fd >= 0 && ::write(fd, bytes.constData(), std::size_t(bytes.size())) == bytes.size() && ::fsync(fd) == 0;
         if (fd >= 0)
             ::close(fd);
         if (!written || ::rename(temporary.constData(), target.constData()) != 0) {
@@ -151,8 +150,9 @@ BENCHMARK(BM_OpenLongLine100MB)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 
 int main(int argc, char **argv)
 {
-    return RunBenchmarksWithRatios(argc, argv,
-                                   {
-        {"BM_SaveDirectExchangeLog5000/iterations:3/real_time", "BM_WriteSameBytes5000/iterations:3/real_time"},
-                                   });
+    return RunBenchmarksWithRatios(
+        argc, argv,
+        {
+            {"BM_SaveDirectExchangeLog5000/iterations:3/real_time", "BM_WriteSameBytes5000/iterations:3/real_time"},
+        });
 }

@@ -2,20 +2,18 @@
 // random rows, and beside them a baseline whose log is rebuilt by copying the
 // whole text for every piece, the way a caption-as-property log would grow,
 // and the plain straight selection that records nothing but its exchanges.
+#include "plainselection.h"
 #include "platform/intconv.h"
+#include "ratio_reporter.h"
 #include "sorting/sorts.h"
 
 #include <QRandomGenerator>
 #include <QStringList>
 
-#include <algorithm>
-#include <vector>
-
-#include "plainselection.h"
-#include "ratio_reporter.h"
-
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -131,8 +129,8 @@ int main(int argc, char **argv)
 {
     return RunBenchmarksWithRatios(argc, argv,
                                    {
-        {"BM_DirectExchangeCopyingLog/100", "BM_DirectExchange/100"},
-        {"BM_BinaryInsertionCopyingLog/100", "BM_BinaryInsertion/100"},
-        {"BM_DirectExchange/5000", "BM_DirectExchangePlain/5000"},
+                                       {"BM_DirectExchangeCopyingLog/100", "BM_DirectExchange/100"},
+                                       {"BM_BinaryInsertionCopyingLog/100", "BM_BinaryInsertion/100"},
+                                       {"BM_DirectExchange/5000", "BM_DirectExchangePlain/5000"},
                                    });
 }

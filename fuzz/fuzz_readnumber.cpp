@@ -20,9 +20,9 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
-#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -49,13 +49,15 @@ constexpr std::size_t kHole = 3 * 4096;
 constexpr std::size_t kMaxWord = 64;
 constexpr int kMaxReads = 4096;
 
-struct Read {
+struct Read
+{
     TextFileResult result = TextFileOk;
     bool hasNumber = false;
     long double value = 0;
 };
 
-struct Expected {
+struct Expected
+{
     std::vector<Read> reads; // up to and including the first that ends or fails
     std::optional<TFirstLine> firstLine;
 };

@@ -2,7 +2,6 @@
 // values, and for every rejected text exactly the message the user sees.
 
 #include "intmodel.h"
-
 #include "platform/errors.h"
 #include "platform/intconv.h"
 
@@ -30,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!expected) {
         const QString wanted = intmodel::rejectionMessage(text);
         if (message != wanted) {
-            std::fprintf(stderr, "expected message \"%s\"\ngot message      \"%s\"\n",
-                         wanted.toUtf8().constData(), message.toUtf8().constData());
+            std::fprintf(stderr, "expected message \"%s\"\ngot message      \"%s\"\n", wanted.toUtf8().constData(),
+                         message.toUtf8().constData());
             intmodel::fail("StrToInt message", text);
         }
         // what() is what a log or a crash report would carry; it must be the

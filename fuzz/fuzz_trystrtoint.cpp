@@ -2,7 +2,6 @@
 // two must never disagree on a text, since commands pick one or the other.
 
 #include "intmodel.h"
-
 #include "platform/errors.h"
 #include "platform/intconv.h"
 

@@ -19,12 +19,12 @@
 namespace intmodel {
 
 enum class State {
-    Blanks,    // only spaces so far
-    Signed,    // a sign was taken; a number must start right here
-    Zero,      // a single "0" at the number's start: decimal zero or the "0x" prefix
-    Decimal,   // inside decimal digits
+    Blanks, // only spaces so far
+    Signed, // a sign was taken; a number must start right here
+    Zero, // a single "0" at the number's start: decimal zero or the "0x" prefix
+    Decimal, // inside decimal digits
     HexPrefix, // a hex prefix was taken; a hex digit must follow
-    Hex,       // inside hex digits
+    Hex, // inside hex digits
     Rejected,
 };
 
@@ -53,8 +53,8 @@ inline std::optional<std::int32_t> parse(std::u16string_view text)
     State state = State::Blanks;
     bool negative = false;
     std::uint64_t magnitude = 0; // decimal, saturated at kCap
-    std::uint64_t pattern = 0;   // hex, only the low 32 bits matter
-    int significant = 0;         // hex digits from the first non-zero one
+    std::uint64_t pattern = 0; // hex, only the low 32 bits matter
+    int significant = 0; // hex digits from the first non-zero one
 
     for (char16_t c : text) {
         switch (state) {
@@ -131,8 +131,8 @@ inline std::optional<std::int32_t> parse(std::u16string_view text)
         if (significant > 8)
             return std::nullopt;
         const std::uint64_t bits = negative ? ((1ull << 32) - pattern) & 0xFFFFFFFFull : pattern;
-        const std::int64_t value = bits >= (1ull << 31) ? std::int64_t(bits) - (std::int64_t(1) << 32)
-                                                         : std::int64_t(bits);
+        const std::int64_t value =
+            bits >= (1ull << 31) ? std::int64_t(bits) - (std::int64_t(1) << 32) : std::int64_t(bits);
         return std::int32_t(value);
     }
     default:

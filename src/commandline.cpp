@@ -18,28 +18,42 @@ struct TQtOption
     const char *name;
     bool takesValue;
 };
-constexpr TQtOption kQtOptions[] = {
-    {"platform", true},  {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
-    {"qwindowgeometry", true}, {"geometry", true}, {"qwindowtitle", true}, {"title", true},
-    {"qwindowicon", true}, {"icon", true}, {"session", true}, {"style", true},
-    {"stylesheet", true}, {"display", true}, {"name", true}, {"visual", true},
-    {"qmljsdebugger", true}, {"reverse", false}, {"testability", false}, {"widgetcount", false},
-    {"qdevel", false}, {"nograb", false}, {"dograb", false},
-};
+constexpr TQtOption kQtOptions[] = {{"platform", true},
+                                    {"platformpluginpath", true},
+                                    {"platformtheme", true},
+                                    {"plugin", true},
+                                    {"qwindowgeometry", true},
+                                    {"geometry", true},
+                                    {"qwindowtitle", true},
+                                    {"title", true},
+                                    {"qwindowicon", true},
+                                    {"icon", true},
+                                    {"session", true},
+                                    {"style", true},
+                                    {"stylesheet", true},
+                                    {"display", true},
+                                    {"name", true},
+                                    {"visual", true},
+                                    {"qmljsdebugger", true},
+                                    {"reverse", false},
+                                    {"testability", false},
+                                    {"widgetcount", false},
+                                    {"qdevel", false},
+                                    {"nograb", false},
+                                    {"dograb", false}};
 
 QString helpText()
 {
-    return QStringLiteral(
-        "Использование: sortdemo [параметры] [файл]\n"
-        "Показывает по шагам, как сортируется массив целых чисел.\n"
-        "\n"
-        "  файл           файл с данными: открывается при запуске так же,\n"
-        "                 как по кнопке «Открыть из Файла»\n"
-        "  -h, --help     показать эту справку и выйти\n"
-        "  -v, --version  показать версию и выйти\n"
-        "\n"
-        "Параметры Qt, такие как -platform и -style, тоже принимаются.\n"
-        "Подробнее: man sortdemo\n");
+    return QStringLiteral("Использование: sortdemo [параметры] [файл]\n"
+                          "Показывает по шагам, как сортируется массив целых чисел.\n"
+                          "\n"
+                          "  файл           файл с данными: открывается при запуске так же,\n"
+                          "                 как по кнопке «Открыть из Файла»\n"
+                          "  -h, --help     показать эту справку и выйти\n"
+                          "  -v, --version  показать версию и выйти\n"
+                          "\n"
+                          "Параметры Qt, такие как -platform и -style, тоже принимаются.\n"
+                          "Подробнее: man sortdemo\n");
 }
 
 // The name of an option argument: "--style=fusion" and "-style" name "style".
@@ -118,7 +132,8 @@ TCommandLine ReadCommandLine(const QStringList &arguments)
     if (parser.isSet(help))
         commandLine.answer = TCommandLine::TAnswer{helpText()};
     else if (parser.isSet(version))
-        commandLine.answer = TCommandLine::TAnswer{QString(kProgram) + QLatin1Char(' ') + QStringLiteral(SORTDEMO_VERSION) + QLatin1Char('\n')};
+        commandLine.answer = TCommandLine::TAnswer{QString(kProgram) + QLatin1Char(' ')
+                                                   + QStringLiteral(SORTDEMO_VERSION) + QLatin1Char('\n')};
     else if (files.size() > 1)
         commandLine.answer = failure(QStringLiteral("можно открыть только один файл, а задано %1").arg(files.size()));
     else if (files.size() == 1 && files.constFirst().isEmpty())

@@ -1,10 +1,10 @@
 #include "commandline.h"
-#include "platformchoice.h"
 #include "mainwindow/qtfiledialogs.h"
 #include "mainwindow/qtmessageboxes.h"
-#include "russiantexts.h"
 #include "mainwindow/unit1.h"
 #include "platform/random.h"
+#include "platformchoice.h"
+#include "russiantexts.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -14,6 +14,7 @@ private slots:
     void read();
 };
 
+// clang-format off
 void TestCommandLine::read_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -65,6 +66,7 @@ void TestCommandLine::read_data()
                                << "sortdemo: можно открыть только один файл, а задано 2" + toHelp << true << "";
     QTest::newRow("empty name") << QStringList{""} << "sortdemo: имя файла пусто" + toHelp << true << "";
 }
+// clang-format on
 
 void TestCommandLine::read()
 {

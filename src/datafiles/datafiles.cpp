@@ -30,7 +30,7 @@ void loadRow(TFormControls &controls, const QList<qint32> &values)
 struct TLineValues
 {
     QList<qint32> values; // the first MaxCount of them
-    qsizetype count = 0;  // all of them
+    qsizetype count = 0; // all of them
 };
 
 // The integers of a data line split at separators, or nothing when the line

@@ -2,20 +2,20 @@
 
 #include "ui_unit1.h"
 
+#include "datafiles/datafiles.h"
+#include "filling/fillcommands.h"
+#include "mainwindow/focuschain.h"
+#include "mainwindow/windowframe.h"
+#include "platform/commandmessages.h"
+#include "platform/errors.h"
+#include "sorting/sorts.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 
 #include <optional>
-
-#include "datafiles/datafiles.h"
-#include "mainwindow/focuschain.h"
-#include "filling/fillcommands.h"
-#include "mainwindow/windowframe.h"
-#include "platform/commandmessages.h"
-#include "platform/errors.h"
-#include "sorting/sorts.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ constexpr int kControlsMargin = 8;
 } // namespace
 
 TForm1::TForm1(TMessageBoxes &boxes, TFileDialogs &fileDialogs, TRandomSource &random, QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), m_openDialog1(MakeOpenDialog1()),
-      m_saveDlg1(MakeSaveDlg1()), m_boxes(boxes), m_fileDialogs(fileDialogs), m_random(random),
+    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), m_openDialog1(MakeOpenDialog1()), m_saveDlg1(MakeSaveDlg1()),
+      m_boxes(boxes), m_fileDialogs(fileDialogs), m_random(random),
       m_fileDrops([this](const QString &path) { DropFile(path); }), m_fileReading(this)
 {
     ui->setupUi(this);
@@ -37,7 +37,8 @@ TForm1::TForm1(TMessageBoxes &boxes, TFileDialogs &fileDialogs, TRandomSource &r
     // The form's face is an 11-pixel "MS Sans Serif"; where it is missing a
     // sans font with Cyrillic glyphs stands in.
     QFont face = font();
-    face.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    face.setFamilies(
+        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     face.setPixelSize(11);
     setFont(face);
 
@@ -168,8 +169,9 @@ void TForm1::resizeOuter(QSize outer, bool actionsShown)
     // At a fractional scale Qt rounds the frame and the client area each to
     // whole device-independent pixels, and the outer size misses by one or
     // two screen pixels.
-    if (extents && scale != 1.0 &&
-        ResizeInScreenPixels(this, QSize(qRound(outer.width() * scale), qRound(outer.height() * scale)).shrunkBy(*extents)))
+    if (extents && scale != 1.0
+        && ResizeInScreenPixels(
+            this, QSize(qRound(outer.width() * scale), qRound(outer.height() * scale)).shrunkBy(*extents)))
         return;
     QSize client = outer.shrunkBy(currentFrame());
     // What Qt counts as frame where it is not reported may be partly

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "mainwindow/filedrops.h"
-#include "mainwindow/qtstepprogress.h"
 #include "mainwindow/qtprogress.h"
+#include "mainwindow/qtstepprogress.h"
 #include "platform/controls.h"
 #include "platform/filedialogs.h"
 #include "platform/prompts.h"

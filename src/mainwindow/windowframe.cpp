@@ -50,15 +50,15 @@ void dropSizeSteps(xcb_connection_t *connection, xcb_window_t window)
     if ((fields[0] & (kResizeIncrement | kBaseSize)) == 0)
         return;
     fields[0] &= ~(kResizeIncrement | kBaseSize);
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
-                        XCB_ATOM_WM_SIZE_HINTS, 32, 18, fields);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
+                        18, fields);
 }
 
 xcb_atom_t frameExtentsAtom(xcb_connection_t *connection)
 {
     static constexpr char kName[] = "_NET_FRAME_EXTENTS";
-    const TReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, std::strlen(kName), kName), nullptr));
+    const TReply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, std::strlen(kName), kName), nullptr));
     return atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
@@ -73,8 +73,8 @@ bool IsFrameExtentsChange(const QByteArray &eventType, void *message)
         return false;
     const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    return connection &&
-           reinterpret_cast<const xcb_property_notify_event_t *>(event)->atom == frameExtentsAtom(connection);
+    return connection
+           && reinterpret_cast<const xcb_property_notify_event_t *>(event)->atom == frameExtentsAtom(connection);
 }
 
 std::optional<QMargins> ReportedFrameExtents(const QWidget *window)
@@ -86,8 +86,7 @@ std::optional<QMargins> ReportedFrameExtents(const QWidget *window)
     if (atom == XCB_ATOM_NONE)
         return std::nullopt;
     const TReply<xcb_get_property_reply_t> property(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, xcb_window_t(window->winId()), atom, XCB_ATOM_CARDINAL, 0, 4),
+        connection, xcb_get_property(connection, 0, xcb_window_t(window->winId()), atom, XCB_ATOM_CARDINAL, 0, 4),
         nullptr));
     if (!property || property->format != 32 || xcb_get_property_value_length(property.get()) != 16)
         return std::nullopt;
@@ -103,8 +102,8 @@ bool ResizeInScreenPixels(QWidget *window, QSize pixels)
         return false;
     dropSizeSteps(connection, xcb_window_t(window->winId()));
     const quint32 values[] = {quint32(pixels.width()), quint32(pixels.height())};
-    xcb_configure_window(connection, xcb_window_t(window->winId()),
-                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    xcb_configure_window(connection, xcb_window_t(window->winId()), XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
     xcb_flush(connection);
     return true;
 }

@@ -7,14 +7,14 @@
 
 // The step at which an atomic save stopped.
 enum class TSaveStep {
-    None,           // nothing failed: the new file is in place
-    Inspect,        // the file to be replaced could not be examined
-    Refuse,         // it is not a regular file, or its owner may not write it
-    Create,         // no temporary file could be made beside it
+    None, // nothing failed: the new file is in place
+    Inspect, // the file to be replaced could not be examined
+    Refuse, // it is not a regular file, or its owner may not write it
+    Create, // no temporary file could be made beside it
     KeepAttributes, // the old file's owner, group or permission bits could not be given on
-    Write,          // the writer gave up: a write failed, or the person cancelled
-    Sync,           // the written bytes could not be flushed and synced to the disk
-    Rename,         // the temporary file could not take the target's place
+    Write, // the writer gave up: a write failed, or the person cancelled
+    Sync, // the written bytes could not be flushed and synced to the disk
+    Rename, // the temporary file could not take the target's place
 };
 
 // Why a save failed, for tests and logs; what the user reads is the

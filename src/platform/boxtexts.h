@@ -20,8 +20,7 @@ qsizetype ShowableLength(const QString &text, int lines, int lineChars);
 
 // The box's text as drawn, the message itself left as it is: the user's own
 // text in it (the value a conversion message quotes in apostrophes at its
-// start, or the path that ends a file message) is set apart between Unicode's first-strong isolate and its closing mark. So
-// a value or path in a right-to-left script keeps its own direction without
-// turning the message's left-to-right sentence around, and no control
-// character in it reaches past its end.
+// start, or the path that ends a file message) is set apart between Unicode's first-strong isolate and its closing
+// mark. So a value or path in a right-to-left script keeps its own direction without turning the message's
+// left-to-right sentence around, and no control character in it reaches past its end.
 QString BoxDisplayText(const QString &message);

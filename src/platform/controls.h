@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/logcaption.h"
+
 #include <QAbstractTableModel>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-
-#include "platform/logcaption.h"
 
 // The three controls through which the commands pass data. They are the state;
 // the widgets in the window only display and edit them.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <exception>
 
 // A command that cannot go on throws one of these; the window's dispatch point

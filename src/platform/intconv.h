@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+
 #include <optional>
 
 // Text to signed 32-bit integer, in the syntax users of this program type:

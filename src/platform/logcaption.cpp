@@ -57,7 +57,9 @@ TLineMarks TPassRecord::lineMarks(const std::vector<qint32> &order, qsizetype pa
             from += 1 + IntTextLength(m_row[std::size_t(order[std::size_t(j - 1)])]);
         return from + 1;
     };
-    const auto valueLength = [&](qint32 slot) { return IntTextLength(m_row[std::size_t(order[std::size_t(slot - 1)])]); };
+    const auto valueLength = [&](qint32 slot) {
+        return IntTextLength(m_row[std::size_t(order[std::size_t(slot - 1)])]);
+    };
 
     const qint32 settled = qint32(pass);
     const qint32 other = exchanged(pass);

@@ -21,7 +21,7 @@ struct TLineMarks
         friend bool operator==(const TSpan &, const TSpan &) = default;
     };
 
-    int boldLength = 0;                // characters from the line's start shown in bold
+    int boldLength = 0; // characters from the line's start shown in bold
     std::array<TSpan, 2> underlined{}; // spans of length 0 underline nothing
     friend bool operator==(const TLineMarks &, const TLineMarks &) = default;
 };

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -115,14 +116,14 @@ public:
 
 private:
     enum class Capture {
-        Prefix,   // before the first word: collects the current line's leading bytes
-        InLine,   // the first word was a number: collects the rest of its line
+        Prefix, // before the first word: collects the current line's leading bytes
+        InLine, // the first word was a number: collects the rest of its line
         Complete, // the line has ended and is kept
-        Dropped,  // no line will be given
+        Dropped, // no line will be given
     };
 
     enum class Holes {
-        Read,       // a hole's zeros are read like any other bytes
+        Read, // a hole's zeros are read like any other bytes
         Separators, // a hole is passed over as a run of NUL separators
     };
 

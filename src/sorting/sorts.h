@@ -6,13 +6,13 @@
 struct TDirectExchangeCost
 {
     qint64 comparisons = 0; // of two values
-    qint64 exchanges = 0;   // one per pass, also of a slot with itself
+    qint64 exchanges = 0; // one per pass, also of a slot with itself
 };
 
 struct TBinaryInsertionCost
 {
     qint64 comparisons = 0; // made by the binary search
-    qint64 moves = 0;       // of a value one slot up
+    qint64 moves = 0; // of a value one slot up
 };
 
 // "Сравнений: N, обменов: M." and "Сравнений: N, сдвигов: M.".

@@ -1,6 +1,6 @@
 #include "datafiles/datafiles.h"
-#include "platform/textfile.h"
 #include "platform/countlimit.h"
+#include "platform/textfile.h"
 #include "sorting/sorts.h"
 #include "support/filecommands.h"
 #include "support/fusefolder.h"
@@ -8,12 +8,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <QTest>
-
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <cstring>
@@ -159,6 +158,7 @@ void TestDataFiles::qtFilters()
     QCOMPARE(QtNameFilters(filter), entries);
 }
 
+// clang-format off
 void TestDataFiles::openContents_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -198,6 +198,7 @@ void TestDataFiles::openContents_data()
     QTest::newRow("too long, few words") << numbersLine(10).chopped(1) + QByteArray(cap, ' ') + "\n"
                                          << Box::None << same;
 }
+// clang-format on
 
 void TestDataFiles::openContents()
 {
@@ -641,6 +642,7 @@ void TestDataFiles::saveThroughSymlink()
     QCOMPARE(readAll(target), QByteArray(" 8 9\nold log"));
 }
 
+// clang-format off
 void TestDataFiles::saveLongNames_data()
 {
     QTest::addColumn<bool>("unnamedTemporary"); // the folder's file system has O_TMPFILE
@@ -660,6 +662,7 @@ void TestDataFiles::saveLongNames_data()
         }
     }
 }
+// clang-format on
 
 // A name too long for the temporary file it needs cannot be saved; the save
 // says so and a file of that name is never lost.
@@ -743,7 +746,8 @@ void TestDataFiles::saveCancelledKeepsOldFile()
     window.save(file);
     QVERIFY(window.boxes.information.isEmpty());
     QCOMPARE(readAll(file), QByteArray("old\n"));
-    QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(file).fileName()});
+    QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QFileInfo(file).fileName()});
     QCOMPARE(window.progress.texts, QStringList{QStringLiteral("Сохранение результатов в файл урок.txt")});
     QCOMPARE(window.progress.steps, 10);
     QCOMPARE(window.progress.ended, 1);

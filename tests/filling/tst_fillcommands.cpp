@@ -37,6 +37,7 @@ private slots:
     void clearingLeavesOneSpace();
 };
 
+// clang-format off
 void TestFillCommands::checkCount_data()
 {
     QTest::addColumn<QString>("text");
@@ -61,6 +62,7 @@ void TestFillCommands::checkCount_data()
     QTest::newRow("hex ten") << "$A" << "" << "" << 10;
     QTest::newRow("limit") << "5000" << "" << "" << 5000;
 }
+// clang-format on
 
 void TestFillCommands::checkCount()
 {

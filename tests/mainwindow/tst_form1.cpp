@@ -1,37 +1,36 @@
 #include "datafiles/datafiles.h"
 #include "mainwindow/qtfiledialogs.h"
 #include "mainwindow/qtmessageboxes.h"
-#include "russiantexts.h"
 #include "mainwindow/unit1.h"
 #include "platform/commandmessages.h"
+#include "russiantexts.h"
 #include "support/nextmodal.h"
 #include "support/windowfixture.h"
 
-#include <QApplication>
 #include <QAbstractProxyModel>
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
-#include <QLabel>
-#include <QSignalSpy>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileSystemModel>
-#include <QStandardPaths>
-#include <QHeaderView>
-#include <QTreeView>
 #include <QFileDialog>
-#include <QTemporaryDir>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTableView>
-#include <QTest>
-#include <QLibraryInfo>
+#include <QSignalSpy>
+#include <QStandardPaths>
 #include <QStyleOptionButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
 
 #include <memory>
-
 #include <sys/stat.h>
 
 namespace {
@@ -141,8 +140,10 @@ void TestForm1::captionsFit()
         if (needed.width() > room.width() || needed.height() > room.height())
             cut << QStringLiteral("%1 \"%2\": %3x%4 in %5x%6 (%7)")
                        .arg(widget->objectName(), caption)
-                       .arg(needed.width()).arg(needed.height())
-                       .arg(room.width()).arg(room.height())
+                       .arg(needed.width())
+                       .arg(needed.height())
+                       .arg(room.width())
+                       .arg(room.height())
                        .arg(QFontInfo(widget->font()).family());
     };
     const QList<QPushButton *> buttons = m_window.form->findChildren<QPushButton *>();
@@ -159,6 +160,7 @@ void TestForm1::captionsFit()
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String("; "))));
 }
 
+// clang-format off
 void TestForm1::fillFromButtons_data()
 {
     QTest::addColumn<QString>("button");
@@ -181,6 +183,7 @@ void TestForm1::fillFromButtons_data()
     QTest::newRow("by hand limit") << "Button3" << "5001"
                                    << QStringList{"количество элементов не должно превышать 5000"} << kept << true;
 }
+// clang-format on
 
 void TestForm1::fillFromButtons()
 {
@@ -227,6 +230,7 @@ void TestForm1::clearing()
     QCOMPARE(m_window.gridCells(), QStringList{" "});
 }
 
+// clang-format off
 void TestForm1::sortsFromButtons_data()
 {
     QTest::addColumn<QString>("button");
@@ -236,6 +240,7 @@ void TestForm1::sortsFromButtons_data()
     QTest::newRow("binary insertion") << "Button1" << " 1 2 3\n\nМассив отсортирован.";
     QTest::newRow("binary insertion second button") << "Button7" << " 1 2 3\n\nМассив отсортирован.";
 }
+// clang-format on
 
 void TestForm1::sortsFromButtons()
 {
@@ -398,12 +403,14 @@ void TestForm1::ctrlTabLeavesRow()
     QTRY_COMPARE(QApplication::focusWidget(), m_window.child<QWidget>(focused));
 }
 
+// clang-format off
 void TestForm1::enterPressesFocusedButton_data()
 {
     QTest::addColumn<QString>("button");
     for (const char *name : {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7", "Button8", "Button9"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
+// clang-format on
 
 // Return and the keypad's Enter click the focused button, each once.
 void TestForm1::enterPressesFocusedButton()
@@ -430,6 +437,7 @@ void TestForm1::enterExpands()
 }
 
 // A screen reader names the count field and the row by their labels.
+// clang-format off
 void TestForm1::labelsNameTheirFields_data()
 {
     QTest::addColumn<QString>("label");
@@ -439,6 +447,7 @@ void TestForm1::labelsNameTheirFields_data()
     QTest::newRow("count") << "Label4" << "Edit3" << "Кол строк";
     QTest::newRow("row") << "Label1" << "StringGrid1" << "Массив";
 }
+// clang-format on
 
 void TestForm1::labelsNameTheirFields()
 {
@@ -469,11 +478,14 @@ void TestForm1::editorKeepsCellSize()
     QTest::keyClicks(editor, QStringLiteral("-1234567890123456789"));
     QCoreApplication::processEvents();
     QVERIFY2(cell.contains(editor->geometry()), qPrintable(QStringLiteral("editor %1,%2 %3x%4")
-                                                               .arg(editor->x()).arg(editor->y())
-                                                               .arg(editor->width()).arg(editor->height())));
+                                                               .arg(editor->x())
+                                                               .arg(editor->y())
+                                                               .arg(editor->width())
+                                                               .arg(editor->height())));
     QCOMPARE(editor->text(), QStringLiteral("-1234567890123456789"));
 }
 
+// clang-format off
 void TestForm1::pastedLineBreaksBecomeSpaces_data()
 {
     QTest::addColumn<QString>("pasted");
@@ -483,6 +495,7 @@ void TestForm1::pastedLineBreaksBecomeSpaces_data()
     QTest::newRow("carriage return and line feed") << "1\r\n2\r\n" << "1 2 ";
     QTest::newRow("carriage return") << "\r3" << " 3";
 }
+// clang-format on
 
 // A cell is one line: a pasted line break becomes a space.
 void TestForm1::pastedLineBreaksBecomeSpaces()
@@ -509,10 +522,10 @@ void TestForm1::keyboardTourWarnsNothing()
     view->setFocus();
     QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
     const QList<QPair<Qt::Key, Qt::KeyboardModifiers>> keys{
-        {Qt::Key_1, Qt::NoModifier},     {Qt::Key_Tab, Qt::NoModifier},   {Qt::Key_2, Qt::NoModifier},
-        {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_Backtab, Qt::ShiftModifier},
-        {Qt::Key_Right, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}, {Qt::Key_Tab, Qt::NoModifier},
-        {Qt::Key_F2, Qt::NoModifier},    {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_Tab, Qt::NoModifier},
+        {Qt::Key_1, Qt::NoModifier},      {Qt::Key_Tab, Qt::NoModifier},       {Qt::Key_2, Qt::NoModifier},
+        {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier},    {Qt::Key_Backtab, Qt::ShiftModifier},
+        {Qt::Key_Right, Qt::NoModifier},  {Qt::Key_Enter, Qt::KeypadModifier}, {Qt::Key_Tab, Qt::NoModifier},
+        {Qt::Key_F2, Qt::NoModifier},     {Qt::Key_Escape, Qt::NoModifier},    {Qt::Key_Tab, Qt::NoModifier},
     };
     for (const auto &[key, modifiers] : keys) {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
@@ -612,7 +625,8 @@ void TestForm1::realBoxes()
 
     QCOMPARE(title, QStringLiteral("tst_form1"));
     QCOMPARE(title, DefaultApplicationTitle(QApplication::applicationFilePath()));
-    QCOMPARE(text, error ? QStringLiteral("'x' is not a valid integer value.") : QStringLiteral("задайте количество строк"));
+    QCOMPARE(text,
+             error ? QStringLiteral("'x' is not a valid integer value.") : QStringLiteral("задайте количество строк"));
     QCOMPARE(shownIcon, icon);
     QCOMPARE(buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
     QVERIFY(centred);
@@ -632,10 +646,13 @@ bool listed(QFileDialog *dialog, const QString &folder)
 {
     auto *files = dialog->findChild<QFileSystemModel *>();
     // Long enough for /proc with its hundreds of entries.
-    return files && QTest::qWaitFor([&] {
-               const QModelIndex root = files->index(folder);
-               return files->rootPath() == folder && !files->canFetchMore(root) && files->rowCount(root) > 0;
-           }, 30000);
+    return files
+           && QTest::qWaitFor(
+               [&] {
+                   const QModelIndex root = files->index(folder);
+                   return files->rootPath() == folder && !files->canFetchMore(root) && files->rowCount(root) > 0;
+               },
+               30000);
 }
 
 // What a folder's entry shows in the dialog's detail view: name, size, type, date.
@@ -662,7 +679,8 @@ QString missingDialogTexts()
         missing << QStringLiteral("Qt's Russian texts, qtbase_ru.qm (Debian package qt6-translations-l10n)");
     if (QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("mime/packages/freedesktop.org.xml"))
             .isEmpty())
-        missing << QStringLiteral("the file types' names, mime/packages/freedesktop.org.xml (Debian package shared-mime-info)");
+        missing << QStringLiteral(
+            "the file types' names, mime/packages/freedesktop.org.xml (Debian package shared-mime-info)");
     return missing.isEmpty() ? QString() : QStringLiteral("missing here: ") + missing.join(QLatin1String("; "));
 }
 
@@ -768,7 +786,8 @@ void TestForm1::saveDialogRefusesMissingFolder()
 
     QCOMPARE(next.failure(), QString());
     QCOMPARE(refusalFailure, QString());
-    QCOMPARE(refusal, QStringLiteral("%1\nКаталог не найден.\nПроверьте правильность указанного имени каталога.").arg(missing));
+    QCOMPARE(refusal,
+             QStringLiteral("%1\nКаталог не найден.\nПроверьте правильность указанного имени каталога.").arg(missing));
     QVERIFY(stayedOpen);
     QCOMPARE(m_window.boxes.information, QStringList());
     QVERIFY(!QFileInfo::exists(missing));
@@ -812,14 +831,16 @@ void TestForm1::saveDialogAsksBeforeReplacing()
     bold.setBold(true);
     // The title in a bold face, with room for a title bar's icon and buttons.
     const QFontMetrics metrics(bold);
-    const int titleWidth = metrics.horizontalAdvance(QStringLiteral("Сохранить результаты в файл...")) + 4 * metrics.height();
+    const int titleWidth =
+        metrics.horizontalAdvance(QStringLiteral("Сохранить результаты в файл...")) + 4 * metrics.height();
 
     Asked refused;
     const auto refusing = answer(refused, QMessageBox::No);
     m_window.click("Button8");
     QCOMPARE(refusing.failure(), QString());
     QCOMPARE(refused.failure, QString());
-    QVERIFY2(refused.text.startsWith(QStringLiteral("results.txt ")) && !refused.text.contains(QStringLiteral("exists")),
+    QVERIFY2(refused.text.startsWith(QStringLiteral("results.txt "))
+                 && !refused.text.contains(QStringLiteral("exists")),
              qPrintable(refused.text));
     QVERIFY2(refused.width >= titleWidth, qPrintable(QStringLiteral("%1 < %2").arg(refused.width).arg(titleWidth)));
     QVERIFY(refused.stayedOpen);
@@ -883,7 +904,10 @@ void TestForm1::fileDialogListsByNameInRussian()
             for (int column = 1; column < header->count(); ++column) {
                 const int needed = static_cast<const QAbstractItemView *>(view)->sizeHintForColumn(column);
                 if (header->sectionSize(column) < needed)
-                    cut << QStringLiteral("column %1: %2 < %3").arg(column).arg(header->sectionSize(column)).arg(needed);
+                    cut << QStringLiteral("column %1: %2 < %3")
+                               .arg(column)
+                               .arg(header->sectionSize(column))
+                               .arg(needed);
             }
             if (header->length() > view->viewport()->width())
                 cut << QStringLiteral("columns %1 wide in %2").arg(header->length()).arg(view->viewport()->width());
@@ -903,8 +927,9 @@ void TestForm1::fileDialogListsByNameInRussian()
 
     QCOMPARE(next.failure(), QString());
     QCOMPARE(cut, QString());
-    QCOMPARE(probeShown, (QStringList{"probe", "9 байт", "Неизвестно",
-                                      QLocale(QLocale::Russian).toString(QFileInfo(probe).lastModified(), QLocale::ShortFormat)}));
+    QCOMPARE(probeShown,
+             (QStringList{"probe", "9 байт", "Неизвестно",
+                          QLocale(QLocale::Russian).toString(QFileInfo(probe).lastModified(), QLocale::ShortFormat)}));
     QCOMPARE(sixShown, (QStringList{"six.txt", "6 байт", "Текстовый документ", sixDate}));
     QCOMPARE(twoShown.at(1), QStringLiteral("2 байта"));
     QCOMPARE(bigShown.at(1), QStringLiteral("4,44 кБ"));

@@ -47,6 +47,7 @@ void TestHostileInput::cleanup()
     m_window.finish();
 }
 
+// clang-format off
 void TestHostileInput::countTexts_data()
 {
     QTest::addColumn<QString>("button");
@@ -82,6 +83,7 @@ void TestHostileInput::countTexts_data()
         QTest::addRow("%s control characters", sort) << b << controls << "" << invalid(controls) << 1;
     }
 }
+// clang-format on
 
 void TestHostileInput::countTexts()
 {
@@ -104,6 +106,7 @@ void TestHostileInput::countTexts()
         QCOMPARE(log, QString());
 }
 
+// clang-format off
 void TestHostileInput::hostileCells_data()
 {
     QTest::addColumn<QString>("cell");
@@ -114,6 +117,7 @@ void TestHostileInput::hostileCells_data()
     QTest::newRow("line breaks") << QStringLiteral("1\r\n2");
     QTest::newRow("right-to-left mark") << QString(QChar(0x200F)) + QStringLiteral("5");
 }
+// clang-format on
 
 void TestHostileInput::hostileCells()
 {

@@ -3,23 +3,23 @@
 // file, and data files dropped on the window.
 #include "support/windowfixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDropEvent>
 #include <QHelpEvent>
-#include <QLineEdit>
-#include <QMimeData>
-#include <QAccessible>
-#include <QContextMenuEvent>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
-#include <QScrollBar>
-#include <QTimer>
+#include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <QUrl>
 #include <QWindow>
@@ -48,11 +48,11 @@ QStringList markPatterns(TLogView *view)
         const QString attributes = text->attributes(i, &start, &end);
         const bool bold = attributes.contains(QLatin1String("font-weight:bold"));
         const bool underlined = attributes.contains(QLatin1String("text-underline-style:solid"));
-        patterns.last() += start > i || end <= i       ? u'?'
-                           : bold && underlined        ? u'B'
-                           : bold                      ? u'b'
-                           : underlined                ? u'u'
-                                                       : u' ';
+        patterns.last() += start > i || end <= i ? u'?'
+                           : bold && underlined  ? u'B'
+                           : bold                ? u'b'
+                           : underlined          ? u'u'
+                                                 : u' ';
     }
     return patterns;
 }
@@ -69,7 +69,7 @@ int firstRowEnd(TLogView *view)
     int start = 0;
     int end = 0;
     QAccessible::queryAccessibleInterface(view)->textInterface()->textAtOffset(0, QAccessible::LineBoundary, &start,
-                                                                                 &end);
+                                                                               &end);
     return end;
 }
 

@@ -10,11 +10,10 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include <sys/resource.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -89,7 +88,8 @@ void TestOutOfMemory::runInLimitedChild(qint64 kilobytes)
     const QByteArray output = child.readAll();
     QVERIFY2(child.exitStatus() == QProcess::NormalExit, output.constData());
     QVERIFY2(child.exitCode() == 0, output.constData());
-    const QByteArray passed = "PASS   : TestOutOfMemory::longLogWithLittleMemory(" + QByteArray(QTest::currentDataTag()) + ")";
+    const QByteArray passed =
+        "PASS   : TestOutOfMemory::longLogWithLittleMemory(" + QByteArray(QTest::currentDataTag()) + ")";
     QVERIFY2(output.contains(passed) && output.contains(" 0 failed,"), output.constData());
 }
 

@@ -7,6 +7,7 @@
 #include "support/nextmodal.h"
 
 #include <QAbstractButton>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -14,7 +15,6 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QAbstractTextDocumentLayout>
 #include <QTextLayout>
 
 namespace {
@@ -101,6 +101,7 @@ void TestQtMessageBoxes::cleanup()
     QCOMPARE(QApplication::topLevelWidgets().size(), 0);
 }
 
+// clang-format off
 void TestQtMessageBoxes::longMessageFits_data()
 {
     QTest::addColumn<bool>("error");
@@ -117,6 +118,7 @@ void TestQtMessageBoxes::longMessageFits_data()
                                            QLatin1String("/"), QLatin1String("/каталог")) + "/data.dat"
                                     << 3;
 }
+// clang-format on
 
 void TestQtMessageBoxes::longMessageFits()
 {
@@ -131,8 +133,9 @@ void TestQtMessageBoxes::longMessageFits()
         seen.cutOff = cutOff(box);
         seen.fits = onScreen(box);
         QAbstractButton *ok = box->button(QMessageBox::Ok);
-        seen.buttonOnScreen = ok && ok->isVisible()
-                              && box->screen()->availableGeometry().contains(QRect(ok->mapToGlobal(QPoint()), ok->size()));
+        seen.buttonOnScreen =
+            ok && ok->isVisible()
+            && box->screen()->availableGeometry().contains(QRect(ok->mapToGlobal(QPoint()), ok->size()));
         QAbstractButton *details = detailsButton(box);
         if (!details)
             return;

@@ -26,12 +26,12 @@ enum class Fault {
     Fifo,
     ReadOnly,
     MissingFolder,
-    GivesUp,        // the writer returns false without a failed write
-    FullDiskShort,  // the bytes fit the save file's buffer: the flush meets the failure
-    FullDiskLong,   // a write itself fails
+    GivesUp, // the writer returns false without a failed write
+    FullDiskShort, // the bytes fit the save file's buffer: the flush meets the failure
+    FullDiskLong, // a write itself fails
     SizeLimitShort,
     SizeLimitLong,
-    BecomesFolder,  // another program puts a folder where the file was while it is written
+    BecomesFolder, // another program puts a folder where the file was while it is written
 };
 
 } // namespace

@@ -20,6 +20,7 @@ private slots:
     void displayText();
 };
 
+// clang-format off
 void TestBoxTexts::applicationTitle_data()
 {
     QTest::addColumn<QString>("path");
@@ -31,6 +32,7 @@ void TestBoxTexts::applicationTitle_data()
     QTest::newRow("upper case lowered after first") << "/opt/SORTDEMO" << "Sortdemo";
     QTest::newRow("one character") << "/a" << "a";
 }
+// clang-format on
 
 void TestBoxTexts::applicationTitle()
 {
@@ -39,6 +41,7 @@ void TestBoxTexts::applicationTitle()
     QCOMPARE(DefaultApplicationTitle(path), title);
 }
 
+// clang-format off
 void TestBoxTexts::errorText_data()
 {
     QTest::addColumn<QString>("message");
@@ -51,6 +54,7 @@ void TestBoxTexts::errorText_data()
     QTest::newRow("slash sorts after stop") << "a/" << "a/.";
     QTest::newRow("empty stays empty") << "" << "";
 }
+// clang-format on
 
 void TestBoxTexts::errorText()
 {
@@ -110,6 +114,7 @@ void TestBoxTexts::showableLength()
     QCOMPARE(ShowableLength(text, lines, lineChars), qsizetype(length));
 }
 
+// clang-format off
 void TestBoxTexts::displayText_data()
 {
     QTest::addColumn<QString>("message");
@@ -129,6 +134,7 @@ void TestBoxTexts::displayText_data()
     QTest::newRow("no user text") << "количество элементов не должно превышать 5000"
                                   << "количество элементов не должно превышать 5000";
 }
+// clang-format on
 
 void TestBoxTexts::displayText()
 {

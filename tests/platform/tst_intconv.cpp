@@ -58,6 +58,7 @@ void TestIntConv::accepted()
     QCOMPARE(StrToInt(text), value);
 }
 
+// clang-format off
 void TestIntConv::rejected_data()
 {
     QTest::addColumn<QString>("text");
@@ -91,6 +92,7 @@ void TestIntConv::rejected_data()
     QTest::newRow("fullwidth digit") << QString(QChar(0xFF15));
     QTest::newRow("embedded nul") << QString::fromUtf16(u"1\0" "2", 3);
 }
+// clang-format on
 
 void TestIntConv::rejected()
 {

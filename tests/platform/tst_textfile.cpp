@@ -33,7 +33,7 @@ Line cut(const QByteArray &bytes)
 }
 
 // Byte literals that may hold NULs.
-template<std::size_t N>
+template <std::size_t N>
 QByteArray bytes(const char (&text)[N])
 {
     return QByteArray(text, qsizetype(N - 1));
@@ -102,6 +102,7 @@ QString TestTextFile::writeFile(const QByteArray &contents)
     return path;
 }
 
+// clang-format off
 void TestTextFile::read_data()
 {
     QTest::addColumn<QByteArray>("contents");
@@ -191,6 +192,7 @@ void TestTextFile::read_data()
           "7 " + QByteArray("123 ").repeated(cap / 4).chopped(2), 7);
     ok("long blank line before", QByteArray(cap + 1, ' ') + "\n6\n", QByteArray("6"), 6);
 }
+// clang-format on
 
 void TestTextFile::read()
 {
@@ -306,6 +308,7 @@ void TestTextFile::keptLineStopsAtCut()
 
 Q_DECLARE_METATYPE(QList<qint64>)
 
+// clang-format off
 void TestTextFile::holes_data()
 {
     // The file is made of pieces written at offsets; what lies between them
@@ -334,6 +337,7 @@ void TestTextFile::holes_data()
     QTest::newRow("gigabyte hole before the word") << QList<qint64>{1024 * mib} << QList<QByteArray>{"8\n"}
                                                    << 1024 * mib + 2 << Line();
 }
+// clang-format on
 
 // Holes are passed over without reading them, but their zeros still count:
 // they are separators and part of the line.
@@ -364,8 +368,9 @@ void TestTextFile::holes()
     struct stat info;
     QCOMPARE(::fstat(fd, &info), 0);
     const qint64 allowed = 2 * std::max(qint64(TTextFile::BufferSize), qint64(info.st_blksize)) * pieces.size();
-    QVERIFY2(read <= allowed, qPrintable(QStringLiteral("%1 bytes read of a file of %2, more than %3")
-                                             .arg(read).arg(size).arg(allowed)));
+    QVERIFY2(
+        read <= allowed,
+        qPrintable(QStringLiteral("%1 bytes read of a file of %2, more than %3").arg(read).arg(size).arg(allowed)));
 }
 
 // A regular file whose read would wait for ever: the trace pipe of a fresh

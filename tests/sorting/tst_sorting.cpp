@@ -157,6 +157,7 @@ void TestSorting::cleanup()
         qWarning("random rows were drawn with SORTDEMO_TEST_SEED=%u", m_seed);
 }
 
+// clang-format off
 void TestSorting::directExchangeLog_data()
 {
     QTest::addColumn<QString>("count");
@@ -177,6 +178,7 @@ void TestSorting::directExchangeLog_data()
     QTest::newRow("hex and spaces") << "$3" << QStringList{"  $1F", "012", "-$1"} << logOf({{-1, 12, 31}, {-1, 12, 31}}) << 3;
     QTest::newRow("count below columns") << "3" << QStringList{"4", "9", "1", "7", "2"} << logOf({{1, 9, 4}, {1, 4, 9}}) << 3;
 }
+// clang-format on
 
 void TestSorting::directExchangeLog()
 {
@@ -194,6 +196,7 @@ void TestSorting::directExchangeLog()
     QCOMPARE(controls.shownCells(), expectedRow);
 }
 
+// clang-format off
 void TestSorting::binaryInsertionLog_data()
 {
     QTest::addColumn<QString>("count");
@@ -208,6 +211,7 @@ void TestSorting::binaryInsertionLog_data()
     QTest::newRow("negative values") << "3" << QStringList{"0", "-40", "59"} << logOf({{-40, 0, 59}});
     QTest::newRow("extremes") << "2" << QStringList{"2147483647", "-2147483648"} << logOf({{-2147483647 - 1, 2147483647}});
 }
+// clang-format on
 
 void TestSorting::binaryInsertionLog()
 {
@@ -318,6 +322,7 @@ void TestSorting::shrinkThenGrowShowsHiddenCells()
     QCOMPARE(controls.log.text(), logOf({{1, 2, 4, 7, 9}}));
 }
 
+// clang-format off
 void TestSorting::costSentence_data()
 {
     QTest::addColumn<bool>("direct");
@@ -332,6 +337,7 @@ void TestSorting::costSentence_data()
     QTest::newRow("binary reverse sorted") << false << QStringList{"3", "2", "1"} << "Сравнений: 3, сдвигов: 3.";
     QTest::newRow("binary sorted moves nothing") << false << QStringList{"1", "2", "3"} << "Сравнений: 2, сдвигов: 0.";
 }
+// clang-format on
 
 // The cost of the run just made becomes the log's summary.
 void TestSorting::costSentence()
@@ -378,6 +384,7 @@ void TestSorting::costsOfRandomRows()
     }
 }
 
+// clang-format off
 void TestSorting::passMarks_data()
 {
     QTest::addColumn<QStringList>("cells");
@@ -388,6 +395,7 @@ void TestSorting::passMarks_data()
                                            << QList<int>{4, 1, 3, 0, 0, /**/ 6, 5, 1, 7, 2};
     QTest::newRow("first of equal smallest") << QStringList{"2", "1", "1"} << QList<int>{2, 1, 1, 3, 1, /**/ 4, 3, 1, 5, 1};
 }
+// clang-format on
 
 // The marks of each pass line: the settled front in bold, the two exchanged
 // values underlined, at the places the line has them; the text unchanged.
@@ -523,7 +531,8 @@ void TestSorting::recordGivesReferenceText()
     QRandomGenerator generator(quint32(row.size()));
     for (int i = 0; i < 50; ++i) {
         const auto position = qsizetype(generator.bounded(quint64(log.size()) + 1));
-        const auto length = qsizetype(generator.bounded(quint64(std::min<qsizetype>(log.size() - position, 40000)) + 1));
+        const auto length =
+            qsizetype(generator.bounded(quint64(std::min<qsizetype>(log.size() - position, 40000)) + 1));
         QVERIFY2(log.mid(position, length) == reference.text.mid(position, length),
                  qPrintable(QStringLiteral("at %1, %2 characters").arg(position).arg(length)));
         const auto after = std::upper_bound(lineStarts.begin(), lineStarts.end(), position);

@@ -37,8 +37,8 @@ public:
         // Mounted once the mount point is another file system.
         struct stat source, mount;
         for (int i = 0; i < 100; ++i) {
-            if (::stat(QFile::encodeName(m_source.path()).constData(), &source) == 0 &&
-                ::stat(QFile::encodeName(m_mount.path()).constData(), &mount) == 0 && source.st_dev != mount.st_dev)
+            if (::stat(QFile::encodeName(m_source.path()).constData(), &source) == 0
+                && ::stat(QFile::encodeName(m_mount.path()).constData(), &mount) == 0 && source.st_dev != mount.st_dev)
                 return QString();
             if (m_daemon.waitForFinished(50))
                 return QStringLiteral("bindfs cannot mount here: ") + QString::fromLocal8Bit(m_daemon.readAll());

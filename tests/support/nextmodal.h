@@ -21,8 +21,7 @@ template <typename T>
 class TNextModal
 {
 public:
-    explicit TNextModal(std::function<void(T *)> answer, int deadlineMs = 30000)
-        : m_state(std::make_unique<State>())
+    explicit TNextModal(std::function<void(T *)> answer, int deadlineMs = 30000) : m_state(std::make_unique<State>())
     {
         State *state = m_state.get();
         state->answer = std::move(answer);
@@ -62,7 +61,8 @@ private:
                 failure.clear();
                 answer(wanted);
             } else {
-                failure = QStringLiteral("a %1 came instead").arg(QString::fromLatin1(shown->metaObject()->className()));
+                failure =
+                    QStringLiteral("a %1 came instead").arg(QString::fromLatin1(shown->metaObject()->className()));
             }
             if (QApplication::activeModalWidget() == shown)
                 close(shown);

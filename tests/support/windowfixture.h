@@ -7,9 +7,9 @@
 #include "support/recorders.h"
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
-#include <QAccessible>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -59,8 +59,8 @@ public:
         QStringList others;
         for (QWidget *window : QApplication::topLevelWidgets())
             if (window != form.get())
-                others << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(window->metaObject()->className()),
-                                                       window->objectName());
+                others << QStringLiteral("%1 \"%2\"")
+                              .arg(QString::fromLatin1(window->metaObject()->className()), window->objectName());
         form.reset();
         m_qtDialogs.reset();
         QVERIFY2(others.isEmpty(), qPrintable(QStringLiteral("left open: ") + others.join(QStringLiteral(", "))));
