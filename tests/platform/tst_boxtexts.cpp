@@ -122,8 +122,9 @@ void TestBoxTexts::displayText_data()
 
     QTest::newRow("quoted value") << "'שלום 12' is not a valid integer value."
                                   << "'<שלום 12>' is not a valid integer value.";
-    QTest::newRow("override inside the value") << "'‮12' is not a valid integer value"
-                                               << "'<‮12>' is not a valid integer value";
+    // The override is written as an escape, so that it overrides nothing in the source itself.
+    QTest::newRow("override inside the value") << "'\u202e12' is not a valid integer value"
+                                               << "'<\u202e12>' is not a valid integer value";
     QTest::newRow("apostrophes inside the value") << "'a'b' is not a valid integer value"
                                                   << "'<a'b>' is not a valid integer value";
     QTest::newRow("value cut short") << "'אבג…" << "'<אבג…>";
