@@ -9,19 +9,18 @@ asan_build=${SORTDEMO_ASAN_BUILD_DIR:-$root/build-asan}
 default_build=${SORTDEMO_DEFAULT_GENERATOR_BUILD_DIR:-$root/build-make}
 
 bash "$root/scripts/build.sh"
+ctest --test-dir "$build" --output-on-failure --timeout 300
+
+SORTDEMO_BUILD_DIR=$asan_build bash "$root/scripts/build.sh" -DSORTDEMO_SANITIZE=ON -DSORTDEMO_BUILD_BENCH=OFF
 
 # Packagers build with CMake's default generator (Unix Makefiles), not Ninja:
-# the program must build there too. It builds on one core beside both
-# suites, which run their tests one at a time.
+# the program must build there too. It builds on the second core while the
+# sanitized suite, which runs its tests one at a time, takes the first.
 mkdir -p "$default_build"
 env -u CMAKE_GENERATOR cmake -S "$root" -B "$default_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DBUILD_TESTING=OFF -DSORTDEMO_BUILD_BENCH=OFF >"$default_build/build.log" 2>&1 &&
     cmake --build "$default_build" --parallel 1 >>"$default_build/build.log" 2>&1 &
 default_generator=$!
-
-ctest --test-dir "$build" --output-on-failure --timeout 300
-
-SORTDEMO_BUILD_DIR=$asan_build bash "$root/scripts/build.sh" -DSORTDEMO_SANITIZE=ON -DSORTDEMO_BUILD_BENCH=OFF
 
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$asan_build" --output-on-failure --timeout 600
