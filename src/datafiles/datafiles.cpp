@@ -5,7 +5,6 @@
 #include "platform/intconv.h"
 #include "platform/textfile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <memory>
