@@ -48,6 +48,34 @@ wait_until() {
     done
 }
 
+# A value xwininfo gives of the program's window $window (its client area's
+# position on the screen, its size). A script whose window is on another
+# display defines its own.
+client_value() { xwininfo -id "$window" | sed -n "s/^ *$1: *//p"; }
+
+# Clicks at a point of the window's client area. The program takes the
+# click before any later input; what it does is waited for where it matters.
+# A script that must move the pointer otherwise defines its own.
+click_at() {
+    xdotool mousemove --sync $(($(client_value 'Absolute upper-left X') + $1)) \
+        $(($(client_value 'Absolute upper-left Y') + $2)) click 1
+}
+
+# Clicks at X Y until CHECK (a command with its arguments) holds, at most
+# three times, each given three seconds: an X server without a window
+# manager, or a loaded machine, may spend the first click on giving the
+# window the focus. Returns 1 if it never held.
+click_until_it_takes() {
+    local x=$1 y=$2
+    shift 2
+    local _
+    for _ in 1 2 3; do
+        click_at "$x" "$y"
+        wait_until 3 "$@" && return 0
+    done
+    return 1
+}
+
 # Whether the X window is mapped and viewable.
 viewable() { [[ $(xwininfo -id "$1" 2>/dev/null) == *'Map State: IsViewable'* ]]; }
 

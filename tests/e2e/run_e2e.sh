@@ -30,9 +30,6 @@ start_openbox() {
     start_openbox_on_display "$workdir/openbox.log"
 }
 
-# The client area's position on the screen and its size, from xwininfo.
-client_value() { xwininfo -id "$window" | sed -n "s/^ *$1: *//p"; }
-
 # left right top bottom, or zeros where no window manager framed the window.
 frame_extents() {
     local extents
@@ -50,13 +47,6 @@ outer_geometry() {
 
 outer_is() { [[ $(outer_geometry) == "$1" ]]; }
 wait_for_outer() { wait_until 10 outer_is "$1"; }
-
-# Clicks at a point of the window's client area. The program takes the
-# click before any later input; what it does is waited for where it matters.
-click_at() {
-    xdotool mousemove --sync $(($(client_value 'Absolute upper-left X') + $1)) \
-        $(($(client_value 'Absolute upper-left Y') + $2)) click 1
-}
 
 shot() { import -window "$window" "$out/$1.png"; }
 
@@ -205,12 +195,7 @@ run_session() {
     xdotool click 1
     xdotool type --delay 20 "4"
 
-    # "Действия"; an X server without a window manager may spend the first
-    # click on giving the window the input focus, so it is clicked until it takes.
-    for _ in 1 2 3; do
-        click_at 268 52
-        wait_until 3 outer_is "230 179 396 375" && break
-    done
+    click_until_it_takes 268 52 outer_is "230 179 396 375" || true # "Действия"; checked just below
     wait_for_outer "230 179 396 375" ||
         fail "expanded: outer x y width height $(outer_geometry), not 230 179 396 375"
     expanded=$(outer_geometry)

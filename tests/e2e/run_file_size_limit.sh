@@ -19,15 +19,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 start_xvfb_display 1024x768x24 "$workdir/xvfb.log"
 export DISPLAY=$xvfb_display
 
-client_value() { xwininfo -id "$window" | sed -n "s/^ *$1: *//p"; }
-
-# The program takes each click before any later input; what a click does is
-# waited for where it matters.
-click_at() {
-    xdotool mousemove --sync $(($(client_value 'Absolute upper-left X') + $1)) \
-        $(($(client_value 'Absolute upper-left Y') + $2)) click 1
-}
-
 expanded() { (($(client_value Height) > 150)); }
 
 # Whether the log area shows text: darker than the blank window around it.
@@ -51,12 +42,7 @@ window=$(find_window '^Form1$')
 [[ -n $window ]] || fail "no window named Form1 appeared: $(cat "$workdir/app.log")"
 xdotool windowfocus --sync "$window"
 
-# "Действия", until it takes: a bare server may spend the first click on the focus.
-for _ in 1 2 3; do
-    click_at 268 52
-    wait_until 3 expanded && break
-done
-wait_until 10 expanded || fail "\"Действия\" did not show the actions"
+click_until_it_takes 268 52 expanded || wait_until 10 expanded || fail "\"Действия\" did not show the actions"
 click_at 60 42 # the count field
 xdotool type --delay 20 "100"
 click_at 181 52 # "рандом"

@@ -102,12 +102,7 @@ run_session() {
     wait_until 10 client_at_least 361 105 || true # checked, with its message, just below
     collapsed=$(check_client collapsed 361 105)
     DISPLAY=$screen_display import -window root "$out/frames-collapsed-$session.png"
-    # "Действия", until it takes: the first click may only give the focus.
-    # A loaded machine may take a while to answer each click.
-    for _ in 1 2 3; do
-        click_at 268 52
-        wait_until 3 client_at_least 1 151 && break
-    done
+    click_until_it_takes 268 52 client_at_least 1 151 || true # "Действия"; checked below
     # "Сохранить в файл" ends at 369 (256 + 113), the log at 321 (216 + 105).
     wait_until 10 client_at_least 369 321 || true # checked, with its message, just below
     expanded=$(check_client expanded 369 321)

@@ -17,8 +17,6 @@ start_xvfb_display 1600x1400x24 "$workdir/xvfb.log"
 export DISPLAY=$xvfb_display
 start_openbox_on_display "$workdir/openbox.log"
 
-client_value() { xwininfo -id "$window" | sed -n "s/^ *$1: *//p"; }
-
 outer_size() {
     local left right top bottom
     read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')
@@ -42,11 +40,7 @@ for scale in 1.5 2 1.25; do
     wait_for_outer "$want" || fail "collapsed: outer $(outer_size), not $want"
     # "Действия" at 268, 52 of the form, in the screen's pixels.
     want="$(scaled 396) $(scaled 375)"
-    for _ in 1 2 3; do
-        xdotool mousemove --sync $(($(client_value 'Absolute upper-left X') + $(scaled 268))) \
-            $(($(client_value 'Absolute upper-left Y') + $(scaled 52))) click 1
-        wait_until 3 outer_is "$want" && break
-    done
+    click_until_it_takes "$(scaled 268)" "$(scaled 52)" outer_is "$want" || true # checked just below
     wait_for_outer "$want" || fail "expanded: outer $(outer_size), not $want"
     echo "e2e scale: $scale: outer collapsed $(scaled 396) x $(scaled 150), expanded $(outer_size | tr ' ' x)"
     kill "$app_pid"

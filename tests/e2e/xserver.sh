@@ -1,6 +1,6 @@
 # The X servers of the end-to-end tests, sourced through common.sh. A script
 # that sources this keeps the pids it starts in its array `pids` (to end them
-# when it exits) and defines fail MESSAGE.
+# when it exits) and defines fail MESSAGE and wait_until.
 
 # Starts Xvfb with a screen of SIZE (WIDTHxHEIGHTxDEPTH) on a display it picks
 # itself, logging to LOG, and sets xvfb_display to that display (":N"). It
@@ -26,9 +26,8 @@ start_openbox_on_display() {
     local log=$1
     openbox --sm-disable >"$log" 2>&1 &
     pids+=($!)
-    for _ in $(seq 1 100); do
-        [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]] && return 0
-        sleep 0.1
-    done
-    fail "openbox did not start: $(cat "$log")"
+    wait_until 10 window_manager_running || fail "openbox did not start: $(cat "$log")"
 }
+
+# Whether a window manager has said on the root window that it runs.
+window_manager_running() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]]; }

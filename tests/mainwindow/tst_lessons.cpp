@@ -164,10 +164,7 @@ void TestLessons::passMarksInLayout()
 // any width the lines are wrapped to.
 void TestLessons::marksStayDisplayOnly()
 {
-    QStringList cells;
-    for (int v = 40; v > 0; --v)
-        cells << QString::number(v);
-    enterRow(cells);
+    enterRow(DescendingCells(40));
     click("Button2");
     QVERIFY(markPatterns(log()).first().startsWith(QStringLiteral("bB ")));
     const QString text = m_window.logText();
@@ -210,10 +207,7 @@ void TestLessons::marksStayDisplayOnly()
 // context menu offers the same in Russian.
 void TestLessons::logByKeyboardAndMenu()
 {
-    QStringList cells;
-    for (int v = 60; v > 0; --v)
-        cells << QString::number(v);
-    enterRow(cells);
+    enterRow(DescendingCells(60));
     click("Button2");
     QScrollBar *bar = log()->verticalScrollBar();
     QTRY_VERIFY(bar->isVisible() && bar->maximum() > 10);
@@ -276,10 +270,7 @@ void TestLessons::logSelectedWithMouse()
     log()->copy();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral(" 1 3 2\n 1 2 3"));
 
-    QStringList cells;
-    for (int v = 60; v > 0; --v)
-        cells << QString::number(v);
-    enterRow(cells);
+    enterRow(DescendingCells(60));
     click("Button2");
     QTest::mousePress(area, Qt::LeftButton, {}, QPoint(1, 1));
     for (int i = 0; i < 5; ++i)

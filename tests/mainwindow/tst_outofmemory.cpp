@@ -152,10 +152,7 @@ void TestOutOfMemory::sortWithLittleMemory()
 
     // The window goes on under the same limit: a short sort shows its log,
     // taller than the area, with the scroll bar.
-    cells.clear();
-    for (int v = 10; v > 0; --v)
-        cells << QString::number(v);
-    window.enterRow(cells);
+    window.enterRow(DescendingCells(10));
     window.click(QStringLiteral("Button2"));
     QCOMPARE(window.boxes.errors.size(), 1);
     QCOMPARE(log->log()->lineCount(), 11);

@@ -7,17 +7,12 @@
 set -euo pipefail
 
 build=$1
-work=$(mktemp -d)
-app_pid=""
-cleanup() {
-    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "package: FAIL: $*" >&2
-    exit 1
-}
+# The end-to-end tests' start: a work folder removed at exit, the processes
+# started ended then, fail, and waits that poll for a state.
+test_name=package
+# shellcheck source=../e2e/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/common.sh"
+work=$workdir
 
 (cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) || fail "cpack: $(cat "$work/cpack.log")"
 deb=$(ls "$work"/out/sortdemo_*.deb)
@@ -59,21 +54,14 @@ zcat "$work/root/usr/share/man/man1/sortdemo.1.gz" | grep -q "^\.TH SORTDEMO 1 .
 lintian --fail-on error --display-level '>=info' "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
 sed 's/^/package: lintian: /' "$work/lintian.log"
 
-QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work" "$work/root/usr/bin/sortdemo" >"$work/app.log" 2>&1 &
+QT_QPA_PLATFORM=offscreen "$work/root/usr/bin/sortdemo" >"$work/app.log" 2>&1 &
 app_pid=$!
+pids+=("$app_pid")
 # Started once it has Qt's offscreen platform and waits in its event loop;
 # a loaded machine may take a while, a program that cannot start ends.
-started=""
-for _ in $(seq 1 300); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    if grep -q '/libqoffscreen\.so' "/proc/$app_pid/maps" 2>/dev/null &&
-        [[ $(awk '{ print $3 }' "/proc/$app_pid/stat" 2>/dev/null) == S ]]; then
-        started=yes
-        break
-    fi
-    sleep 0.1
-done
-[[ -n $started ]] || fail "the packaged program did not start: $(cat "$work/app.log")"
+started_or_ended() { running_on_plugin "$app_pid" offscreen || ! kill -0 "$app_pid" 2>/dev/null; }
+wait_until 30 started_or_ended || true
+running_on_plugin "$app_pid" offscreen || fail "the packaged program did not start: $(cat "$work/app.log")"
 kill -0 "$app_pid" 2>/dev/null || fail "the packaged program did not keep running: $(cat "$work/app.log")"
 
 echo "package: $(basename "$deb") ($(stat -c %s "$deb") bytes) installs, validates and starts"

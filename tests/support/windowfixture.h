@@ -12,10 +12,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTableView>
 #include <QTest>
 
 #include <memory>
+
+// A row's cells from highest down to 1: sorted, its log of passes outgrows
+// the log area.
+inline QStringList DescendingCells(int highest)
+{
+    QStringList cells;
+    for (int v = highest; v > 0; --v)
+        cells << QString::number(v);
+    return cells;
+}
 
 // The real window for widget tests, its seams answered by recorders (or the
 // file dialogs by the real Qt ones). A test class holds one, calls start() in
