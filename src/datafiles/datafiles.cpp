@@ -96,7 +96,7 @@ void readDataFile(const QString &path, TOpenedData &data, const std::atomic<bool
 // the first line, then the log, one line per log line, and after a sort the
 // sentence of its cost as the last line. The log's lines are made from its
 // record one at a time, so the whole text is never in memory; after each
-// the person may cancel, which cancelled then tells.
+// the person may cancel, and cancelled then says they did.
 bool writeResults(QIODevice &file, const TFormControls &controls, TProgress &progress, bool &cancelled)
 {
     qint64 done = 0;
