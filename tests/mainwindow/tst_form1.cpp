@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -634,10 +635,19 @@ void TestForm1::realBoxes()
 
 namespace {
 
-// Accepts the dialog with `file` as its choice, as its own OK button does.
+// Writes `file` into the dialog's name field over what the dialog offered,
+// and accepts it as its own OK button does. Not selectFile(): on a shown
+// dialog whose field has the focus it leaves the field as it was, and
+// whether the field has the focus yet depends on how soon the window was
+// activated. The offered file's row is let go first, as the field itself
+// does only while it has the focus.
 void choose(QFileDialog *dialog, const QString &file)
 {
-    dialog->selectFile(file);
+    auto *files = dialog->findChild<QListView *>(QStringLiteral("listView"));
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(files && name);
+    files->selectionModel()->clear();
+    name->setText(file);
     static_cast<QDialog *>(dialog)->accept(); // runs the file dialog's own checks
 }
 
