@@ -23,21 +23,6 @@
 
 namespace {
 
-// Peak resident memory of this process so far, in MiB, or -1 when unknown.
-double peakMiB()
-{
-    const QByteArray peak = ProcSelfField(QStringLiteral("status"), "VmHWM");
-    return peak.isEmpty() ? -1 : peak.split(' ').value(0).toDouble() / 1024.0;
-}
-
-// Lets the next peak reading show only what comes after this point.
-void resetPeak()
-{
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    if (clearRefs.open(QIODevice::WriteOnly))
-        clearRefs.write("5");
-}
-
 // The 5000-value direct exchange of random values every save benchmark uses.
 void sortRandom5000(TFormControls &window)
 {
@@ -57,11 +42,11 @@ void BM_SaveDirectExchangeLog5000(benchmark::State &state)
     TFileCommands window;
     sortRandom5000(window);
 
-    resetPeak();
-    const double before = peakMiB();
+    ResetPeakMemory();
+    const double before = ProcSelfStatusMiB("VmHWM");
     for (auto _ : state)
         window.save(dir.filePath(QStringLiteral("results.txt")));
-    const double after = peakMiB();
+    const double after = ProcSelfStatusMiB("VmHWM");
     if (window.boxes.information.value(0) != QStringLiteral("Результаты сохранены!"))
         state.SkipWithError("the save failed");
     state.counters["log_chars"] = double(window.log.size());

@@ -8,13 +8,13 @@
 #include "plainselection.h"
 #include "ratio_reporter.h"
 #include "support/findchild.h"
+#include "support/procself.h"
 #include "support/recorders.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -24,7 +24,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -161,26 +160,6 @@ void BM_RandomFill5000(benchmark::State &state)
     }
 }
 
-// Resident memory now and at its peak since the last reset, in MiB.
-double statusMiB(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(std::strlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
-}
-
-// Lets the next peak reading show only what comes after this point.
-void resetPeak()
-{
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    if (clearRefs.open(QIODevice::WriteOnly))
-        clearRefs.write("5");
-}
-
 // A direct exchange of 5000 values from its button until the log is painted,
 // with how much the peak resident memory grew on the way: of random values,
 // and of 5000 times -2147483648, whose log has the longest lines.
@@ -199,11 +178,11 @@ void directExchangeFromButton(benchmark::State &state, bool smallest)
     double growth = 0;
     for (auto _ : state) {
         const int before = counter.paints;
-        const double resident = statusMiB("VmRSS:");
-        resetPeak();
+        const double resident = ProcSelfStatusMiB("VmRSS");
+        ResetPeakMemory();
         sort->click();
         counter.waitForPaintAfter(before);
-        growth = std::max(growth, statusMiB("VmHWM:") - resident);
+        growth = std::max(growth, ProcSelfStatusMiB("VmHWM") - resident);
     }
     state.counters["peak_RSS_growth_MiB"] = growth;
 }

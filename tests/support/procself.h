@@ -18,3 +18,18 @@ inline QByteArray ProcSelfField(const QString &file, const QByteArray &name)
             return line.mid(prefix.size()).trimmed();
     return {};
 }
+
+// A size in status ("VmRSS", "VmHWM") in MiB; -1 where /proc does not say.
+inline double ProcSelfStatusMiB(const QByteArray &name)
+{
+    const QByteArray kibibytes = ProcSelfField(QStringLiteral("status"), name);
+    return kibibytes.isEmpty() ? -1 : kibibytes.split(' ').value(0).toDouble() / 1024.0;
+}
+
+// Lets the next VmHWM reading show only the peak that comes after this point.
+inline void ResetPeakMemory()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
+}
