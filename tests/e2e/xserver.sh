@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The X servers of the end-to-end tests, sourced through common.sh. A script
 # that sources this keeps the pids it starts in its array `pids` (to end them
 # when it exits) and defines fail MESSAGE and wait_until.
@@ -17,6 +18,7 @@ start_xvfb_display() {
     done
     exec {displayfd}<&-
     [[ -n $display ]] || fail "Xvfb did not start: $(cat "$log")"
+    # shellcheck disable=SC2034 # read by the script that sources this
     xvfb_display=":$display"
 }
 
