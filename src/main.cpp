@@ -1,10 +1,10 @@
-#include "commandline.h"
-#include "mainwindow/qtfiledialogs.h"
-#include "mainwindow/qtmessageboxes.h"
 #include "mainwindow/unit1.h"
 #include "platform/random.h"
-#include "platformchoice.h"
-#include "russiantexts.h"
+#include "qtprompts/qtfiledialogs.h"
+#include "qtprompts/qtmessageboxes.h"
+#include "startup/commandline.h"
+#include "startup/platformchoice.h"
+#include "startup/russiantexts.h"
 
 #include <QApplication>
 #include <QIcon>

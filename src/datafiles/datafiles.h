@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/controls.h"
 #include "platform/backgroundwork.h"
-#include "platform/controls.h"
 #include "platform/filedialogs.h"
 #include "platform/prompts.h"
 

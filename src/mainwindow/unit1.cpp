@@ -4,10 +4,10 @@
 
 #include "datafiles/datafiles.h"
 #include "filling/fillcommands.h"
-#include "mainwindow/focuschain.h"
 #include "mainwindow/windowframe.h"
 #include "platform/commandmessages.h"
 #include "platform/errors.h"
+#include "rowgrid/focuschain.h"
 #include "sorting/sorts.h"
 
 #include <QEvent>

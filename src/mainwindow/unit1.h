@@ -1,12 +1,12 @@
 #pragma once
 
+#include "controls/controls.h"
 #include "mainwindow/filedrops.h"
-#include "mainwindow/qtprogress.h"
-#include "mainwindow/qtstepprogress.h"
-#include "platform/controls.h"
 #include "platform/filedialogs.h"
 #include "platform/prompts.h"
 #include "platform/random.h"
+#include "qtprompts/qtprogress.h"
+#include "qtprompts/qtstepprogress.h"
 
 #include <QIcon>
 #include <QMargins>

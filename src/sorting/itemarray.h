@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/controls.h"
+#include "controls/controls.h"
 #include "platform/countlimit.h"
 
 #include <QString>

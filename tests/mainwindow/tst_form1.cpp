@@ -1,9 +1,9 @@
 #include "datafiles/datafiles.h"
-#include "mainwindow/qtfiledialogs.h"
-#include "mainwindow/qtmessageboxes.h"
 #include "mainwindow/unit1.h"
 #include "platform/commandmessages.h"
-#include "russiantexts.h"
+#include "qtprompts/qtfiledialogs.h"
+#include "qtprompts/qtmessageboxes.h"
+#include "startup/russiantexts.h"
 #include "support/nextmodal.h"
 #include "support/windowfixture.h"
 

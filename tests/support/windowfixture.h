@@ -1,8 +1,8 @@
 #pragma once
 
-#include "mainwindow/logview.h"
-#include "mainwindow/qtfiledialogs.h"
+#include "logview/logview.h"
 #include "mainwindow/unit1.h"
+#include "qtprompts/qtfiledialogs.h"
 #include "support/findchild.h"
 #include "support/recorders.h"
 

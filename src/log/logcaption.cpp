@@ -1,6 +1,6 @@
 #include "logcaption.h"
 
-#include "intconv.h"
+#include "platform/intconv.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,6 +1,6 @@
 #include "qtfiledialogs.h"
 
-#include "mainwindow/qtmessageboxes.h"
+#include "qtprompts/qtmessageboxes.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

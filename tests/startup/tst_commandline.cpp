@@ -1,6 +1,6 @@
 // The command line: the help, the version and mistakes answered without a
 // window, Qt's own options left to Qt, and the data file to open.
-#include "commandline.h"
+#include "startup/commandline.h"
 
 #include <QDir>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "stringgrid.h"
 
-#include "mainwindow/focuschain.h"
+#include "rowgrid/focuschain.h"
 #include "stringgridaccessible.h"
 
 #include <QAccessible>

@@ -1,7 +1,7 @@
 // The progress of a long command on the real Qt dialog: nothing for the
 // first moments, then a modal dialog over the window with "Отмена", which
 // stops the command.
-#include "mainwindow/qtstepprogress.h"
+#include "qtprompts/qtstepprogress.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "logaccessible.h"
 
-#include "mainwindow/logview.h"
+#include "logview/logview.h"
 
 #include <QAccessibleWidget>
 #include <QScrollBar>

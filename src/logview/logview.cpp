@@ -1,6 +1,6 @@
 #include "logview.h"
 
-#include "mainwindow/logaccessible.h"
+#include "logview/logaccessible.h"
 
 #include <QAccessible>
 #include <QApplication>

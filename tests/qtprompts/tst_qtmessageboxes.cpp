@@ -2,8 +2,8 @@
 // message that can be shown is shown exactly as given, within the box's
 // edges; one taller than the screen is cut with "…" and whole in the
 // details, the box on the screen with its button reachable.
-#include "mainwindow/qtmessageboxes.h"
 #include "platform/boxtexts.h"
+#include "qtprompts/qtmessageboxes.h"
 #include "support/nextmodal.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/logcaption.h"
+#include "log/logcaption.h"
 
 #include <QAbstractTableModel>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mainwindow/logrows.h"
-#include "platform/logcaption.h"
+#include "log/logcaption.h"
+#include "logview/logrows.h"
 
 #include <QAbstractScrollArea>
 #include <QTextLayout>
