@@ -135,9 +135,8 @@ BENCHMARK(BM_OpenLongLine100MB)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 
 int main(int argc, char **argv)
 {
-    return RunBenchmarksWithRatios(
-        argc, argv,
-        {
-            {"BM_SaveDirectExchangeLog5000/iterations:3/real_time", "BM_WriteSameBytes5000/iterations:3/real_time"},
-        });
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {
+                                       {"BM_SaveDirectExchangeLog5000", "BM_WriteSameBytes5000"},
+                                   });
 }

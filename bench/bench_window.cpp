@@ -272,12 +272,10 @@ int main(int argc, char **argv)
         if (argument.startsWith(childFlag))
             return runStartupChild(argument.mid(childFlag.size()));
 
-    return RunBenchmarksWithRatios(
-        argc, argv,
-        {
-            {"BM_StartupProcessForm1/iterations:20/real_time", "BM_StartupProcessBareWidget/iterations:20/real_time"},
-            {"BM_StartupForm1/real_time", "BM_StartupBareWidget/real_time"},
-            {"BM_DirectExchange5000FromButton/iterations:10/real_time",
-             "BM_DirectExchange5000Plain/iterations:10/real_time"},
-        });
+    return RunBenchmarksWithRatios(argc, argv,
+                                   {
+                                       {"BM_StartupProcessForm1", "BM_StartupProcessBareWidget"},
+                                       {"BM_StartupForm1", "BM_StartupBareWidget"},
+                                       {"BM_DirectExchange5000FromButton", "BM_DirectExchange5000Plain"},
+                                   });
 }

@@ -17,7 +17,7 @@ public:
     {
         for (const Run &run : runs)
             if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                m_times[run.run_name.str()] = run.GetAdjustedRealTime();
+                m_times[nameOf(run.run_name)] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -30,11 +30,20 @@ public:
     }
 
 private:
+    // A benchmark by its function and arguments ("BM_DirectExchange/5000"),
+    // without the settings it runs with (iterations, real time), so that a
+    // changed setting keeps its ratio.
+    static std::string nameOf(const benchmark::BenchmarkName &name)
+    {
+        return name.args.empty() ? name.function_name : name.function_name + "/" + name.args;
+    }
+
     std::map<std::string, double> m_times;
 };
 
 // A benchmark program's main: runs the benchmarks the command line selects,
-// then prints each ratio of numerator to denominator that both ran.
+// then prints each ratio of numerator to denominator that both ran, each
+// named by its function and arguments.
 inline int RunBenchmarksWithRatios(int argc, char **argv,
                                    const std::vector<std::pair<std::string, std::string>> &ratios)
 {

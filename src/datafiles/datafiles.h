@@ -3,6 +3,7 @@
 #include "controls/controls.h"
 #include "platform/backgroundwork.h"
 #include "platform/filedialogs.h"
+#include "platform/progress.h"
 #include "platform/prompts.h"
 
 // The window's two dialog components with the settings they start with.

@@ -131,30 +131,22 @@ public:
             return {};
         const qsizetype line = log->lineAt(offset);
         const qsizetype lineStart = log->lineStart(line);
-        const qsizetype column = offset - lineStart;
-        qsizetype from = 0;
-        qsizetype to = log->lineLength(line) + 1;
-        QString attributes;
+        const int column = int(offset - lineStart);
+        // The line break belongs to the line, and is never marked.
+        const int length = int(std::min(log->lineLength(line) + 1, log->size() - lineStart));
+        TMarkRun run{0, length};
         if (const std::optional<TLineMarks> marks = log->lineMarks(line)) {
-            for (const QTextLayout::FormatRange &range : TLogView::markRanges(*marks)) {
-                if (column >= range.start + range.length) {
-                    from = range.start + range.length;
-                } else if (column >= range.start) {
-                    from = range.start;
-                    to = range.start + range.length;
-                    if (range.format.hasProperty(QTextFormat::FontWeight))
-                        attributes += QStringLiteral("font-weight:bold;");
-                    if (range.format.fontUnderline())
-                        attributes += QStringLiteral("text-underline-style:solid;text-underline-type:single;");
-                    break;
-                } else {
-                    to = range.start;
-                    break;
-                }
-            }
+            for (const TMarkRun &candidate : MarkRuns(*marks, length))
+                if (column >= candidate.start && column < candidate.end)
+                    run = candidate;
         }
-        *start = int(lineStart + from);
-        *end = int(std::min(lineStart + to, log->size()));
+        QString attributes;
+        if (run.bold)
+            attributes += QStringLiteral("font-weight:bold;");
+        if (run.underlined)
+            attributes += QStringLiteral("text-underline-style:solid;text-underline-type:single;");
+        *start = int(lineStart + run.start);
+        *end = int(lineStart + run.end);
         return attributes;
     }
 
@@ -223,11 +215,9 @@ QAccessibleInterface *logAccessibleFactory(const QString &className, QObject *ob
 
 } // namespace
 
+// Called by every view as it is made: Qt keeps a factory once, however often
+// it is installed, and lets go of them all when the application ends.
 void InstallLogAccessibility()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(logAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    QAccessible::installFactory(logAccessibleFactory);
 }

@@ -29,42 +29,27 @@ constexpr qint64 kMeasureSliceMs = 4;
 // the rest is read through the text interface.
 constexpr qsizetype kAnnouncedChars = 64 * 1024;
 
-} // namespace
-
-QList<QTextLayout::FormatRange> TLogView::markRanges(const TLineMarks &marks)
+// The marked runs of a line of `length` characters as the formats its
+// layout draws them with.
+QList<QTextLayout::FormatRange> formatRanges(const TLineMarks &marks, int length)
 {
-    // Cut where bold or underline starts or ends, so no two ranges overlap.
-    std::vector<int> cuts{0, marks.boldLength};
-    for (const TLineMarks::TSpan &span : marks.underlined) {
-        if (span.length > 0) {
-            cuts.push_back(span.start);
-            cuts.push_back(span.start + span.length);
-        }
-    }
-    std::sort(cuts.begin(), cuts.end());
-    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
-
     QList<QTextLayout::FormatRange> ranges;
-    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
-        const int from = cuts[i];
-        const int to = cuts[i + 1];
-        const bool isBold = to <= marks.boldLength;
-        const bool underlined = std::any_of(marks.underlined.begin(), marks.underlined.end(), [&](const auto &span) {
-            return span.length > 0 && from >= span.start && to <= span.start + span.length;
-        });
-        if (!isBold && !underlined)
+    for (const TMarkRun &run : MarkRuns(marks, length)) {
+        if (!run.bold && !run.underlined)
             continue;
         QTextLayout::FormatRange range;
-        range.start = from;
-        range.length = to - from;
-        if (isBold)
+        range.start = run.start;
+        range.length = run.end - run.start;
+        if (run.bold)
             range.format.setFontWeight(QFont::Bold);
-        if (underlined)
+        if (run.underlined)
             range.format.setFontUnderline(true);
         ranges << range;
     }
     return ranges;
 }
+
+} // namespace
 
 TLogView::TLogView(QWidget *parent) : QAbstractScrollArea(parent)
 {
@@ -210,7 +195,7 @@ std::unique_ptr<QTextLayout> TLogView::rowLayout(const TBrokenLine &line, std::s
     layout->setTextOption(option);
     if (line.marks) {
         QList<QTextLayout::FormatRange> ranges;
-        for (QTextLayout::FormatRange range : markRanges(*line.marks)) {
+        for (QTextLayout::FormatRange range : formatRanges(*line.marks, int(line.text.size()))) {
             const qsizetype from = std::max<qsizetype>(range.start, start);
             const qsizetype to = std::min<qsizetype>(range.start + range.length, end);
             if (from >= to)

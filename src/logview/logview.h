@@ -53,10 +53,6 @@ public:
     // where it starts and where the next begins.
     std::pair<qsizetype, qsizetype> rowAround(qsizetype position) const;
 
-    // The marks of a line as the ranges of its characters drawn bold or
-    // underlined; nothing for a line without marks.
-    static QList<QTextLayout::FormatRange> markRanges(const TLineMarks &marks);
-
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -5,8 +5,8 @@
 #include "platform/filedialogs.h"
 #include "platform/prompts.h"
 #include "platform/random.h"
-#include "qtprompts/qtprogress.h"
-#include "qtprompts/qtstepprogress.h"
+#include "qtprompts/qtbackgroundwork.h"
+#include "qtprompts/qtprogressdialog.h"
 
 #include <QIcon>
 #include <QMargins>
@@ -114,7 +114,7 @@ private:
     TFileDialogs &m_fileDialogs;
     TRandomSource &m_random;
     TFileDrops m_fileDrops;
-    TQtStepProgress m_saveProgress{this};
+    TQtProgressDialog m_saveProgress{this};
     // Reads data files off the window's thread.
-    TQtProgress m_fileReading;
+    TQtBackgroundWork m_fileReading;
 };

@@ -1,7 +1,7 @@
 #include "qtmessageboxes.h"
 
+#include "platform/apptitle.h"
 #include "platform/boxtexts.h"
-#include "platform/commandmessages.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -284,10 +284,10 @@ QMessageBox::StandardButton AskInBox(QWidget *owner, QMessageBox::Icon icon, con
 
 void TQtMessageBoxes::showInformation(const QString &text)
 {
-    AskInBox(m_owner, QMessageBox::NoIcon, DefaultApplicationTitle(QCoreApplication::applicationFilePath()), text);
+    AskInBox(m_owner, QMessageBox::NoIcon, ApplicationTitle(), text);
 }
 
 void TQtMessageBoxes::showError(const QString &text)
 {
-    AskInBox(m_owner, QMessageBox::Critical, DefaultApplicationTitle(QCoreApplication::applicationFilePath()), text);
+    AskInBox(m_owner, QMessageBox::Critical, ApplicationTitle(), text);
 }

@@ -287,6 +287,8 @@ QString CellPositionText(int column, int columns)
     return QStringLiteral("столбец %1 из %2").arg(column + 1).arg(columns);
 }
 
+// Called by every view as it is made: Qt keeps a factory once, however often
+// it is installed, and lets go of them all when the application ends.
 void InstallStringGridAccessibility()
 {
     QAccessible::installFactory(stringGridFactory);

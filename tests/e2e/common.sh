@@ -2,9 +2,9 @@
 # What every end-to-end script starts from, sourced by each after it sets
 # test_name: a private work folder, removed at exit; the processes it starts,
 # kept in `pids` and ended at exit (stop_all ends them sooner); fail MESSAGE,
-# which names the case a script's describe_case prints; an environment of the
-# machine's default locale with the program's settings kept in the work
-# folder; and waits that poll for a state until a deadline.
+# which names the case a script's describe_case prints; an environment in the
+# plain C.UTF-8 locale with the program's settings kept in the work folder;
+# and waits that poll for a state until a deadline.
 # It also sources xserver.sh, the X servers the scripts start.
 
 workdir=$(mktemp -d)
@@ -27,8 +27,8 @@ fail() {
     exit 1
 }
 
-# The machine's default locale: the program's texts must be Russian all the
-# same. The dialogs remember folders in the user's configuration: the test's
+# A locale that names no language, as on a machine set up in English or not
+# at all: the program's texts must be Russian all the same. The dialogs remember folders in the user's configuration: the test's
 # are kept apart.
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 export XDG_RUNTIME_DIR="$workdir"

@@ -1,6 +1,6 @@
 #include "datafiles/datafiles.h"
 #include "mainwindow/unit1.h"
-#include "platform/commandmessages.h"
+#include "platform/apptitle.h"
 #include "qtprompts/qtfiledialogs.h"
 #include "qtprompts/qtmessageboxes.h"
 #include "startup/russiantexts.h"
@@ -625,7 +625,7 @@ void TestForm1::realBoxes()
     QCOMPARE(next.failure(), QString());
 
     QCOMPARE(title, QStringLiteral("tst_form1"));
-    QCOMPARE(title, DefaultApplicationTitle(QApplication::applicationFilePath()));
+    QCOMPARE(title, ApplicationTitle());
     QCOMPARE(text,
              error ? QStringLiteral("'x' is not a valid integer value.") : QStringLiteral("задайте количество строк"));
     QCOMPARE(shownIcon, icon);

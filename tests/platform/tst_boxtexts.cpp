@@ -1,3 +1,4 @@
+#include "platform/apptitle.h"
 #include "platform/boxtexts.h"
 #include "platform/commandmessages.h"
 

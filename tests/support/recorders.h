@@ -2,6 +2,7 @@
 
 #include "platform/backgroundwork.h"
 #include "platform/filedialogs.h"
+#include "platform/progress.h"
 #include "platform/prompts.h"
 #include "platform/random.h"
 

@@ -117,8 +117,9 @@ public:
             grid()->setData(grid()->index(0, c), cells[c]);
     }
 
-    // A row entered by hand, as a pupil does: the count typed, "В ручную"
-    // clicked, the cells filled in; then the actions shown.
+    // A row made by hand: the count typed and "В ручную" clicked as a pupil
+    // does, the cells then written into the row's model (not typed: the
+    // editor's own typing is tested on its own); then the actions shown.
     void enterRow(const QStringList &cells) const
     {
         typeCount(QString::number(cells.size()));

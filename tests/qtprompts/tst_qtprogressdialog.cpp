@@ -1,14 +1,14 @@
 // The progress of a long command on the real Qt dialog: nothing for the
 // first moments, then a modal dialog over the window with "Отмена", which
 // stops the command.
-#include "qtprompts/qtstepprogress.h"
+#include "qtprompts/qtprogressdialog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 
-class TestQtStepProgress : public QObject
+class TestQtProgressDialog : public QObject
 {
     Q_OBJECT
 
@@ -17,12 +17,12 @@ private slots:
     void quickCommandShowsNothing();
 };
 
-void TestQtStepProgress::dialogAfterHalfSecondThenCancel()
+void TestQtProgressDialog::dialogAfterHalfSecondThenCancel()
 {
     QWidget owner;
     owner.show();
     QVERIFY(QTest::qWaitForWindowExposed(&owner));
-    TQtStepProgress progress(&owner);
+    TQtProgressDialog progress(&owner);
     progress.begin(QStringLiteral("Сохранение результатов в файл урок.txt"), 1000);
 
     QElapsedTimer clock;
@@ -53,10 +53,10 @@ void TestQtStepProgress::dialogAfterHalfSecondThenCancel()
     QTRY_COMPARE(QApplication::topLevelWidgets().size(), 1);
 }
 
-void TestQtStepProgress::quickCommandShowsNothing()
+void TestQtProgressDialog::quickCommandShowsNothing()
 {
     QWidget owner;
-    TQtStepProgress progress(&owner);
+    TQtProgressDialog progress(&owner);
     progress.begin(QStringLiteral("Сохранение результатов в файл урок.txt"), 100);
     for (qint64 step = 1; step <= 100; ++step)
         QVERIFY(progress.advance(step));
@@ -64,5 +64,5 @@ void TestQtStepProgress::quickCommandShowsNothing()
     progress.end();
 }
 
-QTEST_MAIN(TestQtStepProgress)
-#include "tst_qtstepprogress.moc"
+QTEST_MAIN(TestQtProgressDialog)
+#include "tst_qtprogressdialog.moc"

@@ -2,7 +2,7 @@
 // answer (here on a FUSE file system whose daemon is stopped) is read off the
 // window's thread, a progress dialog with "Отмена" comes after a moment, and
 // cancelling changes nothing, also once the read ends after all.
-#include "platform/commandmessages.h"
+#include "platform/apptitle.h"
 #include "support/fusefolder.h"
 #include "support/windowfixture.h"
 
@@ -28,7 +28,7 @@ QProgressDialog *shownProgress()
 
 } // namespace
 
-class TestOpenProgress : public QObject
+class TestQtBackgroundWork : public QObject
 {
     Q_OBJECT
 
@@ -49,7 +49,7 @@ private:
     std::unique_ptr<TFuseFolder> m_files;
 };
 
-void TestOpenProgress::init()
+void TestQtBackgroundWork::init()
 {
     m_files = std::make_unique<TFuseFolder>();
     if (const QString why = m_files->start(); !why.isEmpty())
@@ -61,13 +61,13 @@ void TestOpenProgress::init()
     m_window.setCells({QStringLiteral("8"), QStringLiteral("9")});
 }
 
-void TestOpenProgress::cleanup()
+void TestQtBackgroundWork::cleanup()
 {
     m_files.reset();
     m_window.finish();
 }
 
-void TestOpenProgress::openWhileStopped(const QString &file, std::function<void(QProgressDialog *)> onProgress)
+void TestQtBackgroundWork::openWhileStopped(const QString &file, std::function<void(QProgressDialog *)> onProgress)
 {
     m_files->stop();
     bool served = false;
@@ -102,7 +102,7 @@ void TestOpenProgress::openWhileStopped(const QString &file, std::function<void(
     QVERIFY2(progressSeen, "no progress dialog while the read waited");
 }
 
-void TestOpenProgress::cancelChangesNothing()
+void TestQtBackgroundWork::cancelChangesNothing()
 {
     QString title, label, button;
     openWhileStopped(m_files->write(QStringLiteral("числа.dat"), "5 6 7\n"), [&](QProgressDialog *progress) {
@@ -112,7 +112,7 @@ void TestOpenProgress::cancelChangesNothing()
         button = cancel->text();
         QTest::mouseClick(cancel, Qt::LeftButton);
     });
-    QCOMPARE(title, DefaultApplicationTitle(QCoreApplication::applicationFilePath()));
+    QCOMPARE(title, ApplicationTitle());
     QCOMPARE(label, QStringLiteral("Чтение данных из файла числа.dat"));
     QCOMPARE(button, QStringLiteral("Отмена"));
     QCOMPARE(m_window.gridCells(), (QStringList{"8", "9"}));
@@ -133,7 +133,7 @@ void TestOpenProgress::cancelChangesNothing()
 
 // A read that answers after the dialog came loads the file as ever, and the
 // dialog goes away with the wait.
-void TestOpenProgress::finishesBehindTheDialog()
+void TestQtBackgroundWork::finishesBehindTheDialog()
 {
     openWhileStopped(m_files->write(QStringLiteral("числа.dat"), "5 6 7\n"), [](QProgressDialog *) {});
     QCOMPARE(m_window.gridCells(), (QStringList{"5", "6", "7"}));
@@ -142,5 +142,5 @@ void TestOpenProgress::finishesBehindTheDialog()
     QVERIFY(!shownProgress());
 }
 
-QTEST_MAIN(TestOpenProgress)
-#include "tst_openprogress.moc"
+QTEST_MAIN(TestQtBackgroundWork)
+#include "tst_qtbackgroundwork.moc"

@@ -1,16 +1,18 @@
-#include "qtstepprogress.h"
+#include "qtprogressdialog.h"
+
+#include "platform/apptitle.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
 #include <limits>
 
-void TQtStepProgress::begin(const QString &text, qint64 total)
+void TQtProgressDialog::begin(const QString &text, qint64 total)
 {
     m_total = std::max<qint64>(1, total);
     m_dialog = std::make_unique<QProgressDialog>(text, QStringLiteral("Отмена"), 0, kSteps, m_owner);
     m_dialog->setObjectName(QStringLiteral("ProgressDialog"));
-    m_dialog->setWindowTitle(QCoreApplication::applicationName());
+    m_dialog->setWindowTitle(ApplicationTitle());
     m_dialog->setWindowModality(Qt::WindowModal);
     // Shown from here after half a second of work, not on Qt's guess of what
     // is left: a save that ends in time never flashes a dialog.
@@ -22,7 +24,7 @@ void TQtStepProgress::begin(const QString &text, qint64 total)
     m_sinceEvents.start();
 }
 
-bool TQtStepProgress::advance(qint64 done)
+bool TQtProgressDialog::advance(qint64 done)
 {
     if (!m_dialog)
         return true;
@@ -40,7 +42,7 @@ bool TQtStepProgress::advance(qint64 done)
     return !m_dialog->wasCanceled();
 }
 
-void TQtStepProgress::end()
+void TQtProgressDialog::end()
 {
     m_dialog.reset();
 }

@@ -1,6 +1,6 @@
-#include "qtprogress.h"
+#include "qtbackgroundwork.h"
 
-#include "platform/commandmessages.h"
+#include "platform/apptitle.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -47,7 +47,7 @@ QString fittedText(const QString &text, const QProgressDialog &dialog)
 
 } // namespace
 
-bool TQtProgress::run(const QString &text, Job job)
+bool TQtBackgroundWork::run(const QString &text, Job job)
 {
     const auto cancelled = std::make_shared<std::atomic<bool>>(false);
     QFuture<void> future = startDetached(std::move(job), cancelled);
@@ -63,7 +63,7 @@ bool TQtProgress::run(const QString &text, Job job)
 
     if (!future.isFinished()) {
         QProgressDialog dialog(m_owner);
-        dialog.setWindowTitle(DefaultApplicationTitle(QCoreApplication::applicationFilePath()));
+        dialog.setWindowTitle(ApplicationTitle());
         dialog.setWindowModality(Qt::ApplicationModal);
         // No measure of the work is known: the bar just shows that it goes on.
         dialog.setRange(0, 0);
@@ -74,8 +74,9 @@ bool TQtProgress::run(const QString &text, Job job)
             userCancelled = true;
             loop.quit();
         };
-        // The button and the window's close button cancel; so does Escape,
-        // which rejects the dialog.
+        // The button, Escape (the dialog's own shortcut) and the window's
+        // close button all cancel through canceled; a rejection from
+        // elsewhere cancels too.
         QObject::connect(&dialog, &QProgressDialog::canceled, &loop, cancel);
         QObject::connect(&dialog, &QDialog::rejected, &loop, cancel);
         dialog.show();

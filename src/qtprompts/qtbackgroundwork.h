@@ -12,12 +12,12 @@ class QWidget;
 // says what is going on, with "Отмена". Cancelling returns at once; the
 // thread, never joined, ends on its own, so a read that never returns keeps
 // neither the window nor the program's exit waiting.
-class TQtProgress : public TBackgroundWork
+class TQtBackgroundWork : public TBackgroundWork
 {
 public:
     static constexpr std::chrono::milliseconds ShowDelay{500};
 
-    explicit TQtProgress(QWidget *owner = nullptr) : m_owner(owner) {}
+    explicit TQtBackgroundWork(QWidget *owner = nullptr) : m_owner(owner) {}
 
     void setOwner(QWidget *owner) { m_owner = owner; }
     bool run(const QString &text, Job job) override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/prompts.h"
+#include "platform/progress.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -13,10 +13,10 @@
 // second. Until then nothing else runs, so the models the command reads
 // cannot change under it; once the dialog is up, the window's input waits
 // behind it while it draws itself and answers "Отмена".
-class TQtStepProgress : public TProgress
+class TQtProgressDialog : public TProgress
 {
 public:
-    explicit TQtStepProgress(QWidget *owner = nullptr) : m_owner(owner) {}
+    explicit TQtProgressDialog(QWidget *owner = nullptr) : m_owner(owner) {}
 
     void setOwner(QWidget *owner) { m_owner = owner; }
     void begin(const QString &text, qint64 total) override;
