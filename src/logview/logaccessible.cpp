@@ -1,15 +1,21 @@
 #include "logaccessible.h"
 
+#include "log/textunits.h"
 #include "logview/logview.h"
 
 #include <QAccessibleWidget>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
 const QString kLogName = QStringLiteral("Ход сортировки");
+
+// The most characters one answer holds: a screen reader that asks for the
+// whole log of a sort of 5000 values (some 300 million) gets its first lines.
+constexpr qsizetype kAnswerLimit = 1024 * 1024;
 
 class TLogAccessible : public QAccessibleWidget, public QAccessibleTextInterface
 {
@@ -40,7 +46,7 @@ public:
         return state;
     }
 
-    // Selection and cursor.
+    // Selection and caret.
     void selection(int index, int *start, int *end) const override
     {
         *start = *end = 0;
@@ -53,57 +59,44 @@ public:
     void addSelection(int start, int end) override { setSelection(0, start, end); }
     void removeSelection(int) override { view()->setSelection(cursorPosition(), cursorPosition()); }
     void setSelection(int, int start, int end) override { view()->setSelection(start, end); }
-    int cursorPosition() const override
-    {
-        const TLogView *log = view();
-        return int(log->selectionStart() == log->selectionEnd() ? log->selectionStart() : log->selectionEnd());
-    }
+    int cursorPosition() const override { return int(std::min<qsizetype>(view()->cursorPosition(), size())); }
     void setCursorPosition(int position) override
     {
         view()->setSelection(position, position);
         view()->ensureVisible(position);
     }
 
-    // Text, served from the record.
+    // Text, served from the record: any range clamped to the text and no
+    // answer longer than kAnswerLimit. What memory cannot hold is answered
+    // empty, since nothing may leave the call through Qt's dispatch.
     QString text(int start, int end) const override
     {
         const TLogCaption *log = view()->log();
         if (!log)
             return {};
-        if (end < 0)
-            end = characterCount();
-        return log->mid(start, std::max(0, end - start));
+        const qsizetype from = std::clamp<qsizetype>(start, 0, size());
+        const qsizetype to = end < 0 ? size() : std::clamp<qsizetype>(end, 0, size());
+        if (to <= from)
+            return {};
+        try {
+            return log->mid(from, BoundedEnd(*log, from, to, kAnswerLimit) - from);
+        } catch (const std::bad_alloc &) {
+            return {};
+        }
     }
-    int characterCount() const override
-    {
-        const TLogCaption *log = view()->log();
-        return log ? int(log->size()) : 0;
-    }
+    int characterCount() const override { return int(size()); }
 
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override
     {
-        const std::pair<qsizetype, qsizetype> range = rangeAt(offset, boundary);
-        *start = int(range.first);
-        *end = int(range.second);
-        return text(*start, *end);
+        return unitText(TSide::At, offset, boundary, start, end);
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override
     {
-        const std::pair<qsizetype, qsizetype> at = rangeAt(offset, boundary);
-        if (at.first == 0) {
-            *start = *end = 0;
-            return {};
-        }
-        return textAtOffset(int(at.first) - 1, boundary, start, end);
+        return unitText(TSide::Before, offset, boundary, start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override
     {
-        const std::pair<qsizetype, qsizetype> at = rangeAt(offset, boundary);
-        if (at.second >= characterCount()) {
-            *start = *end = characterCount();
-            return {};
-        }
-        return textAtOffset(int(at.second), boundary, start, end);
+        return unitText(TSide::After, offset, boundary, start, end);
     }
 
     // Geometry, in screen coordinates.
@@ -153,56 +146,55 @@ public:
 private:
     TLogView *view() const { return static_cast<TLogView *>(widget()); }
 
-    std::pair<qsizetype, qsizetype> rangeAt(int offset, QAccessible::TextBoundaryType boundary) const
+    // Which unit an offset asks for: the one holding it, the one before or
+    // the one after.
+    enum class TSide { At, Before, After };
+
+    qsizetype size() const { return view()->log() ? view()->log()->size() : 0; }
+
+    TTextRange unitRange(TSide side, int offset, QAccessible::TextBoundaryType boundary) const
     {
         const TLogCaption *log = view()->log();
-        const qsizetype size = log ? log->size() : 0;
-        const qsizetype at = std::clamp<qsizetype>(offset, 0, size);
-        if (!log || size == 0)
+        if (!log || log->isEmpty())
             return {0, 0};
-        switch (boundary) {
-        case QAccessible::CharBoundary:
-            return {at, std::min(at + 1, size)};
-        case QAccessible::WordBoundary:
-            return wordAt(*log, at);
-        case QAccessible::LineBoundary:
-            return view()->rowAround(at);
-        case QAccessible::SentenceBoundary:
-        case QAccessible::ParagraphBoundary: {
-            const qsizetype line = log->lineAt(at);
-            const qsizetype start = log->lineStart(line);
-            return {start, std::min(start + log->lineLength(line) + 1, size)};
-        }
-        case QAccessible::NoBoundary:
+        if (boundary == QAccessible::NoBoundary)
+            return {0, log->size()};
+        const auto around = [&](qsizetype position) -> TTextRange {
+            switch (boundary) {
+            case QAccessible::CharBoundary:
+                return CharacterAround(*log, position);
+            case QAccessible::WordBoundary:
+                return WordAround(*log, position);
+            case QAccessible::LineBoundary:
+                return view()->rowAround(position);
+            case QAccessible::SentenceBoundary:
+            case QAccessible::ParagraphBoundary:
+            case QAccessible::NoBoundary:
+                break;
+            }
+            return LineAround(*log, position);
+        };
+        switch (side) {
+        case TSide::At:
+            return UnitAtOffset(log->size(), offset, around);
+        case TSide::Before:
+            return UnitBeforeOffset(log->size(), offset, around);
+        case TSide::After:
             break;
         }
-        return {0, size};
+        return UnitAfterOffset(log->size(), offset, around);
     }
 
-    // A word and the spaces after it, within its line.
-    static std::pair<qsizetype, qsizetype> wordAt(const TLogCaption &log, qsizetype at)
+    QString unitText(TSide side, int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const
     {
-        const qsizetype line = log.lineAt(at);
-        const qsizetype lineStart = log.lineStart(line);
-        const QString text = log.line(line);
-        qsizetype column = std::min(at - lineStart, text.size());
-        qsizetype start = column;
-        while (start > 0 && text[start - 1] != QLatin1Char(' '))
-            --start;
-        if (start == column && column < text.size() && text[column] == QLatin1Char(' ')) {
-            while (start > 0 && text[start - 1] == QLatin1Char(' '))
-                --start;
-            while (start > 0 && text[start - 1] != QLatin1Char(' '))
-                --start;
+        try {
+            const TTextRange range = unitRange(side, offset, boundary);
+            *start = int(range.first);
+            *end = int(range.second);
+        } catch (const std::bad_alloc &) {
+            *start = *end = int(std::clamp<qsizetype>(offset, 0, size()));
         }
-        qsizetype end = column;
-        while (end < text.size() && text[end] != QLatin1Char(' '))
-            ++end;
-        while (end < text.size() && text[end] == QLatin1Char(' '))
-            ++end;
-        if (end == text.size())
-            end = std::min(end + 1, log.size() - lineStart);
-        return {lineStart + start, lineStart + end};
+        return text(*start, *end);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "logview.h"
 
+#include "log/textunits.h"
 #include "logview/logaccessible.h"
 
 #include <QAccessible>
@@ -8,10 +9,12 @@
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleHints>
 #include <QStyleOptionFocusRect>
 
 #include <algorithm>
@@ -25,8 +28,9 @@ namespace {
 // answering while the rows of a long log are counted.
 constexpr qint64 kMeasureSliceMs = 4;
 
-// What a new log sends to assistive technology in its text-changed event;
-// the rest is read through the text interface.
+// What a new log sends to assistive technology in its text-changed events
+// at the most, cut at a line's end; the rest is read through the text
+// interface.
 constexpr qsizetype kAnnouncedChars = 64 * 1024;
 
 // The marked runs of a line of `length` characters as the formats its
@@ -74,12 +78,24 @@ void TLogView::showLog(const TLogCaption &log)
     m_log = &log;
     m_shownRevision = log.revision();
     setToolTip(log.summary());
+    const bool caretMoved = m_cursor != 0;
     m_anchor = m_cursor = 0;
+    m_goalX.reset();
     m_topLine = 0;
     m_topRow = 0;
     m_rows.setPasses(log.passes());
     relayout();
     announceNewText();
+    if (caretMoved && QAccessible::isActive()) {
+        QAccessibleTextCursorEvent caret(this, 0);
+        QAccessible::updateAccessibility(&caret);
+    }
+}
+
+void TLogView::keepCurrent()
+{
+    if (m_log)
+        showLog(*m_log);
 }
 
 int TLogView::rowHeight() const
@@ -120,6 +136,7 @@ void TLogView::relayout()
 
 void TLogView::measureSome()
 {
+    keepCurrent();
     if (!m_log) {
         m_measure.stop();
         return;
@@ -240,6 +257,57 @@ TLogView::TRowPlace TLogView::placeOfRow(qint64 row) const
     return {clamped, int(row - m_firstRow[std::size_t(clamped)])};
 }
 
+std::optional<TLogView::TRowPlace> TLogView::placeAbove(TRowPlace place, int rows) const
+{
+    for (;;) {
+        if (place.row >= rows)
+            return TRowPlace{place.line, place.row - rows};
+        rows -= place.row + 1;
+        if (place.line == 0)
+            return std::nullopt;
+        --place.line;
+        place.row = int(broken(place.line).rowStarts.size()) - 1;
+    }
+}
+
+TLogView::TRowPlace TLogView::placeOf(qsizetype position) const
+{
+    position = std::clamp<qsizetype>(position, 0, m_log->size());
+    const qsizetype line = m_log->lineAt(position);
+    const TBrokenLine &broke = broken(line);
+    const auto after =
+        std::upper_bound(broke.rowStarts.begin(), broke.rowStarts.end(), position - m_log->lineStart(line));
+    return {line, int(after - broke.rowStarts.begin()) - 1};
+}
+
+qsizetype TLogView::rowStart(TRowPlace place) const
+{
+    return m_log->lineStart(place.line) + broken(place.line).rowStarts[std::size_t(place.row)];
+}
+
+qsizetype TLogView::rowCaretEnd(TRowPlace place) const
+{
+    const TBrokenLine &line = broken(place.line);
+    const bool wrapped = std::size_t(place.row) + 1 < line.rowStarts.size();
+    return m_log->lineStart(place.line) + line.rowEnd(std::size_t(place.row)) - (wrapped ? 1 : 0);
+}
+
+qreal TLogView::xOf(qsizetype position) const
+{
+    const TRowPlace place = placeOf(position);
+    const qsizetype start = rowStart(place);
+    const std::unique_ptr<QTextLayout> layout = rowLayout(broken(place.line), std::size_t(place.row));
+    return layout->lineAt(0).cursorToX(int(position - start));
+}
+
+qsizetype TLogView::positionIn(TRowPlace place, qreal x) const
+{
+    const qsizetype start = rowStart(place);
+    const std::unique_ptr<QTextLayout> layout = rowLayout(broken(place.line), std::size_t(place.row));
+    const int column = layout->lineAt(0).xToCursor(std::max<qreal>(0, x));
+    return std::min(start + column, rowCaretEnd(place));
+}
+
 void TLogView::updateScrollRange()
 {
     m_rowsChanged = false;
@@ -285,14 +353,29 @@ void TLogView::scrollToRow(qint64 row)
     verticalScrollBar()->setValue(int(std::clamp<qint64>(row, 0, verticalScrollBar()->maximum())));
 }
 
+void TLogView::setTop(TRowPlace place)
+{
+    if (m_rowsChanged)
+        updateScrollRange();
+    m_topLine = place.line;
+    m_topRow = place.row;
+    m_movingBar = true;
+    verticalScrollBar()->setValue(int(std::min<qint64>(rowOfPlace(place), verticalScrollBar()->maximum())));
+    m_movingBar = false;
+    viewport()->update();
+}
+
 void TLogView::paintEvent(QPaintEvent *)
 {
+    keepCurrent();
     QPainter painter(viewport());
     if (m_log && !m_lineRows.empty()) {
         painter.setPen(palette().color(QPalette::WindowText));
         const int height = rowHeight();
         const qsizetype selectedFrom = selectionStart();
         const qsizetype selectedTo = selectionEnd();
+        const bool caretShown = hasFocus() && m_caretOn;
+        const TRowPlace caret = caretShown ? placeOf(m_cursor) : TRowPlace{};
         std::optional<TRowPlace> place = placeBelow(topPlace(), 0);
         for (int y = 0; place && y < viewport()->height(); y += height) {
             const TBrokenLine &line = broken(place->line);
@@ -309,6 +392,9 @@ void TLogView::paintEvent(QPaintEvent *)
                 selection << range;
             }
             layout->draw(&painter, QPointF(0, y), selection);
+            if (caretShown && caret.line == place->line && caret.row == place->row)
+                layout->drawCursor(&painter, QPointF(0, y), int(m_cursor - rowStart),
+                                   style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
             place = placeBelow(*place, 1);
         }
     }
@@ -350,88 +436,112 @@ void TLogView::changeEvent(QEvent *event)
     }
 }
 
-qsizetype TLogView::positionAt(const QPoint &point) const
+qsizetype TLogView::positionAt(const QPoint &point)
 {
+    keepCurrent();
     if (!m_log || m_lineRows.empty())
         return 0;
     const std::optional<TRowPlace> place = placeBelow(topPlace(), std::max(0, point.y()) / rowHeight());
     if (!place)
         return m_log->size();
-    const TBrokenLine &line = broken(place->line);
-    const std::unique_ptr<QTextLayout> layout = rowLayout(line, std::size_t(place->row));
-    const int column = layout->lineAt(0).xToCursor(std::max(0, point.x()));
-    return m_log->lineStart(place->line) + line.rowStarts[std::size_t(place->row)] + column;
+    return positionIn(*place, point.x());
 }
 
-std::pair<qsizetype, qsizetype> TLogView::rowAround(qsizetype position) const
+std::pair<qsizetype, qsizetype> TLogView::rowAround(qsizetype position)
 {
+    keepCurrent();
     if (!m_log || m_log->isEmpty())
         return {0, 0};
-    position = std::clamp<qsizetype>(position, 0, m_log->size());
-    const qsizetype lineIndex = m_log->lineAt(position);
-    const TBrokenLine &line = broken(lineIndex);
-    const qsizetype start = m_log->lineStart(lineIndex);
-    const auto after = std::upper_bound(line.rowStarts.begin(), line.rowStarts.end(), position - start);
-    const auto row = std::size_t(after - line.rowStarts.begin()) - 1;
-    return {start + line.rowStarts[row], start + line.rowEnd(row)};
+    const TRowPlace place = placeOf(position);
+    const TBrokenLine &line = broken(place.line);
+    const qsizetype start = m_log->lineStart(place.line);
+    if (std::size_t(place.row) + 1 < line.rowStarts.size())
+        return {start + line.rowStarts[std::size_t(place.row)], start + line.rowStarts[std::size_t(place.row) + 1]};
+    const qsizetype next = place.line + 1 < m_log->lineCount() ? m_log->lineStart(place.line + 1) : m_log->size();
+    return {start + line.rowStarts[std::size_t(place.row)], next};
 }
 
-QRect TLogView::characterRect(qsizetype position) const
+QRect TLogView::characterRect(qsizetype position)
 {
+    keepCurrent();
     if (!m_log || m_lineRows.empty() || position < 0 || position >= m_log->size())
         return {};
-    const qsizetype lineIndex = m_log->lineAt(position);
-    if (lineIndex < m_topLine)
+    const TRowPlace place = placeOf(position);
+    if (place.line < m_topLine || (place.line == m_topLine && place.row < m_topRow))
         return {};
-    const TBrokenLine &line = broken(lineIndex);
-    const qsizetype column = position - m_log->lineStart(lineIndex);
-    const auto after = std::upper_bound(line.rowStarts.begin(), line.rowStarts.end(), column);
-    const int row = int(after - line.rowStarts.begin()) - 1;
     // Rows from the top of the view down to that row, looked at no further
     // than the view shows.
-    qint64 shownRow = 0;
-    for (qsizetype l = m_topLine; l < lineIndex && shownRow <= visibleRows(); ++l)
-        shownRow += qint64(broken(l).rowStarts.size()) - (l == m_topLine ? m_topRow : 0);
-    shownRow += row - (lineIndex == m_topLine ? m_topRow : 0);
-    if (shownRow < 0 || shownRow >= visibleRows())
-        return {};
-    const TBrokenLine &same = broken(lineIndex);
-    const std::unique_ptr<QTextLayout> layout = rowLayout(same, std::size_t(row));
-    const int at = int(column - same.rowStarts[std::size_t(row)]);
+    int shownRow = 0;
+    for (std::optional<TRowPlace> at = topPlace(); at && (at->line != place.line || at->row != place.row);
+         at = placeBelow(*at, 1)) {
+        if (++shownRow >= visibleRows())
+            return {};
+    }
+    const qsizetype start = rowStart(place);
+    const std::unique_ptr<QTextLayout> layout = rowLayout(broken(place.line), std::size_t(place.row));
     const QTextLine textLine = layout->lineAt(0);
+    const int at = int(position - start);
     const qreal left = textLine.cursorToX(at);
     const qreal right = textLine.cursorToX(at + 1);
-    const int top = int(shownRow) * rowHeight();
+    const int top = shownRow * rowHeight();
     return QRect(QPoint(int(left), top), QPoint(int(std::max(left, right - 1)), top + rowHeight() - 1));
 }
 
 void TLogView::ensureVisible(qsizetype position)
 {
+    keepCurrent();
     if (!m_log || m_lineRows.empty())
         return;
-    position = std::clamp<qsizetype>(position, 0, m_log->size());
-    const qsizetype lineIndex = m_log->lineAt(position);
-    const TBrokenLine &line = broken(lineIndex);
-    const auto after =
-        std::upper_bound(line.rowStarts.begin(), line.rowStarts.end(), position - m_log->lineStart(lineIndex));
-    const int row = int(after - line.rowStarts.begin()) - 1;
+    const TRowPlace place = placeOf(position);
     if (m_rowsChanged)
         updateScrollRange();
-    const qint64 target = rowOfPlace({lineIndex, row});
+    const qint64 target = rowOfPlace(place);
     const qint64 top = verticalScrollBar()->value();
     if (target < top || target >= top + visibleRows())
         scrollToRow(target - visibleRows() / 2);
 }
 
+// Scrolls as little as keeps the caret's row shown.
+void TLogView::ensureCaretShown()
+{
+    if (!m_log || m_lineRows.empty())
+        return;
+    const TRowPlace caret = placeOf(m_cursor);
+    if (caret.line < m_topLine || (caret.line == m_topLine && caret.row < m_topRow)) {
+        setTop(caret);
+        return;
+    }
+    int below = 0;
+    for (std::optional<TRowPlace> at = topPlace(); at && (at->line != caret.line || at->row != caret.row);
+         at = placeBelow(*at, 1)) {
+        if (++below >= visibleRows()) {
+            setTop(placeAbove(caret, visibleRows() - 1).value_or(TRowPlace{}));
+            return;
+        }
+    }
+}
+
 void TLogView::setSelection(qsizetype anchor, qsizetype cursor)
 {
     const qsizetype size = m_log ? m_log->size() : 0;
+    const qsizetype oldStart = selectionStart();
+    const qsizetype oldEnd = selectionEnd();
+    const qsizetype oldCursor = m_cursor;
     m_anchor = std::clamp<qsizetype>(anchor, 0, size);
     m_cursor = std::clamp<qsizetype>(cursor, 0, size);
+    if (m_cursor != oldCursor)
+        restartBlinking();
     viewport()->update();
-    if (QAccessible::isActive()) {
+    if (!QAccessible::isActive())
+        return;
+    const bool selected = oldEnd > oldStart || selectionEnd() > selectionStart();
+    if (selected && (selectionStart() != oldStart || selectionEnd() != oldEnd)) {
         QAccessibleTextSelectionEvent event(this, int(selectionStart()), int(selectionEnd()));
         event.setCursorPosition(int(m_cursor));
+        QAccessible::updateAccessibility(&event);
+    }
+    if (m_cursor != oldCursor) {
+        QAccessibleTextCursorEvent event(this, int(m_cursor));
         QAccessible::updateAccessibility(&event);
     }
 }
@@ -480,6 +590,7 @@ void TLogView::mousePressEvent(QMouseEvent *event)
         return;
     }
     const qsizetype at = positionAt(event->position().toPoint());
+    m_goalX.reset();
     setSelection(event->modifiers() & Qt::ShiftModifier ? m_anchor : at, at);
     m_selecting = true;
 }
@@ -494,13 +605,118 @@ void TLogView::mouseMoveEvent(QMouseEvent *event)
 
 void TLogView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        m_selecting = false;
-    QAbstractScrollArea::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mouseReleaseEvent(event);
+        return;
+    }
+    m_selecting = false;
+    event->accept();
+}
+
+std::optional<TLogView::TCaretMove> TLogView::caretMoveOf(const QKeyEvent &key)
+{
+    // The keys a read-only text offers, as QKeySequence names them for the
+    // platform; with Shift they extend the selection.
+    static constexpr std::pair<QKeySequence::StandardKey, TCaretMove> kMoves[] = {
+        {QKeySequence::MoveToPreviousChar, TCaretMove::CharacterBack},
+        {QKeySequence::SelectPreviousChar, TCaretMove::CharacterBack},
+        {QKeySequence::MoveToNextChar, TCaretMove::CharacterForward},
+        {QKeySequence::SelectNextChar, TCaretMove::CharacterForward},
+        {QKeySequence::MoveToPreviousWord, TCaretMove::WordBack},
+        {QKeySequence::SelectPreviousWord, TCaretMove::WordBack},
+        {QKeySequence::MoveToNextWord, TCaretMove::WordForward},
+        {QKeySequence::SelectNextWord, TCaretMove::WordForward},
+        {QKeySequence::MoveToPreviousLine, TCaretMove::RowUp},
+        {QKeySequence::SelectPreviousLine, TCaretMove::RowUp},
+        {QKeySequence::MoveToNextLine, TCaretMove::RowDown},
+        {QKeySequence::SelectNextLine, TCaretMove::RowDown},
+        {QKeySequence::MoveToStartOfLine, TCaretMove::RowStart},
+        {QKeySequence::SelectStartOfLine, TCaretMove::RowStart},
+        {QKeySequence::MoveToEndOfLine, TCaretMove::RowEnd},
+        {QKeySequence::SelectEndOfLine, TCaretMove::RowEnd},
+        {QKeySequence::MoveToPreviousPage, TCaretMove::PageUp},
+        {QKeySequence::SelectPreviousPage, TCaretMove::PageUp},
+        {QKeySequence::MoveToNextPage, TCaretMove::PageDown},
+        {QKeySequence::SelectNextPage, TCaretMove::PageDown},
+        {QKeySequence::MoveToStartOfDocument, TCaretMove::LogStart},
+        {QKeySequence::SelectStartOfDocument, TCaretMove::LogStart},
+        {QKeySequence::MoveToEndOfDocument, TCaretMove::LogEnd},
+        {QKeySequence::SelectEndOfDocument, TCaretMove::LogEnd},
+    };
+    for (const auto &[keys, move] : kMoves)
+        if (key.matches(keys))
+            return move;
+    return std::nullopt;
+}
+
+qsizetype TLogView::caretTarget(TCaretMove move)
+{
+    const qsizetype size = m_log->size();
+    const auto word = [this](qsizetype position) { return WordAround(*m_log, position); };
+    switch (move) {
+    case TCaretMove::CharacterBack:
+        return std::max<qsizetype>(0, m_cursor - 1);
+    case TCaretMove::CharacterForward:
+        return std::min(size, m_cursor + 1);
+    case TCaretMove::WordBack:
+        // To the start of the word the caret is in, or of the one before.
+        return m_cursor == 0                                         ? 0
+               : UnitAtOffset(size, m_cursor, word).first < m_cursor ? UnitAtOffset(size, m_cursor, word).first
+                                                                     : UnitBeforeOffset(size, m_cursor, word).first;
+    case TCaretMove::WordForward:
+        return m_cursor >= size ? size : UnitAtOffset(size, m_cursor, word).second;
+    case TCaretMove::RowStart:
+        return rowStart(placeOf(m_cursor));
+    case TCaretMove::RowEnd:
+        return rowCaretEnd(placeOf(m_cursor));
+    case TCaretMove::LogStart:
+        return 0;
+    case TCaretMove::LogEnd:
+        return size;
+    case TCaretMove::RowUp:
+    case TCaretMove::RowDown:
+    case TCaretMove::PageUp:
+    case TCaretMove::PageDown:
+        break;
+    }
+    // Up and down keep to the column the caret set out from; past the first
+    // or the last row the caret goes to the log's end.
+    if (!m_goalX)
+        m_goalX = xOf(m_cursor);
+    const int rows = move == TCaretMove::RowUp || move == TCaretMove::RowDown ? 1 : visibleRows();
+    const bool down = move == TCaretMove::RowDown || move == TCaretMove::PageDown;
+    const TRowPlace from = placeOf(m_cursor);
+    const std::optional<TRowPlace> to = down ? placeBelow(from, rows) : placeAbove(from, rows);
+    if (!to)
+        return down ? size : 0;
+    return positionIn(*to, *m_goalX);
+}
+
+void TLogView::moveCaret(TCaretMove move, bool extend)
+{
+    const bool vertical = move == TCaretMove::RowUp || move == TCaretMove::RowDown || move == TCaretMove::PageUp
+                          || move == TCaretMove::PageDown;
+    if (!vertical)
+        m_goalX.reset();
+    qsizetype target = caretTarget(move);
+    // Without Shift, Left and Right first let go of a selection at its near end.
+    if (!extend && selectionEnd() > selectionStart()) {
+        if (move == TCaretMove::CharacterBack)
+            target = selectionStart();
+        else if (move == TCaretMove::CharacterForward)
+            target = selectionEnd();
+    }
+    // A page scrolls the view by a page, so the caret keeps its place on it.
+    if (move == TCaretMove::PageUp || move == TCaretMove::PageDown)
+        verticalScrollBar()->triggerAction(move == TCaretMove::PageDown ? QAbstractSlider::SliderPageStepAdd
+                                                                        : QAbstractSlider::SliderPageStepSub);
+    setSelection(extend ? m_anchor : target, target);
+    ensureCaretShown();
 }
 
 void TLogView::keyPressEvent(QKeyEvent *event)
 {
+    keepCurrent();
     if (event == QKeySequence::Copy) {
         copy();
         return;
@@ -509,17 +725,9 @@ void TLogView::keyPressEvent(QKeyEvent *event)
         selectAll();
         return;
     }
-    // Without a caret, the keys that move one scroll the view.
-    static constexpr std::pair<int, QAbstractSlider::SliderAction> kScrollKeys[] = {
-        {Qt::Key_Up, QAbstractSlider::SliderSingleStepSub},   {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd},
-        {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub}, {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
-        {Qt::Key_Home, QAbstractSlider::SliderToMinimum},     {Qt::Key_End, QAbstractSlider::SliderToMaximum},
-    };
-    for (const auto &[key, action] : kScrollKeys) {
-        if (event->key() == key) {
-            verticalScrollBar()->triggerAction(action);
-            return;
-        }
+    if (const std::optional<TCaretMove> move = caretMoveOf(*event); move && m_log) {
+        moveCaret(*move, event->modifiers() & Qt::ShiftModifier);
+        return;
     }
     // Ctrl+Tab and the rest go on to the form.
     event->ignore();
@@ -540,19 +748,55 @@ void TLogView::contextMenuEvent(QContextMenuEvent *event)
 void TLogView::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
+    restartBlinking();
     viewport()->update();
 }
 
 void TLogView::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);
+    m_blinking.stop();
     viewport()->update();
 }
 
+// The caret shows at once where it moved to, and blinks as the platform's
+// caret does while the log has the focus.
+void TLogView::restartBlinking()
+{
+    m_caretOn = true;
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    if (hasFocus() && flashTime > 0)
+        m_blinking.start(flashTime / 2, this);
+    else
+        m_blinking.stop();
+}
+
+void TLogView::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_blinking.timerId()) {
+        QAbstractScrollArea::timerEvent(event);
+        return;
+    }
+    m_caretOn = !m_caretOn;
+    viewport()->update();
+}
+
+// What a new log tells assistive technology: the old text removed, the new
+// inserted, each cut as its events carry it, their lengths those of the
+// texts they carry.
 void TLogView::announceNewText()
 {
+    const QString removed = std::exchange(m_announced, QString());
+    if (m_log)
+        m_announced = m_log->mid(0, BoundedEnd(*m_log, 0, m_log->size(), kAnnouncedChars));
     if (!QAccessible::isActive())
         return;
-    QAccessibleTextUpdateEvent event(this, 0, QString(), m_log->mid(0, kAnnouncedChars));
-    QAccessible::updateAccessibility(&event);
+    if (!removed.isEmpty()) {
+        QAccessibleTextRemoveEvent removal(this, 0, removed);
+        QAccessible::updateAccessibility(&removal);
+    }
+    if (!m_announced.isEmpty()) {
+        QAccessibleTextInsertEvent insertion(this, 0, m_announced);
+        QAccessible::updateAccessibility(&insertion);
+    }
 }

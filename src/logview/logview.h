@@ -4,6 +4,8 @@
 #include "logview/logrows.h"
 
 #include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QKeyEvent>
 #include <QTextLayout>
 #include <QTimer>
 
@@ -17,9 +19,11 @@
 // wraps at spaces and scrolls once it is taller than the area, and direct
 // exchange's pass lines show their marks. It paints from the caption's
 // record and lays out only the rows it shows, so a log of tens of millions
-// of characters shows at once and costs next to nothing. The user can
-// select with the mouse, copy (Ctrl+C or the context menu) and, with the
-// focus in it, scroll with the keyboard; a copy is plain text.
+// of characters shows at once and costs next to nothing. It is read as a
+// read-only text is: with the focus in it a caret moves by character, word,
+// row, row's end, page and the log's ends, Shift extends the selection, the
+// mouse selects too, and the selection is copied (Ctrl+C or the context
+// menu) as plain text.
 class TLogView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -36,6 +40,11 @@ public:
     // Positions count characters of the caption's text, line breaks included.
     qsizetype selectionStart() const { return std::min(m_anchor, m_cursor); }
     qsizetype selectionEnd() const { return std::max(m_anchor, m_cursor); }
+    // Where the caret stands: the selection's moving end.
+    qsizetype cursorPosition() const { return m_cursor; }
+    // Selects from anchor to cursor (the caret), both clamped to the text,
+    // and tells assistive technology of the moved caret and the changed
+    // selection.
     void setSelection(qsizetype anchor, qsizetype cursor);
     void selectAll();
     void copy() const;
@@ -45,13 +54,13 @@ public:
     // Scrolls so that the character at `position` is shown.
     void ensureVisible(qsizetype position);
     // The area a character takes in the viewport, empty when it is not shown.
-    QRect characterRect(qsizetype position) const;
+    QRect characterRect(qsizetype position);
     // The character under a point of the viewport, the nearest where none is.
-    qsizetype positionAt(const QPoint &point) const;
+    qsizetype positionAt(const QPoint &point);
 
-    // The row (as the view wraps it) holding the character at `position`:
-    // where it starts and where the next begins.
-    std::pair<qsizetype, qsizetype> rowAround(qsizetype position) const;
+    // The row (as the view wraps it) holding the character at `position`,
+    // with the spaces it ends in and, the last row of a line, its line break.
+    std::pair<qsizetype, qsizetype> rowAround(qsizetype position);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -65,6 +74,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
     // One line as the view knows it once it has been broken into rows.
@@ -86,21 +96,57 @@ private:
         int row = 0;
     };
 
+    // A move of the caret by a key.
+    enum class TCaretMove {
+        CharacterBack,
+        CharacterForward,
+        WordBack,
+        WordForward,
+        RowUp,
+        RowDown,
+        RowStart,
+        RowEnd,
+        PageUp,
+        PageDown,
+        LogStart,
+        LogEnd,
+    };
+    static std::optional<TCaretMove> caretMoveOf(const QKeyEvent &key);
+
     const TBrokenLine &broken(qsizetype line) const;
     std::unique_ptr<QTextLayout> rowLayout(const TBrokenLine &line, std::size_t row) const;
     int rowHeight() const;
     int visibleRows() const;
     TRowPlace topPlace() const { return {m_topLine, m_topRow}; }
     std::optional<TRowPlace> placeBelow(TRowPlace place, int rows) const;
+    std::optional<TRowPlace> placeAbove(TRowPlace place, int rows) const;
     TRowPlace placeOfRow(qint64 row) const;
     qint64 rowOfPlace(TRowPlace place) const { return m_firstRow[std::size_t(place.line)] + place.row; }
+    // The row the caret stands in at `position`: the start of a wrapped row
+    // is that row's, a line break its line's last row's.
+    TRowPlace placeOf(qsizetype position) const;
+    qsizetype rowStart(TRowPlace place) const;
+    // Where End puts the caret: before the space a wrapped row ends in, or
+    // at the line's end.
+    qsizetype rowCaretEnd(TRowPlace place) const;
+    qreal xOf(qsizetype position) const;
+    // The caret's place in a row nearest to x.
+    qsizetype positionIn(TRowPlace place, qreal x) const;
 
+    // Lays the rows out again when the caption has changed since it was
+    // shown, so that nothing reads tables made for another text.
+    void keepCurrent();
     void relayout();
     void measureSome();
     void setLineRows(qsizetype line, int rows) const;
     void updateScrollRange();
     void scrollToRow(qint64 row);
+    void setTop(TRowPlace place);
     void dragSelection(const QPoint &point);
+    qsizetype caretTarget(TCaretMove move);
+    void moveCaret(TCaretMove move, bool extend);
+    void ensureCaretShown();
+    void restartBlinking();
     void announceNewText();
 
     const TLogCaption *m_log = nullptr;
@@ -134,4 +180,11 @@ private:
     qsizetype m_anchor = 0;
     qsizetype m_cursor = 0;
     bool m_selecting = false;
+    // Where Up and Down keep the caret, across rows of other lengths.
+    std::optional<qreal> m_goalX;
+    QBasicTimer m_blinking;
+    bool m_caretOn = true;
+    // What assistive technology was last told the text is, cut as events
+    // carry it, so that a new log can say what it removes.
+    QString m_announced;
 };

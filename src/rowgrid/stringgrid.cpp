@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -118,9 +119,14 @@ protected:
         if (reachesUser(event->type()))
             fillPending(static_cast<QWidget *>(object));
         if (event->type() == QEvent::KeyPress) {
-            if (const std::optional<bool> forward = ControlTabDirection(*static_cast<QKeyEvent *>(event))) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (const std::optional<bool> forward = ControlTabDirection(*key)) {
                 // Leaving commits the typed text as any loss of focus does.
                 m_grid->focusNeighbour(*forward);
+                return true;
+            }
+            if (const std::optional<bool> forward = arrowOutOfText(*key, object)) {
+                m_grid->moveToNeighbourCell(*forward);
                 return true;
             }
         }
@@ -128,6 +134,21 @@ protected:
     }
 
 private:
+    // Left at the start of a cell's text or Right at its end leaves the cell
+    // for its neighbour, as in a grid; with text selected the key first lets
+    // go of the selection, as in any field.
+    static std::optional<bool> arrowOutOfText(const QKeyEvent &key, QObject *editor)
+    {
+        const auto *line = qobject_cast<const QLineEdit *>(editor);
+        if (!line || line->hasSelectedText() || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return std::nullopt;
+        if (key.key() == Qt::Key_Left && line->cursorPosition() == 0)
+            return false;
+        if (key.key() == Qt::Key_Right && line->cursorPosition() == line->text().size())
+            return true;
+        return std::nullopt;
+    }
+
     void fillPending(QWidget *editor) const
     {
         const QVariant pending = editor->property(kFillPending);
@@ -138,7 +159,7 @@ private:
         if (cell.isValid())
             QStyledItemDelegate::setEditorData(editor, cell);
         if (auto *line = qobject_cast<QLineEdit *>(editor))
-            line->selectAll();
+            m_grid->placeCaret(*line);
     }
 
     TStringGrid *m_grid;
@@ -194,8 +215,43 @@ bool TStringGrid::ownsFocus() const
 void TStringGrid::editCurrentCell()
 {
     const QModelIndex current = currentIndex();
-    if (current.isValid() && state() != QAbstractItemView::EditingState && ownsFocus())
-        edit(current);
+    if (!ownsFocus()) {
+        // An arrow's caret is for the editor it opens at once, not for one
+        // opened later by Tab or a click.
+        m_arrival = TArrival::SelectingAll;
+        return;
+    }
+    if (!current.isValid() || state() == QAbstractItemView::EditingState)
+        return;
+    edit(current);
+    // An editor filled at once has its text selected by Qt; one filled later
+    // gets its caret when it is filled.
+    if (auto *line = qobject_cast<QLineEdit *>(indexWidget(current)); line && !line->property(kFillPending).isValid())
+        placeCaret(*line);
+}
+
+void TStringGrid::moveToNeighbourCell(bool forward)
+{
+    const int column = currentIndex().column() + (forward ? 1 : -1);
+    if (!model() || column < 0 || column >= model()->columnCount())
+        return;
+    m_arrival = forward ? TArrival::AtStart : TArrival::AtEnd;
+    setCurrentIndex(model()->index(0, column));
+}
+
+void TStringGrid::placeCaret(QLineEdit &editor)
+{
+    switch (std::exchange(m_arrival, TArrival::SelectingAll)) {
+    case TArrival::SelectingAll:
+        editor.selectAll();
+        break;
+    case TArrival::AtStart:
+        editor.setCursorPosition(0);
+        break;
+    case TArrival::AtEnd:
+        editor.setCursorPosition(int(editor.text().size()));
+        break;
+    }
 }
 
 void TStringGrid::scheduleEditor()

@@ -2,10 +2,14 @@
 
 #include <QTableView>
 
+class QLineEdit;
+
 // The one-row grid: cells edited in place with the editor open whenever the
 // grid has the focus, Tab and Shift+Tab moving from cell to cell and wrapping
 // around instead of leaving the grid; Ctrl+Tab and Ctrl+Shift+Tab leave it
-// for the next or previous control, as Qt's widgets that keep Tab do.
+// for the next or previous control, as Qt's widgets that keep Tab do. Left
+// at the start of a cell's text and Right at its end move to the cell beside
+// it, the caret at the near end of its text, and stop at the row's ends.
 class TStringGrid : public QTableView
 {
     Q_OBJECT
@@ -21,6 +25,14 @@ public:
     // Moves the focus to the next (or previous) shown control of the window
     // in tab order, past everything inside the grid.
     void focusNeighbour(bool forward);
+
+    // Makes the cell beside the current one current (the next when
+    // forward), its editor's caret at the end of its text that is nearer to
+    // the cell left; nothing at the row's ends.
+    void moveToNeighbourCell(bool forward);
+    // Where a newly filled editor's caret goes: its whole text selected, as
+    // after Tab, or the near end of the text after an arrow key.
+    void placeCaret(QLineEdit &editor);
 
     void setModel(QAbstractItemModel *model) override;
 
@@ -39,4 +51,7 @@ private:
     void scheduleEditor();
     void editCurrentCell();
     void renameEditor();
+
+    enum class TArrival { SelectingAll, AtStart, AtEnd };
+    TArrival m_arrival = TArrival::SelectingAll;
 };

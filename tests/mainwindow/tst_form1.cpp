@@ -61,6 +61,8 @@ private slots:
     void sortsFromButtons();
     void badCellShowsErrorBox();
     void tabWrapsAroundRow();
+    void arrowsLeaveCellAtItsEnds_data();
+    void arrowsLeaveCellAtItsEnds();
     void halfTypedCellCounts();
     void startsInFirstCell();
     void rowHeardAsTable();
@@ -293,6 +295,63 @@ void TestForm1::tabWrapsAroundRow()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(view->currentIndex().column(), 2);
     QVERIFY(view->isAncestorOf(QApplication::focusWidget()));
+}
+
+// clang-format off
+void TestForm1::arrowsLeaveCellAtItsEnds_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("caret"); // -1: the whole text selected, as after Tab
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("toColumn");
+    QTest::addColumn<int>("toCaret");
+
+    QTest::newRow("right at the end") << 0 << 2 << int(Qt::Key_Right) << 1 << 0;
+    QTest::newRow("right inside") << 0 << 1 << int(Qt::Key_Right) << 0 << 2;
+    QTest::newRow("right into a cell with text") << 1 << 0 << int(Qt::Key_Right) << 2 << 0;
+    QTest::newRow("left at the start") << 2 << 0 << int(Qt::Key_Left) << 1 << 0;
+    QTest::newRow("left into a cell with text") << 1 << 0 << int(Qt::Key_Left) << 0 << 2;
+    QTest::newRow("left inside") << 0 << 2 << int(Qt::Key_Left) << 0 << 1;
+    QTest::newRow("first cell does not wrap") << 0 << 0 << int(Qt::Key_Left) << 0 << 0;
+    QTest::newRow("last cell does not wrap") << 2 << 1 << int(Qt::Key_Right) << 2 << 1;
+    QTest::newRow("selection let go first") << 0 << -1 << int(Qt::Key_Right) << 0 << 2;
+}
+// clang-format on
+
+// In a cell, Left at its text's start and Right at its end go to the cell
+// beside it, the caret at the near end of that cell's text and nothing
+// selected; the row's first and last cells keep the caret.
+void TestForm1::arrowsLeaveCellAtItsEnds()
+{
+    QFETCH(int, column);
+    QFETCH(int, caret);
+    QFETCH(int, key);
+    QFETCH(int, toColumn);
+    QFETCH(int, toCaret);
+    m_window.typeCount("3");
+    m_window.click("Button3");
+    m_window.setCells({"12", "", "7"});
+    QTableView *view = m_window.gridView();
+    view->setFocus();
+    view->setCurrentIndex(m_window.grid()->index(0, column));
+    const auto editorOn = [view](int at) {
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        return editor && view->currentIndex().column() == at && view->isAncestorOf(editor)
+                       && editor->text() == view->currentIndex().data().toString()
+                   ? editor
+                   : nullptr;
+    };
+    QTRY_VERIFY(editorOn(column));
+    if (caret >= 0)
+        editorOn(column)->setCursorPosition(caret);
+    else
+        QCOMPARE(editorOn(column)->selectedText(), m_window.gridCells().at(column));
+
+    QTest::keyClick(editorOn(column), Qt::Key(key));
+    QTRY_VERIFY(editorOn(toColumn));
+    QTRY_COMPARE(editorOn(toColumn)->cursorPosition(), toCaret);
+    QCOMPARE(editorOn(toColumn)->selectedText(), QString());
+    QCOMPARE(m_window.gridCells(), (QStringList{"12", "", "7"}));
 }
 
 // The row has the focus at start, its editor open on the first cell: a

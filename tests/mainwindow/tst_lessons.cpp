@@ -203,8 +203,8 @@ void TestLessons::marksStayDisplayOnly()
 }
 
 // Ctrl+Tab reaches the log from the buttons and leaves it again, Tab never
-// does; in the log the keys scroll it and select and copy all of it, and its
-// context menu offers the same in Russian.
+// does; in the log the keys move its caret, the view following, and select
+// and copy all of it, and its context menu offers the same in Russian.
 void TestLessons::logByKeyboardAndMenu()
 {
     enterRow(DescendingCells(60));
@@ -220,15 +220,22 @@ void TestLessons::logByKeyboardAndMenu()
     QTest::keyClick(last, Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(QApplication::focusWidget(), log());
 
+    // The caret moves, and the view follows it.
+    const auto caretShown = [this] { return !log()->characterRect(log()->cursorPosition()).isNull(); };
     QTest::keyClick(log(), Qt::Key_Down);
-    QCOMPARE(bar->value(), 1);
+    QCOMPARE(log()->cursorPosition(), firstRowEnd(log()));
+    QCOMPARE(bar->value(), 0);
     QTest::keyClick(log(), Qt::Key_PageDown);
-    QCOMPARE(bar->value(), 1 + bar->pageStep());
-    QTest::keyClick(log(), Qt::Key_End);
+    QCOMPARE(bar->value(), bar->pageStep());
+    QVERIFY(caretShown());
+    QTest::keyClick(log(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(log()->cursorPosition(), m_window.logText().size());
     QCOMPARE(bar->value(), bar->maximum());
     QTest::keyClick(log(), Qt::Key_PageUp);
     QCOMPARE(bar->value(), bar->maximum() - bar->pageStep());
-    QTest::keyClick(log(), Qt::Key_Home);
+    QVERIFY(caretShown());
+    QTest::keyClick(log(), Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(log()->cursorPosition(), 0);
     QCOMPARE(bar->value(), 0);
 
     QApplication::clipboard()->clear();
