@@ -2,7 +2,8 @@
 // window of the same size, the random fill of 5000 cells with the grid's
 // repaint, a 5000-value direct exchange from its button until the log is
 // painted (with the peak memory it adds) beside the same straight selection
-// as plain code, and scrolling that log from its top to its end and back.
+// as plain code, scrolling that log from its top to its end and back, and a
+// screen reader's request for the whole of it.
 // Runs on the offscreen platform unless another one is chosen.
 #include "mainwindow/unit1.h"
 #include "plainselection.h"
@@ -12,6 +13,7 @@
 #include "support/recorders.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -211,6 +213,32 @@ void BM_DirectExchange5000Plain(benchmark::State &state)
         benchmark::DoNotOptimize(PlainSelection(values).data());
 }
 
+// A screen reader asking for the whole text of a 5000-value direct
+// exchange's log (some 90 million characters) at once, through the log's
+// accessible text, with how much the peak resident memory grew: the answer
+// is its first lines, cut at a million characters.
+void BM_WholeLogAccessibleText5000(benchmark::State &state)
+{
+    TShownForm shown("5000");
+    child<QPushButton>(&shown.form, "Button4")->click();
+    child<QPushButton>(&shown.form, "Button2")->click();
+    QCoreApplication::processEvents();
+    QAccessibleTextInterface *text =
+        QAccessible::queryAccessibleInterface(child<QWidget>(&shown.form, "Label3"))->textInterface();
+    double growth = 0;
+    qsizetype answered = 0;
+    for (auto _ : state) {
+        const double resident = ProcSelfStatusMiB("VmRSS");
+        ResetPeakMemory();
+        const QString whole = text->text(0, text->characterCount());
+        answered = whole.size();
+        growth = std::max(growth, ProcSelfStatusMiB("VmHWM") - resident);
+    }
+    state.counters["characters"] = double(text->characterCount());
+    state.counters["answered"] = double(answered);
+    state.counters["peak_RSS_growth_MiB"] = growth;
+}
+
 // The log of a 5000-value direct exchange scrolled from its top to its end
 // and back, a page a frame for the last and first pages and big jumps in
 // between: the slowest frame is what a user dragging the scroll bar feels.
@@ -259,6 +287,7 @@ BENCHMARK(BM_DirectExchange5000FromButton)->Unit(benchmark::kMillisecond)->UseRe
 BENCHMARK(BM_DirectExchange5000SmallestFromButton)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_DirectExchange5000Plain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_ScrollLog5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_WholeLogAccessibleText5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 

@@ -658,11 +658,11 @@ qsizetype TLogView::caretTarget(TCaretMove move)
         return std::max<qsizetype>(0, m_cursor - 1);
     case TCaretMove::CharacterForward:
         return std::min(size, m_cursor + 1);
-    case TCaretMove::WordBack:
+    case TCaretMove::WordBack: {
         // To the start of the word the caret is in, or of the one before.
-        return m_cursor == 0                                         ? 0
-               : UnitAtOffset(size, m_cursor, word).first < m_cursor ? UnitAtOffset(size, m_cursor, word).first
-                                                                     : UnitBeforeOffset(size, m_cursor, word).first;
+        const qsizetype start = UnitAtOffset(size, m_cursor, word).first;
+        return start < m_cursor ? start : UnitBeforeOffset(size, m_cursor, word).first;
+    }
     case TCaretMove::WordForward:
         return m_cursor >= size ? size : UnitAtOffset(size, m_cursor, word).second;
     case TCaretMove::RowStart:

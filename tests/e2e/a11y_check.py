@@ -77,14 +77,15 @@ class Focus:
         self.faults = lineage_faults(obj)
 
     def __repr__(self):
-        return (f'<{self.role} {self.name!r} description {self.description!r} text {self.text!r} '
+        text = self.text if self.text is None or len(self.text) <= 60 else self.text[:60] + '…'
+        return (f'<{self.role} {self.name!r} description {self.description!r} text {text!r} '
                 f'in {" / ".join(self.ancestors)}{" FAULTS " + "; ".join(self.faults) if self.faults else ""}>')
 
 
 focus_events = []
 windows = []
-changed_texts = []
-carets = []  # (place in focus_events when it came, source)
+changed_texts = []  # (source, kind, position, length, length of the text carried)
+carets = []  # (place in focus_events when it came, source, offset)
 
 
 def on_event(event):
@@ -95,9 +96,10 @@ def on_event(event):
         elif event.type.startswith('window:activate'):
             windows.append(event.source)
         elif event.type.startswith('object:text-caret-moved'):
-            carets.append((len(focus_events), event.source))
+            carets.append((len(focus_events), event.source, event.detail1))
         elif event.type.startswith('object:text-changed'):
-            changed_texts.append(event.source)
+            kind = event.type.split(':')[-1]
+            changed_texts.append((event.source, kind, event.detail1, event.detail2, len(event.any_data or '')))
     except Exception as error:  # an object gone before it could be read
         focus_events.append(f'unreadable: {error}')
 
@@ -154,7 +156,7 @@ def in_row(focus):
     # field's focus, for a move inside the field it is on, and says nothing
     # of the new cell: the editor's caret must also be told after its focus.
     position = focus_events.index(focus)
-    if not any(after > position and source == focus.source for after, source in carets):
+    if not any(after > position and source == focus.source for after, source, _ in carets):
         raise Failure(f'the cell editor told no caret after its focus: {focus}')
     if focus.ancestors[:2] != ['filler:', 'table:Массив'] and focus.ancestors[:1] != ['table:Массив']:
         raise Failure(f'the cell editor is not inside the table "Массив": {focus}')
@@ -224,6 +226,12 @@ def check_moves(form):
     in_row(await_focus(cell_focus(5, 5, ''), 'Shift+Tab round to the last cell'))
     keys('Tab', 'Tab')
     in_row(await_focus(cell_focus(2, 5, '-7'), 'Tab twice round to the second cell'))
+    # Left lets go of the selected text at its start, then leaves the cell;
+    # Right at the end of the text leaves it the other way.
+    keys('Left', 'Left')
+    in_row(await_focus(cell_focus(1, 5, '54'), 'Left out of a cell'))
+    keys('Right')
+    in_row(await_focus(cell_focus(2, 5, '-7'), 'Right out of a cell'))
     info = named(form, 'table', 'Массив').queryTable()
     cell = info.getAccessibleAt(0, 0)
     if (cell.name, cell.description) != ('столбец 1 из 5', '54'):
@@ -305,7 +313,7 @@ def check_log(form, values):
     text = log.queryText()
     if text.getText(0, -1) != expected or text.characterCount != len(expected):
         raise Failure(f'the log reads {text.getText(0, -1)!r}, not {expected!r}')
-    if not any(event_source == log for event_source in changed_texts):
+    if not any(source == log and kind == 'insert' for source, kind, *_ in changed_texts):
         raise Failure('no text-changed event came from the log after the sort')
     first_value = len(expected.split(' ')[1])  # the first pass's smallest value
     marked, start, end = text.getAttributeRun(1, False)
@@ -316,6 +324,11 @@ def check_log(form, values):
     if any('weight' in attribute for attribute in plain):
         raise Failure(f'the unsettled part is bold: {plain}')
     print(f'a11y: log: {text.characterCount} characters, first value {marked}')
+    focus_log()
+    return log
+
+
+def focus_log():
     for _ in range(12):
         keys('ctrl+Tab')
         pump(0.2)
@@ -323,6 +336,127 @@ def check_log(form, values):
         if isinstance(last, Focus) and last.name == 'Ход сортировки':
             break
     await_focus({'role': 'text', 'name': 'Ход сортировки'}, 'Ctrl+Tab into the log')
+
+
+def fill_and_sort(form, count):
+    """Fills the row with `count` random values from the count field and
+    "рандом", and sorts it by direct exchange; returns once the log has told
+    of its new text."""
+    field = named(form, 'text', 'Кол строк')
+    field.queryComponent().grabFocus()
+    await_focus({'role': 'text', 'name': 'Кол строк'}, 'count field')
+    keys('ctrl+a')
+    type_text(str(count))
+    table = named(form, 'table', 'Массив')
+    named(form, 'push button', 'рандом').queryAction().doAction(0)
+    await_state(lambda: table.queryTable().nColumns == count, f'the row did not get {count} cells')
+    told = len(changed_texts)
+    named(form, 'push button', 'Прямой обмен').queryAction().doAction(0)
+    log = named(form, 'text', 'Ход сортировки')
+    await_state(lambda: any(source == log and kind == 'insert' for source, kind, *_ in changed_texts[told:]),
+                f'the log told no new text after sorting {count} values')
+    return log
+
+
+def walk(text, boundary, forwards):
+    """The ranges a screen reader meets walking the text: forwards from the
+    start (at 0, then after each range's start) or backwards from the end
+    (before the end, then before each range's start), in the text's order."""
+    size = text.characterCount
+    ranges = []
+    if forwards:
+        piece, start, end = text.getTextAtOffset(0, boundary)
+    else:
+        piece, start, end = text.getTextBeforeOffset(size, boundary)
+    while start < end and len(ranges) <= size:
+        ranges.append((start, end, piece))
+        if forwards:
+            piece, start, end = text.getTextAfterOffset(start, boundary)
+        else:
+            piece, start, end = text.getTextBeforeOffset(start, boundary)
+    if not forwards:
+        ranges.reverse()
+    return ranges
+
+
+def check_walks(log, what):
+    """By line and by word, forwards and backwards, the log is met whole,
+    every character once, and the walks end. Returns the rows."""
+    text = log.queryText()
+    whole = text.getText(0, -1)
+    rows = None
+    for boundary, name in ((pyatspi.TEXT_BOUNDARY_LINE_START, 'line'), (pyatspi.TEXT_BOUNDARY_WORD_START, 'word')):
+        forwards = walk(text, boundary, True)
+        backwards = walk(text, boundary, False)
+        if forwards != backwards:
+            raise Failure(f'{what}: by {name}, forwards and backwards differ: {forwards[:4]} against {backwards[:4]}')
+        at = 0
+        for start, end, piece in forwards:
+            if start != at or piece != whole[start:end]:
+                raise Failure(f'{what}: by {name}, {start}-{end} {piece!r} after {at}')
+            at = end
+        if at != len(whole):
+            raise Failure(f'{what}: by {name}, the walk ends at {at} of {len(whole)}')
+        if name == 'line':
+            rows = forwards
+    print(f'a11y: {what}: {len(rows)} rows, {len(whole.split(chr(13)))} lines, walked by line and word both ways')
+    return rows
+
+
+def check_caret(log, rows):
+    """In the log the caret moves with Down, Page Down and Ctrl+End, and
+    each move is told with the new offset."""
+    text = log.queryText()
+
+    def moved_to(offset, what):
+        await_state(lambda: text.caretOffset == offset, f'{what}: the caret is at {text.caretOffset}, not {offset}')
+        await_state(lambda: any(source == log and at == offset for _, source, at in carets),
+                    f'{what}: no caret-moved event told {offset}')
+        print(f'a11y: {what}: caret at {offset}, told')
+
+    starts = [start for start, _, _ in rows]
+    if text.caretOffset != 0:
+        raise Failure(f'a new log has its caret at {text.caretOffset}')
+    keys('Down')
+    moved_to(starts[1], 'Down')
+    keys('Next')
+    await_state(lambda: text.caretOffset > starts[1], 'Page Down did not move the caret')
+    if text.caretOffset not in starts:
+        raise Failure(f'Page Down left the caret at {text.caretOffset}, not at a row start')
+    moved_to(text.caretOffset, 'Page Down')
+    keys('ctrl+End')
+    moved_to(text.characterCount, 'Ctrl+End')
+    line, _, _ = text.getTextAtOffset(text.characterCount, pyatspi.TEXT_BOUNDARY_LINE_START)
+    if line != 'Массив отсортирован.':
+        raise Failure(f'the line at the end reads {line!r}')
+
+
+def check_text_events(log):
+    """Every text-changed event from the log says the length of the text it
+    carries, and a new log removes the text the last one inserted."""
+    told = [(kind, position, length, carried) for source, kind, position, length, carried in changed_texts
+            if source == log]
+    for kind, position, length, carried in told:
+        if length != carried or position != 0:
+            raise Failure(f'a {kind} event at {position} says {length} characters and carries {carried}')
+    inserted = [length for kind, _, length, _ in told if kind == 'insert']
+    removed = [length for kind, _, length, _ in told if kind == 'delete']
+    if len(inserted) < 2 or removed[-len(inserted) + 1:] != inserted[:-1]:
+        raise Failure(f'the logs inserted {inserted} and removed {removed}')
+    print(f'a11y: text events: inserted {inserted}, removed {removed}')
+
+
+def check_whole_log(log):
+    """The whole log of 5000 values is asked for at once: the answer is its
+    first lines, a million characters at the most, cut at a line's end."""
+    text = log.queryText()
+    size = text.characterCount
+    asked = time.monotonic()
+    whole = text.getText(0, -1)
+    answered_ms = (time.monotonic() - asked) * 1000
+    if size < 50_000_000 or not 0 < len(whole) <= 1024 * 1024 or not whole.endswith('\r'):
+        raise Failure(f'the whole log of {size} characters came as {len(whole)} ending {whole[-20:]!r}')
+    print(f'a11y: the whole log of {size} characters came as its first {len(whole)} in {answered_ms:.0f} ms')
 
 
 def main():
@@ -334,7 +468,15 @@ def main():
         check_moves(form)
         check_box(form)
         values = check_sort(form)
-        check_log(form, values)
+        log = check_log(form, values)
+        check_walks(log, '5 values')
+        log = fill_and_sort(form, 40)
+        focus_log()
+        check_caret(log, check_walks(log, '40 values'))
+        check_text_events(log)
+        check_whole_log(fill_and_sort(form, 5000))
+        if program.poll() is not None:
+            raise Failure(f'sortdemo ended with {program.returncode}')
         pump(0.5)
     finally:
         program.terminate()

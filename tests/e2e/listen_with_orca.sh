@@ -3,8 +3,9 @@
 # under Orca on its own Xvfb (openbox) and D-Bus session, speech sent to a
 # null ALSA device so that speech-dispatcher answers at once, types what a
 # pupil would (start, fill by hand, moves in the row, random fill, a refused
-# count and its box) and prints what Orca said: the speech lines of its debug
-# log. Needs the packages orca and speech-dispatcher-espeak-ng.
+# count and its box, a direct exchange and its log read line by line with
+# Down, Up and Ctrl+End) and prints what Orca said: the speech lines of its
+# debug log. Needs the packages orca and speech-dispatcher-espeak-ng.
 # Usage: listen_with_orca.sh SORTDEMO_BINARY [OUTPUT_DIR]
 set -euo pipefail
 
@@ -63,13 +64,17 @@ say 'count field, 5, fill by hand, back into the row'
 key ctrl+Tab; key Tab; key Tab; typed 5; key shift+Tab shift+Tab; key Return; key shift+Tab
 say 'moves in the row'
 typed 54; key Tab; typed -7; key shift+Tab; key shift+Tab; key Tab Tab
+say 'Left out of the cell and Right back'
+key Left; key Left; key Right
 say 'random fill, back into the row, moves'
 key ctrl+Tab; key Tab; key Return; key shift+Tab shift+Tab; key Tab; key Tab
 say 'a refused count: its box'
 key ctrl+Tab; key Tab; key Tab; key ctrl+a; typed 0; key shift+Tab shift+Tab; key Return; sleep 2; key Return
-say 'five random values, the actions, a direct exchange, Ctrl+Shift+Tab into its log, a line down'
+say 'five random values, the actions, a direct exchange, Ctrl+Shift+Tab into its log'
 key ctrl+a; typed 5; key shift+Tab; key Return; key Tab; key Tab; key Tab; key Return
-key Tab; key ctrl+Tab; key Tab; key Return; key ctrl+shift+Tab; key ctrl+shift+Tab; key ctrl+shift+Tab; sleep 3; key Down; sleep 6
+key Tab; key ctrl+Tab; key Tab; key Return; key ctrl+shift+Tab; key ctrl+shift+Tab; key ctrl+shift+Tab; sleep 3
+say 'in the log: Down, Down, Up, Ctrl+End, Up'
+key Down; key Down; key Up; key ctrl+End; sleep 3; key Up; sleep 8
 
 grep 'SPEECH OUTPUT' "$out/orca-debug.txt" | tee "$out/speech.txt"
 echo "orca: what it said is in $out/speech.txt, the steps' times in $out/steps.txt," \
