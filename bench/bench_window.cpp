@@ -13,8 +13,8 @@
 #include "support/recorders.h"
 
 #include <QAbstractItemView>
-#include <QAccessible>
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>

@@ -13,6 +13,19 @@ namespace {
 
 const QString kLogName = QStringLiteral("Ход сортировки");
 
+// An answer, or nothing (an empty text, an empty rectangle, no change) when
+// the memory for it cannot be had: an exception would leave through Qt's
+// dispatch of the screen reader's call and end the program.
+template <typename Answer>
+auto orNothing(Answer answer) -> decltype(answer())
+{
+    try {
+        return answer();
+    } catch (const std::bad_alloc &) {
+        return decltype(answer())();
+    }
+}
+
 // The most characters one answer holds: a screen reader that asks for the
 // whole log of a sort of 5000 values (some 300 million) gets its first lines.
 constexpr qsizetype kAnswerLimit = 1024 * 1024;
@@ -57,18 +70,22 @@ public:
     }
     int selectionCount() const override { return view()->selectionEnd() > view()->selectionStart() ? 1 : 0; }
     void addSelection(int start, int end) override { setSelection(0, start, end); }
-    void removeSelection(int) override { view()->setSelection(cursorPosition(), cursorPosition()); }
-    void setSelection(int, int start, int end) override { view()->setSelection(start, end); }
+    void removeSelection(int) override { setSelection(0, cursorPosition(), cursorPosition()); }
+    void setSelection(int, int start, int end) override
+    {
+        orNothing([&] { view()->setSelection(start, end); });
+    }
     int cursorPosition() const override { return int(std::min<qsizetype>(view()->cursorPosition(), size())); }
     void setCursorPosition(int position) override
     {
-        view()->setSelection(position, position);
-        view()->ensureVisible(position);
+        orNothing([&] {
+            view()->setSelection(position, position);
+            view()->ensureVisible(position);
+        });
     }
 
     // Text, served from the record: any range clamped to the text and no
-    // answer longer than kAnswerLimit. What memory cannot hold is answered
-    // empty, since nothing may leave the call through Qt's dispatch.
+    // answer longer than kAnswerLimit.
     QString text(int start, int end) const override
     {
         const TLogCaption *log = view()->log();
@@ -78,11 +95,7 @@ public:
         const qsizetype to = end < 0 ? size() : std::clamp<qsizetype>(end, 0, size());
         if (to <= from)
             return {};
-        try {
-            return log->mid(from, BoundedEnd(*log, from, to, kAnswerLimit) - from);
-        } catch (const std::bad_alloc &) {
-            return {};
-        }
+        return orNothing([&] { return log->mid(from, BoundedEnd(*log, from, to, kAnswerLimit) - from); });
     }
     int characterCount() const override { return int(size()); }
 
@@ -102,7 +115,7 @@ public:
     // Geometry, in screen coordinates.
     QRect characterRect(int offset) const override
     {
-        const QRect local = view()->characterRect(offset);
+        const QRect local = orNothing([&] { return view()->characterRect(offset); });
         return local.isNull() ? QRect() : local.translated(view()->viewport()->mapToGlobal(QPoint(0, 0)));
     }
     int offsetAtPoint(const QPoint &point) const override
@@ -110,16 +123,25 @@ public:
         const QPoint local = view()->viewport()->mapFromGlobal(point);
         if (!view()->viewport()->rect().contains(local))
             return -1;
-        return int(view()->positionAt(local));
+        return orNothing([&] { return int(view()->positionAt(local)); });
     }
-    void scrollToSubstring(int start, int) override { view()->ensureVisible(start); }
+    void scrollToSubstring(int start, int) override
+    {
+        orNothing([&] { view()->ensureVisible(start); });
+    }
 
     // The marks as attributes: bold weight for the settled part, underline
     // for the exchanged values.
     QString attributes(int offset, int *start, int *end) const override
     {
-        const TLogCaption *log = view()->log();
         *start = *end = offset;
+        return orNothing([&] { return markAttributes(offset, start, end); });
+    }
+
+private:
+    QString markAttributes(int offset, int *start, int *end) const
+    {
+        const TLogCaption *log = view()->log();
         if (!log || offset < 0 || offset >= log->size())
             return {};
         const qsizetype line = log->lineAt(offset);
@@ -143,7 +165,6 @@ public:
         return attributes;
     }
 
-private:
     TLogView *view() const { return static_cast<TLogView *>(widget()); }
 
     // Which unit an offset asks for: the one holding it, the one before or
@@ -187,13 +208,15 @@ private:
 
     QString unitText(TSide side, int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const
     {
+        TTextRange range;
         try {
-            const TTextRange range = unitRange(side, offset, boundary);
-            *start = int(range.first);
-            *end = int(range.second);
+            range = unitRange(side, offset, boundary);
         } catch (const std::bad_alloc &) {
-            *start = *end = int(std::clamp<qsizetype>(offset, 0, size()));
+            const qsizetype clamped = std::clamp<qsizetype>(offset, 0, size());
+            range = {clamped, clamped};
         }
+        *start = int(range.first);
+        *end = int(range.second);
         return text(*start, *end);
     }
 };

@@ -1,10 +1,12 @@
 // A sort when the memory the process may have has run out: the error box says
 // so in Russian, the log is left empty and the window goes on, and the next
-// sorts show their log and its scroll bar. The limit is real (RLIMIT_AS in a
+// sorts show their log and its scroll bar; a screen reader's requests then
+// are answered empty. The limit is real (RLIMIT_AS in a
 // child process running the same test, its address space then used up), not
 // a fake allocator.
 #include "support/windowfixture.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScrollBar>
@@ -165,6 +167,24 @@ void TestOutOfMemory::sortWithLittleMemory()
     window.click(QStringLiteral("Button2"));
     QCOMPARE(window.boxes.errors.size(), 1);
     QCOMPARE(log->log()->passLineCount(), 4999);
+
+    // A screen reader asking for the whole of that log while the memory is
+    // used up is answered empty, and the window goes on; a row, which needs
+    // little, it still gets, and once there is memory the log's first lines.
+    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(log)->textInterface();
+    QString whole;
+    QString row;
+    int start = -1;
+    int end = -1;
+    {
+        const TBallast ballast;
+        whole = text->text(0, text->characterCount());
+        row = text->textAtOffset(10, QAccessible::LineBoundary, &start, &end);
+    }
+    QCOMPARE(whole, QString());
+    QVERIFY(start == 0 && end > 10);
+    QCOMPARE(row, log->log()->mid(0, end));
+    QCOMPARE(text->text(0, text->characterCount()).size(), 1024 * 1024 - 1024 * 1024 % 60001);
     window.finish();
 }
 
