@@ -85,8 +85,11 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     m_log->setFrameShape(QFrame::StyledPanel);
     m_log->setMinimumHeight(6 * m_log->fontMetrics().lineSpacing());
 
-    for (QPushButton *button : {m_show, m_back, m_restart})
+    for (QPushButton *button : {m_show, m_back, m_restart}) {
         button->setAutoDefault(true);
+        // Room around the caption, which some styles draw up to the edge.
+        button->setMinimumWidth(button->sizeHint().width() + kTextPixels);
+    }
 
     auto *layout = new QVBoxLayout(this);
     auto *methods = new QHBoxLayout;
