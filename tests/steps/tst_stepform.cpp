@@ -8,10 +8,11 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QButtonGroup>
+#include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -38,6 +39,7 @@ private slots:
     void answers_data();
     void answers();
     void logIsTheMainLogAtEveryStep();
+    void logCanBeCopied();
     void noStep_data();
     void noStep();
     void mainRowChangedWhileOpen();
@@ -45,6 +47,7 @@ private slots:
     void movementEndsOnInput();
     void tabGoesRoundTheWindow();
     void zoom();
+    void rowScrollsToTheChoice();
     void heardAsATable();
     void closesWithTheMainWindow();
 
@@ -359,6 +362,20 @@ void TestStepForm::logIsTheMainLogAtEveryStep()
     QVERIFY(!child<QPushButton>(steps(), QStringLiteral("StepShow"))->isEnabled());
 }
 
+// The step log is copied as the main log is: all of it, with line feeds.
+void TestStepForm::logCanBeCopied()
+{
+    open(kRow);
+    act(QStringLiteral("cell 6"));
+    act(QStringLiteral("StepShow"));
+    auto *log = child<TLogView>(steps(), QStringLiteral("StepLog"));
+    log->setFocus();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(log, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(log, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral(" 1 2 8 2 9 5\n 1 2 8 2 9 5\n"));
+}
+
 void TestStepForm::noStep_data()
 {
     QTest::addColumn<QString>("count");
@@ -497,6 +514,29 @@ void TestStepForm::zoom()
         act(QStringLiteral("key Ctrl+-"));
     QVERIFY(grid()->cellPixelSize() > 0);
     QCOMPARE(cells(), kRow);
+}
+
+// A row wider than the window scrolls, so that the highlighted choice and
+// the step's values stay in view.
+void TestStepForm::rowScrollsToTheChoice()
+{
+    open(DescendingCells(80));
+    QScrollBar *bar = grid()->horizontalScrollBar();
+    QTRY_VERIFY(bar->isVisible() && bar->maximum() > 0);
+    const auto shown = [&](const QRect &place) { return grid()->viewport()->rect().contains(place); };
+    act(QStringLiteral("key End"));
+    QVERIFY(shown(grid()->cellRect(80)));
+    act(QStringLiteral("key Return"));
+    QCOMPARE(text("StepVerdict"), QStringLiteral("Верно."));
+    QVERIFY(shown(grid()->cellRect(2)));
+    act(QStringLiteral("StepBinary"));
+    grid()->setFocus();
+    for (int step = 0; step < 70; ++step)
+        act(QStringLiteral("key Space"));
+    QVERIFY(shown(grid()->gapRect(71)));
+    act(QStringLiteral("key Home"));
+    QVERIFY(shown(grid()->gapRect(0)));
+    QCOMPARE(bar->value(), 0);
 }
 
 // A screen reader hears the row as the table "Массив" of cells named by
