@@ -64,9 +64,9 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     // Made in the order Tab goes round them.
     m_direct = named(new QRadioButton(QStringLiteral("Прямой обмен"), this), "StepDirect");
     m_binary = named(new QRadioButton(QStringLiteral("Двоичное включение"), this), "StepBinary");
-    m_methods = new QButtonGroup(this);
-    m_methods->addButton(m_direct);
-    m_methods->addButton(m_binary);
+    auto *group = new QButtonGroup(this);
+    group->addButton(m_direct);
+    group->addButton(m_binary);
     m_direct->setChecked(true);
     m_prompt = wrappedLabel(this, "StepPrompt", question);
     m_grid = named(new TStepGrid(this), "StepGrid");

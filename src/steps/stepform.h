@@ -9,7 +9,6 @@
 #include <span>
 #include <vector>
 
-class QButtonGroup;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -65,7 +64,6 @@ private:
     TMessageBoxes &m_boxes;
     std::vector<qint32> m_row;
     std::unique_ptr<TStepLesson> m_lesson;
-    QButtonGroup *m_methods;
     QRadioButton *m_direct;
     QRadioButton *m_binary;
     QLabel *m_prompt;

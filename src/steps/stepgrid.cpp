@@ -77,6 +77,7 @@ void TStepGrid::setLesson(const TStepLesson *lesson)
 
 void TStepGrid::lessonChanged(bool stepped, bool answered)
 {
+    bool highlightMoved = false;
     if (stepped) {
         finishMovement();
         if (m_lesson->lastMovement().kind != TRowMovement::TKind::None) {
@@ -89,11 +90,14 @@ void TStepGrid::lessonChanged(bool stepped, bool answered)
         const qint32 before = m_highlight;
         m_highlight = defaultChoice();
         ensureChoiceVisible();
-        if (hasFocus() && m_highlight != before)
+        highlightMoved = m_highlight != before;
+        if (hasFocus() && highlightMoved)
             tellFocusedChoice();
     }
     viewport()->update();
-    if (answered)
+    // Every answer tells its verdict; a step that leaves the highlight where
+    // it stood tells the new question on it.
+    if (answered || (stepped && !highlightMoved))
         tellDescriptionChanged();
 }
 

@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QVariantAnimation>
 
+#include <optional>
+
 // The row of a step-by-step sort, drawn large enough to read from the back
 // of a classroom: one cell per value with its place under it, the marks of
 // the last step (bold, underline) and the answers the pupil got wrong. With
