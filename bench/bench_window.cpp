@@ -2,12 +2,14 @@
 // window of the same size, the random fill of 5000 cells with the grid's
 // repaint, a 5000-value direct exchange from its button until the log is
 // painted (with the peak memory it adds) beside the same straight selection
-// as plain code, scrolling that log from its top to its end and back, and a
-// screen reader's request for the whole of it.
+// as plain code, scrolling that log from its top to its end and back, a
+// screen reader's request for the whole of it, and a step of the step window
+// on 5000 values from its key to its first frame.
 // Runs on the offscreen platform unless another one is chosen.
 #include "mainwindow/unit1.h"
 #include "plainselection.h"
 #include "ratio_reporter.h"
+#include "steps/stepgrid.h"
 #include "support/findchild.h"
 #include "support/procself.h"
 #include "support/recorders.h"
@@ -17,9 +19,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -278,6 +282,125 @@ void BM_ScrollLog5000(benchmark::State &state)
     state.counters["scroll_rows"] = double(bar->maximum());
 }
 
+// The step window on 5000 random values with the method chosen, and the
+// frames its row and its log paint.
+struct TShownSteps
+{
+    TShownForm shown{"5000"};
+    QWidget *steps = nullptr;
+    TStepGrid *grid = nullptr;
+    std::unique_ptr<TPaintCounter> gridPaints;
+    std::unique_ptr<TPaintCounter> logPaints;
+
+    explicit TShownSteps(bool binary)
+    {
+        child<QPushButton>(&shown.form, "Button4")->click();
+        child<QPushButton>(&shown.form, "Button10")->click();
+        steps = child<QWidget>(&shown.form, "StepForm");
+        if (binary)
+            child<QRadioButton>(steps, "StepBinary")->click();
+        grid = child<TStepGrid>(steps, "StepGrid");
+        gridPaints = std::make_unique<TPaintCounter>(grid->viewport());
+        logPaints = std::make_unique<TPaintCounter>(findViewport(child<QWidget>(steps, "StepLog")));
+        settle();
+    }
+
+    // Nothing moving and nothing left to paint.
+    void settle() const
+    {
+        grid->finishMovement();
+        QCoreApplication::processEvents();
+    }
+
+    // The milliseconds from the key to the first frame painted after it in
+    // both the row and the log. The window is painted at once, as the next
+    // frame would paint it, so that the log's measuring in the background
+    // (a few milliseconds at a time, between frames) is not counted.
+    double press(int key) const
+    {
+        const int gridBefore = gridPaints->paints;
+        const int logBefore = logPaints->paints;
+        QElapsedTimer timer;
+        timer.start();
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid, &event);
+        steps->repaint();
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        gridPaints->waitForPaintAfter(gridBefore);
+        logPaints->waitForPaintAfter(logBefore);
+        return ms;
+    }
+
+    // The choice that answers the next step right: the first smallest of the
+    // rest, or the gap behind the sorted values not greater than the next.
+    qint32 rightChoice() const
+    {
+        const TStepLesson &lesson = *grid->lesson();
+        const qint32 next = lesson.stepsDone() + 1;
+        if (lesson.choosesGaps()) {
+            qint32 gap = 0;
+            while (gap < next && lesson.value(gap + 1) <= lesson.value(next + 1))
+                ++gap;
+            return gap;
+        }
+        qint32 smallest = next;
+        for (qint32 slot = next + 1; slot <= lesson.size(); ++slot)
+            if (lesson.value(slot) < lesson.value(smallest))
+                smallest = slot;
+        return smallest;
+    }
+};
+
+enum class TStepKey { Answer, Show, Back };
+
+// A step of either method on 5000 values, from its key (Return on the right
+// choice, Space, Backspace) to the first frame painted after it, against one
+// frame of 16 ms. Direct exchange's steps are timed from the first pass,
+// where a pass reads all 5000 values; binary insertion's from the middle on,
+// where its steps move and its log lines are made from the most values.
+void stepFromKey(benchmark::State &state, TStepKey kind)
+{
+    const bool binary = state.range(0) != 0;
+    TShownSteps shown(binary);
+    if (binary)
+        for (int step = 0; step < 2500; ++step)
+            shown.press(Qt::Key_Space);
+    double slowest = 0;
+    int overFrame = 0;
+    for (auto _ : state) {
+        if (shown.grid->lesson()->finished())
+            shown.press(Qt::Key_Backspace);
+        if (kind == TStepKey::Back)
+            shown.press(Qt::Key_Space);
+        if (kind == TStepKey::Answer)
+            shown.grid->setHighlight(shown.rightChoice());
+        shown.settle();
+        const double ms = shown.press(kind == TStepKey::Answer ? Qt::Key_Return
+                                      : kind == TStepKey::Show ? Qt::Key_Space
+                                                               : Qt::Key_Backspace);
+        state.SetIterationTime(ms / 1000);
+        slowest = std::max(slowest, ms);
+        overFrame += ms > 16 ? 1 : 0;
+    }
+    state.counters["slowest_ms"] = slowest;
+    state.counters["over_16ms"] = overFrame;
+}
+
+void BM_StepAnswer5000(benchmark::State &state)
+{
+    stepFromKey(state, TStepKey::Answer);
+}
+
+void BM_StepShow5000(benchmark::State &state)
+{
+    stepFromKey(state, TStepKey::Show);
+}
+
+void BM_StepBack5000(benchmark::State &state)
+{
+    stepFromKey(state, TStepKey::Back);
+}
+
 BENCHMARK(BM_StartupProcessBareWidget)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_StartupProcessForm1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_StartupBareWidget)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -288,6 +411,10 @@ BENCHMARK(BM_DirectExchange5000SmallestFromButton)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_DirectExchange5000Plain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_ScrollLog5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_WholeLogAccessibleText5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+// Argument 0: direct exchange, 1: binary insertion.
+BENCHMARK(BM_StepAnswer5000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200)->Arg(0)->Arg(1);
+BENCHMARK(BM_StepShow5000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200)->Arg(0)->Arg(1);
+BENCHMARK(BM_StepBack5000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200)->Arg(0)->Arg(1);
 
 } // namespace
 

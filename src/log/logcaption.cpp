@@ -8,11 +8,16 @@
 
 void TLogCaption::clear()
 {
-    m_passes = TPassRecord();
+    m_passes = TExchangeRecord();
+    m_summary.clear();
+    clearText();
+}
+
+void TLogCaption::clearText()
+{
     m_tail.clear();
     m_tail.squeeze();
     m_tailLineStarts.assign(1, 0);
-    m_summary.clear();
     ++m_revision;
 }
 
@@ -28,27 +33,44 @@ void TLogCaption::appendText(QStringView text)
 
 void TLogCaption::startPasses(std::span<const qint32> row)
 {
-    m_passes = TPassRecord(row);
+    m_passes = TExchangeRecord(row);
     ++m_revision;
 }
 
-void TLogCaption::addPass(qint32 exchanged)
+void TLogCaption::startInsertions(std::span<const qint32> row)
 {
-    m_passes.addPass(exchanged);
+    m_passes = TInsertionRecord(row);
+    ++m_revision;
+}
+
+const TPassRecord &TLogCaption::passes() const
+{
+    return std::visit([](const TPassRecord &record) -> const TPassRecord & { return record; }, m_passes);
+}
+
+void TLogCaption::addPass(qint32 slot)
+{
+    std::visit([slot](TPassRecord &record) { record.addPass(slot); }, m_passes);
+    ++m_revision;
+}
+
+void TLogCaption::removeLastPass()
+{
+    std::visit([](TPassRecord &record) { record.removeLastPass(); }, m_passes);
     ++m_revision;
 }
 
 qsizetype TLogCaption::lineStart(qsizetype line) const
 {
     if (line < passLineCount())
-        return line * (m_passes.lineLength() + 1);
+        return line * (passes().lineLength() + 1);
     return passesSize() + m_tailLineStarts[std::size_t(line - passLineCount())];
 }
 
 qsizetype TLogCaption::lineLength(qsizetype line) const
 {
     if (line < passLineCount())
-        return m_passes.lineLength();
+        return passes().lineLength();
     const qsizetype tailLine = line - passLineCount();
     const qsizetype start = m_tailLineStarts[std::size_t(tailLine)];
     const qsizetype end = std::size_t(tailLine + 1) < m_tailLineStarts.size()
@@ -60,7 +82,7 @@ qsizetype TLogCaption::lineLength(qsizetype line) const
 qsizetype TLogCaption::lineAt(qsizetype position) const
 {
     if (position < passesSize())
-        return position / (m_passes.lineLength() + 1);
+        return position / (passes().lineLength() + 1);
     const auto after = std::upper_bound(m_tailLineStarts.begin(), m_tailLineStarts.end(), position - passesSize());
     return passLineCount() + qsizetype(after - m_tailLineStarts.begin()) - 1;
 }
@@ -69,8 +91,8 @@ QString TLogCaption::line(qsizetype line) const
 {
     if (line < passLineCount()) {
         std::vector<qint32> order;
-        m_passes.orderAfter(line + 1, order);
-        return m_passes.lineText(order);
+        passes().orderAfter(line + 1, order);
+        return passes().lineText(order);
     }
     return m_tail.mid(lineStart(line) - passesSize(), lineLength(line));
 }
@@ -80,8 +102,8 @@ std::optional<TLineMarks> TLogCaption::lineMarks(qsizetype line) const
     if (line >= passLineCount())
         return std::nullopt;
     std::vector<qint32> order;
-    m_passes.orderAfter(line + 1, order);
-    return m_passes.lineMarks(order, line + 1);
+    passes().orderAfter(line + 1, order);
+    return passes().lineMarks(order, line + 1);
 }
 
 QString TLogCaption::mid(qsizetype position, qsizetype length) const
@@ -92,19 +114,19 @@ QString TLogCaption::mid(qsizetype position, qsizetype length) const
     text.reserve(length);
     const qsizetype end = position + length;
     if (position < passesSize()) {
-        const qsizetype stride = m_passes.lineLength() + 1;
+        const qsizetype stride = passes().lineLength() + 1;
         qsizetype line = position / stride;
         std::vector<qint32> order;
-        m_passes.orderAfter(line + 1, order);
+        passes().orderAfter(line + 1, order);
         while (line < passLineCount() && lineStart(line) < end) {
             const qsizetype start = lineStart(line);
-            QString whole = m_passes.lineText(order);
+            QString whole = passes().lineText(order);
             whole.append(LineBreak);
             const qsizetype from = std::max(position, start) - start;
             const qsizetype to = std::min(end, start + stride) - start;
             text.append(QStringView(whole).sliced(from, to - from));
             if (++line < passLineCount())
-                m_passes.advance(line + 1, order);
+                passes().advance(line + 1, order);
         }
     }
     if (end > passesSize()) {
@@ -123,13 +145,13 @@ void TLogCaption::utf8Line(qsizetype line, QByteArray &bytes) const
     }
     // A pass line is digits, signs and spaces, which are their own UTF-8.
     std::vector<qint32> order;
-    m_passes.orderAfter(line + 1, order);
-    bytes.resize(m_passes.lineLength());
+    passes().orderAfter(line + 1, order);
+    bytes.resize(passes().lineLength());
     char *out = bytes.data();
     std::array<QChar, 11> digits;
     for (qint32 index : order) {
         *out++ = ' ';
-        const QChar *end = WriteIntText(digits.data(), m_passes.value(index));
+        const QChar *end = WriteIntText(digits.data(), passes().value(index));
         for (const QChar *c = digits.data(); c != end; ++c)
             *out++ = char(c->unicode());
     }

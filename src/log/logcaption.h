@@ -9,13 +9,15 @@
 #include <optional>
 #include <span>
 #include <utility>
+#include <variant>
 #include <vector>
 
 // The log area's caption: lines separated by a single carriage return. Named
 // for Label3's caption, which the commands once wrote as text; a record now,
 // since the text of a sort of 5000 values would take hundreds of megabytes.
-// It is the record of what was written: for a direct exchange the record of its
-// passes, then any plain text (binary insertion's line, the closing notice).
+// It is the record of what was written: for a sort logged pass by pass the
+// record of its passes, then any plain text (binary insertion's line, the
+// closing notice).
 // Every character, line or range is made from the record on demand. Beside
 // it the caption keeps a one-sentence summary; clearing drops both.
 class TLogCaption
@@ -31,12 +33,19 @@ public:
     }
     void appendText(QStringView text);
 
-    // Starts a direct exchange's passes in an empty caption, on the row as it
-    // was before sorting; its lines come before any text appended later.
+    // Starts a direct exchange's passes (or a binary insertion's steps) on
+    // the row as it was before sorting, in place of any passes before; their
+    // lines come before the text.
     void startPasses(std::span<const qint32> row);
-    void addPass(qint32 exchanged);
-    const TPassRecord &passes() const { return m_passes; }
-    qsizetype passLineCount() const { return m_passes.passCount(); }
+    void startInsertions(std::span<const qint32> row);
+    // Adds the next pass with its slot (TPassRecord::addPass), or takes the
+    // last one back.
+    void addPass(qint32 slot);
+    void removeLastPass();
+    // Drops the text after the passes, keeping them.
+    void clearText();
+    const TPassRecord &passes() const;
+    qsizetype passLineCount() const { return passes().passCount(); }
 
     // The text as a whole and in parts. Positions count characters from the
     // start, line breaks included; lines are numbered from 0.
@@ -82,10 +91,10 @@ public:
     quint64 revision() const { return m_revision; }
 
 private:
-    qsizetype passesSize() const { return passLineCount() * (m_passes.lineLength() + 1); }
+    qsizetype passesSize() const { return passLineCount() * (passes().lineLength() + 1); }
     void utf8Line(qsizetype line, QByteArray &bytes) const;
 
-    TPassRecord m_passes;
+    std::variant<TExchangeRecord, TInsertionRecord> m_passes;
     QString m_tail;
     std::vector<qsizetype> m_tailLineStarts{0}; // in m_tail
     QString m_summary;

@@ -16,13 +16,32 @@ TPassRecord::TPassRecord(std::span<const qint32> row) : m_row(row.begin(), row.e
     m_lineLength -= 1;
 }
 
-void TPassRecord::addPass(qint32 exchanged)
+void TPassRecord::addPass(qint32 slot)
 {
-    const qsizetype pass = passCount() + 1;
-    m_exchanged.push_back(exchanged);
-    std::swap(m_current[std::size_t(pass - 1)], m_current[std::size_t(exchanged - 1)]);
-    if (pass % kCheckpointEvery == 0)
+    m_slots.push_back(slot);
+    const qsizetype pass = passCount();
+    advance(pass, m_current);
+    if (pass % kCheckpointEvery != 0)
+        return;
+    try {
         m_checkpoints.push_back(m_current);
+    } catch (...) {
+        // A record without the checkpoint would give wrong lines from here on.
+        retreat(pass, m_current);
+        m_slots.pop_back();
+        throw;
+    }
+}
+
+void TPassRecord::removeLastPass()
+{
+    const qsizetype pass = passCount();
+    if (pass == 0)
+        return;
+    if (pass % kCheckpointEvery == 0)
+        m_checkpoints.pop_back();
+    retreat(pass, m_current);
+    m_slots.pop_back();
 }
 
 void TPassRecord::orderAfter(qsizetype pass, std::vector<qint32> &order) const
@@ -31,11 +50,6 @@ void TPassRecord::orderAfter(qsizetype pass, std::vector<qint32> &order) const
     order = m_checkpoints[std::size_t(kept)];
     for (qsizetype p = kept * kCheckpointEvery + 1; p <= pass; ++p)
         advance(p, order);
-}
-
-void TPassRecord::advance(qsizetype pass, std::vector<qint32> &order) const
-{
-    std::swap(order[std::size_t(pass - 1)], order[std::size_t(exchanged(pass) - 1)]);
 }
 
 QString TPassRecord::lineText(const std::vector<qint32> &order) const
@@ -49,25 +63,55 @@ QString TPassRecord::lineText(const std::vector<qint32> &order) const
     return text;
 }
 
-TLineMarks TPassRecord::lineMarks(const std::vector<qint32> &order, qsizetype pass) const
+// Slot j's value starts after the pieces " v" of the slots before it and its space.
+TLineMarks::TSpan TPassRecord::valueSpan(const std::vector<qint32> &order, qint32 slot, int from, qint32 fromSlot) const
 {
-    // Slot j's value starts after the pieces " v" of slots 1..j-1 and its space.
-    const auto valueStart = [&](qint32 slot, int from, qint32 fromSlot) {
-        for (qint32 j = fromSlot; j < slot; ++j)
-            from += 1 + IntTextLength(m_row[std::size_t(order[std::size_t(j - 1)])]);
-        return from + 1;
-    };
-    const auto valueLength = [&](qint32 slot) {
-        return IntTextLength(m_row[std::size_t(order[std::size_t(slot - 1)])]);
-    };
+    const auto valueLength = [&](qint32 j) { return IntTextLength(m_row[std::size_t(order[std::size_t(j - 1)])]); };
+    for (qint32 j = fromSlot; j < slot; ++j)
+        from += 1 + valueLength(j);
+    return {from + 1, valueLength(slot)};
+}
 
+void TExchangeRecord::advance(qsizetype pass, std::vector<qint32> &order) const
+{
+    std::swap(order[std::size_t(pass - 1)], order[std::size_t(exchanged(pass) - 1)]);
+}
+
+TLineMarks TExchangeRecord::lineMarks(const std::vector<qint32> &order, qsizetype pass) const
+{
     const qint32 settled = qint32(pass);
     const qint32 other = exchanged(pass);
     TLineMarks marks;
-    marks.underlined[0] = {valueStart(settled, 0, 1), valueLength(settled)};
+    marks.underlined[0] = valueSpan(order, settled);
     marks.boldLength = marks.underlined[0].start + marks.underlined[0].length;
     if (other != settled)
-        marks.underlined[1] = {valueStart(other, marks.boldLength, settled + 1), valueLength(other)};
+        marks.underlined[1] = valueSpan(order, other, marks.boldLength, settled + 1);
+    return marks;
+}
+
+// The value of slot pass + 1 goes to the insertion slot; those from there on
+// move one slot up.
+void TInsertionRecord::advance(qsizetype pass, std::vector<qint32> &order) const
+{
+    const auto first = order.begin() + (insertedAt(pass) - 1);
+    const auto inserted = order.begin() + pass;
+    std::rotate(first, inserted, inserted + 1);
+}
+
+void TInsertionRecord::retreat(qsizetype pass, std::vector<qint32> &order) const
+{
+    const auto first = order.begin() + (insertedAt(pass) - 1);
+    std::rotate(first, first + 1, order.begin() + pass + 1);
+}
+
+TLineMarks TInsertionRecord::lineMarks(const std::vector<qint32> &order, qsizetype pass) const
+{
+    const qint32 inserted = insertedAt(pass);
+    const qint32 sorted = boldSlots(pass);
+    TLineMarks marks;
+    marks.underlined[0] = valueSpan(order, inserted);
+    const TLineMarks::TSpan last = valueSpan(order, sorted, marks.underlined[0].start - 1, inserted);
+    marks.boldLength = last.start + last.length;
     return marks;
 }
 

@@ -38,26 +38,26 @@ struct TMarkRun
 // view draws from them and assistive technology hears them as attributes.
 std::vector<TMarkRun> MarkRuns(const TLineMarks &marks, int length);
 
-// The passes of a direct exchange as a record: the row before sorting and
-// the slot each pass exchanged with its own. A pass line is the whole array
-// after its pass, and every one of them is made from this record when it is
-// read, so that a sort of thousands of values costs kilobytes, not the
-// hundreds of megabytes its text would.
+// The passes of a sort as a record: the row before sorting and one slot per
+// pass that says where the pass moved a value. A pass line is the whole
+// array after its pass, and every one of them is made from this record when
+// it is read, so that a sort of thousands of values costs kilobytes, not the
+// hundreds of megabytes its text would. The kinds of pass differ only in how
+// a pass moves the values and what its line marks.
 class TPassRecord
 {
 public:
-    TPassRecord() = default;
-    // `row` holds slots 1..n in order.
-    explicit TPassRecord(std::span<const qint32> row);
+    virtual ~TPassRecord() = default;
 
-    // Pass `passCount() + 1` exchanged its slot with `exchanged`.
-    void addPass(qint32 exchanged);
+    // Pass `passCount() + 1` moved a value as `slot` says.
+    void addPass(qint32 slot);
+    // Forgets the last pass, as if it had never been made.
+    void removeLastPass();
 
     qint32 size() const { return qint32(m_row.size()); }
-    qsizetype passCount() const { return qsizetype(m_exchanged.size()); }
+    qsizetype passCount() const { return qsizetype(m_slots.size()); }
     qint32 value(qint32 index) const { return m_row[std::size_t(index)]; }
-    // Slot `pass` exchanged with this slot (1-based, pass <= exchanged).
-    qint32 exchanged(qsizetype pass) const { return m_exchanged[std::size_t(pass - 1)]; }
+    qint32 passSlot(qsizetype pass) const { return m_slots[std::size_t(pass - 1)]; }
 
     // Characters of each pass line, which are permutations of the same
     // values: " v1 v2 ... vn".
@@ -67,19 +67,76 @@ public:
     // as it was): order[j] is the row index (0-based) in slot j + 1.
     void orderAfter(qsizetype pass, std::vector<qint32> &order) const;
     // The same order one pass later, from the order after the pass before.
-    void advance(qsizetype pass, std::vector<qint32> &order) const;
+    virtual void advance(qsizetype pass, std::vector<qint32> &order) const = 0;
 
     QString lineText(const std::vector<qint32> &order) const;
-    TLineMarks lineMarks(const std::vector<qint32> &order, qsizetype pass) const;
+    virtual TLineMarks lineMarks(const std::vector<qint32> &order, qsizetype pass) const = 0;
+    // Slots 1 to this are bold in the line of `pass`, spaces included.
+    virtual qint32 boldSlots(qsizetype pass) const = 0;
+
+protected:
+    TPassRecord() = default;
+    // `row` holds slots 1..n in order.
+    explicit TPassRecord(std::span<const qint32> row);
+    TPassRecord(const TPassRecord &) = default;
+    TPassRecord(TPassRecord &&) = default;
+    TPassRecord &operator=(const TPassRecord &) = default;
+    TPassRecord &operator=(TPassRecord &&) = default;
+
+    // The order one pass earlier, from the order after `pass`.
+    virtual void retreat(qsizetype pass, std::vector<qint32> &order) const = 0;
+    // Where the value of `slot` stands in its line, counted on from the
+    // start of `fromSlot`'s piece at `from` (slot >= fromSlot).
+    TLineMarks::TSpan valueSpan(const std::vector<qint32> &order, qint32 slot, int from = 0, qint32 fromSlot = 1) const;
 
 private:
     // Every this many passes the order is kept whole, so that any line is at
-    // most that many exchanges away from a kept one.
+    // most that many passes away from a kept one.
     static constexpr qsizetype kCheckpointEvery = 64;
 
     std::vector<qint32> m_row;
-    std::vector<qint32> m_exchanged;
+    std::vector<qint32> m_slots;
     std::vector<qint32> m_current;
     std::vector<std::vector<qint32>> m_checkpoints;
     qsizetype m_lineLength = 1;
+};
+
+// The passes of a direct exchange: pass i exchanged slot i with slot
+// `exchanged(i)` (i itself when the smallest value already stood there).
+class TExchangeRecord : public TPassRecord
+{
+public:
+    TExchangeRecord() = default;
+    explicit TExchangeRecord(std::span<const qint32> row) : TPassRecord(row) {}
+
+    qint32 exchanged(qsizetype pass) const { return passSlot(pass); }
+
+    void advance(qsizetype pass, std::vector<qint32> &order) const override;
+    // The settled part bold, the two exchanged values underlined (one when
+    // it was exchanged with itself).
+    TLineMarks lineMarks(const std::vector<qint32> &order, qsizetype pass) const override;
+    qint32 boldSlots(qsizetype pass) const override { return qint32(pass); }
+
+protected:
+    void retreat(qsizetype pass, std::vector<qint32> &order) const override { advance(pass, order); }
+};
+
+// The steps of a binary insertion: step k took the value of slot k + 1 into
+// the sorted slots 1..k, at slot `insertedAt(k)`, the values from there to
+// slot k moving one slot up.
+class TInsertionRecord : public TPassRecord
+{
+public:
+    TInsertionRecord() = default;
+    explicit TInsertionRecord(std::span<const qint32> row) : TPassRecord(row) {}
+
+    qint32 insertedAt(qsizetype pass) const { return passSlot(pass); }
+
+    void advance(qsizetype pass, std::vector<qint32> &order) const override;
+    // The sorted part bold, the inserted value underlined.
+    TLineMarks lineMarks(const std::vector<qint32> &order, qsizetype pass) const override;
+    qint32 boldSlots(qsizetype pass) const override { return qint32(pass) + 1; }
+
+protected:
+    void retreat(qsizetype pass, std::vector<qint32> &order) const override;
 };

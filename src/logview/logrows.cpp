@@ -53,17 +53,17 @@ void TLogRows::setPasses(const TPassRecord &passes)
     }
 }
 
-int TLogRows::passRows(const std::vector<qint32> &order, qsizetype pass, std::vector<qsizetype> *starts) const
+int TLogRows::passRows(const std::vector<qint32> &order, qint32 boldSlots, std::vector<qsizetype> *starts) const
 {
-    // Slot j's piece is a space and its value; the settled slots 1..pass are
-    // bold, spaces included.
+    // Slot j's piece is a space and its value; slots 1..boldSlots are bold,
+    // spaces included.
     int rows = 1;
     qreal x = 0;
     qsizetype offset = 0; // of the space before slot j's value
     const auto count = qsizetype(order.size());
     for (qsizetype j = 0; j < count; ++j) {
         const auto index = std::size_t(order[std::size_t(j)]);
-        const bool bold = j < pass;
+        const bool bold = j < boldSlots;
         const qreal space = bold ? m_heavy.space : m_regular.space;
         const qreal word = bold ? m_boldValueWidth[index] : m_valueWidth[index];
         if (j == 0) {

@@ -13,7 +13,7 @@
 // wider than the area overflowing it. The view paints rows and scrolls by
 // them, and lays out with Qt only the rows it shows, so the break positions
 // come from the font's advances: a pass line's are added up from its
-// values' digits (bold in the settled part), a text line's are measured
+// values' digits (bold where its record says), a text line's are measured
 // word by word.
 class TLogRows
 {
@@ -27,10 +27,10 @@ public:
     // Takes the widths of a new record's values.
     void setPasses(const TPassRecord &passes);
 
-    // The rows of pass line `pass` (its values in `order`) or of a line of
-    // text; `starts`, when given, receives the character offset in the line
-    // where each row after the first begins.
-    int passRows(const std::vector<qint32> &order, qsizetype pass, std::vector<qsizetype> *starts) const;
+    // The rows of a pass line (its values in `order`, slots 1..boldSlots in
+    // bold) or of a line of text; `starts`, when given, receives the
+    // character offset in the line where each row after the first begins.
+    int passRows(const std::vector<qint32> &order, qint32 boldSlots, std::vector<qsizetype> *starts) const;
     int textRows(QStringView line, std::vector<qsizetype> *starts) const;
     // A guess for a line not yet broken, from its length alone.
     int estimatedRows(qsizetype length) const;

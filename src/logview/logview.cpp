@@ -154,7 +154,7 @@ void TLogView::measureSome()
                 passes.orderAfter(1, m_measureOrder);
             else
                 passes.advance(line + 1, m_measureOrder);
-            rows = m_rows.passRows(m_measureOrder, line + 1, nullptr);
+            rows = m_rows.passRows(m_measureOrder, passes.boldSlots(line + 1), nullptr);
         } else {
             rows = m_rows.textRows(m_log->line(line), nullptr);
         }
@@ -193,7 +193,7 @@ const TLogView::TBrokenLine &TLogView::broken(qsizetype line) const
         m_log->passes().orderAfter(line + 1, order);
         fresh.text = m_log->passes().lineText(order);
         fresh.marks = m_log->passes().lineMarks(order, line + 1);
-        m_rows.passRows(order, line + 1, &fresh.rowStarts);
+        m_rows.passRows(order, m_log->passes().boldSlots(line + 1), &fresh.rowStarts);
     } else {
         fresh.text = m_log->line(line);
         m_rows.textRows(fresh.text, &fresh.rowStarts);

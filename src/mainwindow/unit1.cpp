@@ -9,7 +9,9 @@
 #include "platform/errors.h"
 #include "rowgrid/focuschain.h"
 #include "sorting/sorts.h"
+#include "steps/stepform.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -66,6 +68,7 @@ TForm1::TForm1(TMessageBoxes &boxes, TFileDialogs &fileDialogs, TRandomSource &r
     // "Двоичное включение" runs the same binary insertion as Button1.
     connect(ui->Button7, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui->Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
+    connect(ui->Button10, &QPushButton::clicked, this, &TForm1::Button10Click);
 
     FormCreate();
 }
@@ -157,7 +160,7 @@ QSize TForm1::controlsExtent(bool actionsShown) const
     const QList<QWidget *> actions = actionControls();
     QRect shown;
     for (QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (actions.contains(control) ? actionsShown : !control->isHidden())
+        if (!control->isWindow() && (actions.contains(control) ? actionsShown : !control->isHidden()))
             shown |= control->geometry();
     return QSize(shown.right() + 1 + kControlsMargin, shown.bottom() + 1 + kControlsMargin);
 }
@@ -227,6 +230,14 @@ bool TForm1::event(QEvent *event)
     return handled;
 }
 
+// The step window belongs to this one and goes with it.
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (m_stepForm)
+        m_stepForm->close();
+    QWidget::closeEvent(event);
+}
+
 bool TForm1::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
 {
     // Once Qt itself has taken the new extents in.
@@ -237,7 +248,7 @@ bool TForm1::nativeEvent(const QByteArray &eventType, void *message, qintptr *re
 
 QList<QWidget *> TForm1::actionControls() const
 {
-    return {ui->Button2, ui->Button1, ui->Button7, ui->Label3, ui->Button8, ui->Button6};
+    return {ui->Button2, ui->Button1, ui->Button7, ui->Label3, ui->Button8, ui->Button6, ui->Button10};
 }
 
 void TForm1::setActionControlsVisible(bool visible)
@@ -268,6 +279,20 @@ void TForm1::Button9Click()
 void TForm1::Button2Click()
 {
     runCommand([this] { RunDirectExchange(m_controls); });
+}
+
+// The row is read as "Прямой обмен" reads it, with its checks and its
+// messages, but the log stays as it is: the step window keeps a log of its
+// own on its own copy of the values.
+void TForm1::Button10Click()
+{
+    runCommand([this] {
+        TItemArray items;
+        ReadArrayFromGrid(m_controls, items);
+        if (!m_stepForm)
+            m_stepForm = new TStepForm(m_boxes, this);
+        m_stepForm->startOn(items.values());
+    });
 }
 
 void TForm1::Button1Click()

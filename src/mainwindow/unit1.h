@@ -10,6 +10,7 @@
 
 #include <QIcon>
 #include <QMargins>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -18,6 +19,7 @@
 namespace Ui {
 class TForm1;
 }
+class TStepForm;
 
 // The program's one window. Its handlers run the commands on the control
 // models and then bring the widgets up to date; the state lives in the models.
@@ -38,6 +40,7 @@ class TForm1;
 //   Button7      "Двоичное включение"    Button1Click   RunBinaryInsertion
 //   Button6      "Открыть из Файла"      Button6Click   OpenDataFile
 //   Button8      "Сохранить в файл"      Button8Click   SaveResults
+//   Button10     "По шагам"              Button10Click  the step window (TStepForm)
 //   Label3       -                       -              the log (TLogView)
 //
 // "Сортировка Шейкером" runs binary insertion, not a shaker sort: the
@@ -70,6 +73,7 @@ private:
     void Button6Click();
     void Button8Click();
     void Button9Click();
+    void Button10Click();
     void DropFile(const QString &path);
 
     // The one place commands run: commits a half-typed cell first, turns an
@@ -82,6 +86,7 @@ private:
     std::optional<QString> showControls();
 
     bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
     QMargins currentFrame() const;
@@ -117,4 +122,6 @@ private:
     TQtProgressDialog m_saveProgress{this};
     // Reads data files off the window's thread.
     TQtBackgroundWork m_fileReading;
+    // Made when first asked for; it goes when it is closed.
+    QPointer<TStepForm> m_stepForm;
 };

@@ -3,7 +3,7 @@
 #include "platform/errors.h"
 #include "platform/intconv.h"
 
-qint32 LoadArrayFromGrid(TFormControls &controls, TItemArray &items)
+qint32 ReadArrayFromGrid(TFormControls &controls, TItemArray &items)
 {
     const qint32 n = StrToInt(controls.count.text());
     if (n > MaxCount)
@@ -13,7 +13,12 @@ qint32 LoadArrayFromGrid(TFormControls &controls, TItemArray &items)
     items = TItemArray(n);
     for (qint32 i = 1; i <= n; ++i)
         items[i] = StrToInt(controls.row.cell(i - 1));
+    return n;
+}
 
+qint32 LoadArrayFromGrid(TFormControls &controls, TItemArray &items)
+{
+    const qint32 n = ReadArrayFromGrid(controls, items);
     controls.log.clear();
     return n;
 }

@@ -31,6 +31,9 @@ private:
 // EConvertError for a bad count (nothing changed) or a bad cell (row resized).
 qint32 LoadArrayFromGrid(TFormControls &controls, TItemArray &items);
 
+// The same without the log, which it leaves as it is.
+qint32 ReadArrayFromGrid(TFormControls &controls, TItemArray &items);
+
 // Appends " v1 v2 ... vn" and one carriage return.
 void AppendArrayLine(const TItemArray &items, qint32 n, TLogCaption &log);
 

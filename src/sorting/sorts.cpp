@@ -12,30 +12,34 @@ QString CostSentence(const TBinaryInsertionCost &cost)
     return QStringLiteral("Сравнений: %1, сдвигов: %2.").arg(cost.comparisons).arg(cost.moves);
 }
 
+qint32 SmallestSlotFrom(const TItemArray &items, qint32 from, qint32 n)
+{
+    // Slots 1..n lie side by side; a pass over 5000 of them is the whole
+    // cost of a sort, so it walks them directly with the smallest so far in
+    // hand.
+    const qint32 *const slot = items.values().data();
+    const auto count = std::size_t(n);
+    std::size_t k = std::size_t(from - 1);
+    qint32 smallest = slot[k];
+    for (std::size_t j = k + 1; j < count; ++j) {
+        const qint32 value = slot[j];
+        if (smallest > value) {
+            k = j;
+            smallest = value;
+        }
+    }
+    return qint32(k + 1);
+}
+
 TDirectExchangeCost DirectExchangeSort(TItemArray &items, qint32 n, TPassSink &sink)
 {
     TDirectExchangeCost cost;
-    if (n < 2)
-        return cost;
-    // Slots 1..n lie side by side; a pass over 5000 of them is the whole
-    // cost of the sort, so it walks them directly with the smallest so far
-    // in hand.
-    qint32 *const slot = &items[1];
-    const auto count = std::size_t(n);
-    for (std::size_t i = 0; i + 1 < count; ++i) {
-        std::size_t k = i;
-        qint32 smallest = slot[i];
-        for (std::size_t j = i + 1; j < count; ++j) {
-            const qint32 value = slot[j];
-            if (smallest > value) {
-                k = j;
-                smallest = value;
-            }
-        }
-        cost.comparisons += qint64(count - i - 1);
-        std::swap(slot[i], slot[k]);
+    for (qint32 i = 1; i < n; ++i) {
+        const qint32 k = SmallestSlotFrom(items, i, n);
+        cost.comparisons += n - i;
+        std::swap(items[i], items[k]);
         ++cost.exchanges;
-        sink.passDone(items, n, qint32(i + 1), qint32(k + 1));
+        sink.passDone(items, n, i, k);
     }
     return cost;
 }

@@ -45,6 +45,32 @@ private:
 // first of equal smallest values), always exchanging, and reports every pass.
 TDirectExchangeCost DirectExchangeSort(TItemArray &items, qint32 n, TPassSink &sink);
 
+// The slot pass `from` of a direct exchange exchanges with: that of the
+// smallest of slots from..n, the first of equal smallest values. It makes
+// n - from comparisons.
+qint32 SmallestSlotFrom(const TItemArray &items, qint32 from, qint32 n);
+
+// The slot a step of binary insertion puts the value of slot i in: the
+// search among the sorted slots 1..i-1 ends behind every value not greater
+// than it. Calls probed(m) for each slot m it compares the value with, in
+// order; slot i itself is never one of them.
+template <typename Slots, typename Probed>
+qint32 BinaryInsertionSlot(Slots &items, qint32 i, Probed probed)
+{
+    const auto x = items[i];
+    qint32 left = 1;
+    qint32 right = i;
+    while (left < right) {
+        const qint32 middle = (left + right) / 2;
+        probed(middle);
+        if (x < items[middle])
+            right = middle;
+        else
+            left = middle + 1;
+    }
+    return right;
+}
+
 // Binary insertion: each slot is inserted behind the values not greater than
 // it, so equal values keep their input order. Writes nothing to the log.
 // Written for any 1-based slots with operator<, so that the order of equal
@@ -55,20 +81,11 @@ TBinaryInsertionCost BinaryInsertionSortSlots(Slots &items, qint32 n)
     TBinaryInsertionCost cost;
     for (qint32 i = 2; i <= n; ++i) {
         const auto x = items[i];
-        qint32 left = 1;
-        qint32 right = i;
-        while (left < right) {
-            const qint32 middle = (left + right) / 2;
-            ++cost.comparisons;
-            if (x < items[middle])
-                right = middle;
-            else
-                left = middle + 1;
-        }
-        for (qint32 j = i; j >= right + 1; --j)
+        const qint32 slot = BinaryInsertionSlot(items, i, [&cost](qint32) { ++cost.comparisons; });
+        for (qint32 j = i; j >= slot + 1; --j)
             items[j] = items[j - 1];
-        cost.moves += i - right;
-        items[right] = x;
+        cost.moves += i - slot;
+        items[slot] = x;
     }
     return cost;
 }

@@ -36,7 +36,7 @@
 
 namespace {
 
-const QStringList kActionControls{"Button2", "Button1", "Button7", "Label3", "Button8", "Button6"};
+const QStringList kActionControls{"Button2", "Button1", "Button7", "Label3", "Button8", "Button6", "Button10"};
 const QStringList kAlwaysShown{"Label4", "Edit3", "Button3", "Button4", "Button5", "Button9", "Label1", "StringGrid1"};
 
 } // namespace
@@ -429,8 +429,8 @@ void TestForm1::ctrlTabLeavesRow_data()
     const int ctrl = int(Qt::ControlModifier);
     const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
     // Tab order: StringGrid1, Button1, Button2, Button3, Button4, Edit3,
-    // Button5, Button6, Button7, Button8, Button9, then for Ctrl+Tab alone
-    // the log, Label3; hidden ones are passed by.
+    // Button5, Button6, Button7, Button8, Button9, Button10, then for
+    // Ctrl+Tab alone the log, Label3; hidden ones are passed by.
     QTest::newRow("collapsed ctrl+tab") << false << int(Qt::Key_Tab) << ctrl << "Button3";
     QTest::newRow("collapsed ctrl+shift+tab") << false << int(Qt::Key_Tab) << ctrlShift << "Button9";
     QTest::newRow("collapsed ctrl+shift+backtab") << false << int(Qt::Key_Backtab) << ctrlShift << "Button9";

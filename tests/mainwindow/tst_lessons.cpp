@@ -212,7 +212,7 @@ void TestLessons::logByKeyboardAndMenu()
     QScrollBar *bar = log()->verticalScrollBar();
     QTRY_VERIFY(bar->isVisible() && bar->maximum() > 10);
 
-    auto *last = child<QPushButton>("Button9");
+    auto *last = child<QPushButton>("Button10");
     last->setFocus(Qt::TabFocusReason);
     QTest::keyClick(last, Qt::Key_Tab);
     QVERIFY(QApplication::focusWidget() != log());

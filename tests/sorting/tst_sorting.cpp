@@ -134,6 +134,8 @@ private slots:
     void passMarksOfRandomRows();
     void recordGivesReferenceText_data();
     void recordGivesReferenceText();
+    void recordTakesPassesBack_data();
+    void recordTakesPassesBack();
 
 private:
     // Random rows come from one seed per test, printed when the test fails;
@@ -545,6 +547,55 @@ void TestSorting::recordGivesReferenceText()
         return true;
     }));
     QVERIFY(saved == QString(reference.text).replace(TLogCaption::LineBreak, QLatin1Char('\n')).toUtf8());
+}
+
+void TestSorting::recordTakesPassesBack_data()
+{
+    QTest::addColumn<bool>("insertions");
+    QTest::newRow("exchanges") << false;
+    QTest::newRow("insertions") << true;
+}
+
+// Passes taken back and others made in their place read as if only those
+// had been made, across the checkpoints the record keeps every 64 passes.
+void TestSorting::recordTakesPassesBack()
+{
+    QFETCH(bool, insertions);
+    const int n = 300;
+    std::vector<qint32> row;
+    for (int i = 0; i < n; ++i)
+        row.push_back(qint32(m_random.bounded(1000)) - 500);
+    // A slot pass p may record: an exchange with a slot from p on, an
+    // insertion into slots 1..p + 1.
+    const auto slotFor = [&](qint32 pass) {
+        return insertions ? qint32(m_random.bounded(pass + 1)) + 1 : pass + qint32(m_random.bounded(n - pass + 1));
+    };
+    const auto start = [&](TLogCaption &log) {
+        if (insertions)
+            log.startInsertions(row);
+        else
+            log.startPasses(row);
+    };
+
+    TLogCaption walked;
+    TLogCaption fresh;
+    start(walked);
+    start(fresh);
+    for (qint32 pass = 1; pass < n; ++pass)
+        walked.addPass(slotFor(pass));
+    const qint32 kept = 50;
+    for (qint32 pass = n - 1; pass > kept; --pass)
+        walked.removeLastPass();
+    for (qint32 pass = 1; pass <= kept; ++pass)
+        fresh.addPass(walked.passes().passSlot(pass));
+    for (qint32 pass = kept + 1; pass < n; ++pass) {
+        const qint32 slot = slotFor(pass);
+        walked.addPass(slot);
+        fresh.addPass(slot);
+    }
+    QVERIFY(walked.text() == fresh.text());
+    for (qsizetype line = 0; line < walked.passLineCount(); ++line)
+        QVERIFY2(walked.lineMarks(line) == fresh.lineMarks(line), qPrintable(QString::number(line)));
 }
 
 QTEST_GUILESS_MAIN(TestSorting)

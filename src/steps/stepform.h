@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/prompts.h"
+#include "sorting/steplesson.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <span>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class TLogView;
+class TStepGrid;
+
+// The step-by-step window, "Пошаговая сортировка": a pupil predicts each step
+// of either method on a copy of the main row, steps back and forth, and
+// sees the verdict, the score, the cost and the log of the steps so far. A
+// window of its own beside the form, not modal; it goes when it is closed.
+//
+// Its controls (each name is also the widget's objectName):
+//
+//   StepDirect, StepBinary  the method: "Прямой обмен", "Двоичное включение"
+//   StepPrompt              the question of the step
+//   StepGrid                the row after the steps so far (TStepGrid)
+//   StepShow                "Показать шаг": the step made without an answer
+//   StepBack                "Назад": the last step taken back
+//   StepRestart             "Сначала"
+//   StepVerdict             the verdict on the last answer
+//   StepScore, StepCost     the score and the cost so far
+//   StepProbes              the values binary insertion's search compared
+//   StepLog                 the log of the steps (TLogView)
+class TStepForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `boxes` shows what goes wrong here, as the form's error box does.
+    explicit TStepForm(TMessageBoxes &boxes, QWidget *parent = nullptr);
+    ~TStepForm() override;
+
+    // Starts again on a copy of `row` with the method chosen, shows the
+    // window and brings it to the front. Throws, with nothing changed, when
+    // the memory for the new lesson is not there.
+    void startOn(std::span<const qint32> row);
+    const TStepLesson &lesson() const { return *m_lesson; }
+
+private:
+    TStepMethod chosenMethod() const;
+    void methodChosen();
+    void answer(qint32 choice);
+    void showStep();
+    void stepBack();
+    void restart();
+    // Runs what the pupil asked for; what fails there becomes the error box
+    // and leaves the lesson as it was.
+    template <typename Change>
+    void runStep(Change change);
+    void setLesson(std::unique_ptr<TStepLesson> lesson);
+    void showLesson(bool stepped, bool answered);
+
+    TMessageBoxes &m_boxes;
+    std::vector<qint32> m_row;
+    std::unique_ptr<TStepLesson> m_lesson;
+    QRadioButton *m_direct;
+    QRadioButton *m_binary;
+    QLabel *m_prompt;
+    TStepGrid *m_grid;
+    QPushButton *m_show;
+    QPushButton *m_back;
+    QPushButton *m_restart;
+    QLabel *m_verdict;
+    QLabel *m_score;
+    QLabel *m_cost;
+    QLabel *m_probes;
+    TLogView *m_log;
+};

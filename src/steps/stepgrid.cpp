@@ -1,0 +1,477 @@
+#include "stepgrid.h"
+
+#include "platform/intconv.h"
+#include "steps/stepgridaccessible.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+// The sizes the cells' digits zoom through, in pixels; a row of six values
+// at the default fills about half of a classroom projector's width.
+constexpr std::array<int, 11> kPixelSizes{16, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96};
+constexpr int kDefaultPixelSize = 32;
+// Well under half a second, so a pupil sees where the values went but is
+// never kept waiting.
+constexpr int kMovementMs = 350;
+// A wrong answer is marked with a shape as well as a colour, so it shows on
+// a projector that washes colours out and to a pupil who does not tell red.
+const QColor kWrongColour(178, 34, 34);
+const QString kWrongMark = QStringLiteral("✗");
+
+QFont cellFontOf(const QFont &base, int pixelSize)
+{
+    QFont font = base;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+} // namespace
+
+TStepGrid::TStepGrid(QWidget *parent) : QAbstractScrollArea(parent)
+{
+    InstallStepGridAccessibility();
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    viewport()->setBackgroundRole(QPalette::Window);
+    m_pixelSize = kDefaultPixelSize;
+    m_movement.setStartValue(0.0);
+    m_movement.setEndValue(1.0);
+    m_movement.setDuration(kMovementMs);
+    m_movement.setEasingCurve(QEasingCurve::OutCubic);
+    connect(&m_movement, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_progress = value.toReal();
+        viewport()->update();
+    });
+    connect(&m_movement, &QVariantAnimation::finished, this, &TStepGrid::finishMovement);
+    remeasure();
+}
+
+void TStepGrid::setLesson(const TStepLesson *lesson)
+{
+    finishMovement();
+    m_lesson = lesson;
+    ForgetStepGridChildren(this);
+    remeasure();
+    m_highlight = defaultChoice();
+    horizontalScrollBar()->setValue(0);
+    ensureChoiceVisible();
+    viewport()->update();
+    if (hasFocus())
+        tellFocusedChoice();
+}
+
+void TStepGrid::lessonChanged(bool stepped, bool answered)
+{
+    bool highlightMoved = false;
+    if (stepped) {
+        finishMovement();
+        if (m_lesson->lastMovement().kind != TRowMovement::TKind::None) {
+            m_progress = 0;
+            // Any key or click anywhere in the window ends the movement
+            // before it does what it does.
+            QCoreApplication::instance()->installEventFilter(this);
+            m_movement.start();
+        }
+        const qint32 before = m_highlight;
+        m_highlight = defaultChoice();
+        ensureChoiceVisible();
+        highlightMoved = m_highlight != before;
+        if (hasFocus() && highlightMoved)
+            tellFocusedChoice();
+    }
+    viewport()->update();
+    // Every answer tells its verdict; a step that leaves the highlight where
+    // it stood tells the new question on it.
+    if (answered || (stepped && !highlightMoved))
+        tellDescriptionChanged();
+}
+
+void TStepGrid::finishMovement()
+{
+    m_movement.stop();
+    m_progress = 1;
+    QCoreApplication::instance()->removeEventFilter(this);
+    viewport()->update();
+}
+
+bool TStepGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress) && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == window())
+        finishMovement();
+    return false;
+}
+
+// Direct exchange starts at the place the step fills; binary insertion
+// right behind the sorted part, next to the value it places.
+qint32 TStepGrid::defaultChoice() const
+{
+    if (!m_lesson || m_lesson->finished())
+        return 0;
+    return m_lesson->choosesGaps() ? m_lesson->lastChoice() : m_lesson->firstChoice();
+}
+
+void TStepGrid::setHighlight(qint32 choice)
+{
+    if (!m_lesson || !m_lesson->isChoice(choice) || choice == m_highlight)
+        return;
+    m_highlight = choice;
+    ensureChoiceVisible();
+    viewport()->update();
+    if (hasFocus())
+        tellFocusedChoice();
+}
+
+void TStepGrid::zoom(bool larger)
+{
+    const auto at = std::find(kPixelSizes.begin(), kPixelSizes.end(), m_pixelSize);
+    if (larger && at + 1 != kPixelSizes.end())
+        m_pixelSize = *(at + 1);
+    else if (!larger && at != kPixelSizes.begin())
+        m_pixelSize = *(at - 1);
+    else
+        return;
+    remeasure();
+    ensureChoiceVisible();
+    viewport()->update();
+}
+
+// Every cell is as wide as the widest value in bold, so that the cells
+// stand in a straight row and a value does not change its width when it
+// becomes bold.
+void TStepGrid::remeasure()
+{
+    m_cellFont = cellFontOf(font(), m_pixelSize);
+    QFont bold = m_cellFont;
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int widest = metrics.horizontalAdvance(QStringLiteral("00"));
+    if (m_lesson) {
+        std::array<int, 10> digits{};
+        for (int d = 0; d < 10; ++d)
+            digits[std::size_t(d)] = metrics.horizontalAdvance(QLatin1Char(char('0' + d)));
+        const int minus = metrics.horizontalAdvance(QLatin1Char('-'));
+        for (qint32 slot = 1; slot <= m_lesson->size(); ++slot) {
+            const qint32 value = m_lesson->value(slot);
+            quint32 magnitude = value < 0 ? 0u - quint32(value) : quint32(value);
+            int width = value < 0 ? minus : 0;
+            do {
+                width += digits[magnitude % 10];
+                magnitude /= 10;
+            } while (magnitude != 0);
+            widest = std::max(widest, width);
+        }
+    }
+    const int padding = m_pixelSize / 2;
+    m_cellWidth = widest + 2 * padding;
+    m_cellHeight = metrics.height() + padding;
+    m_gapWidth = std::max(12, m_pixelSize / 2);
+    m_placeFont = cellFontOf(font(), std::max(12, m_pixelSize * 9 / 20));
+    m_markFont = cellFontOf(font(), std::max(14, m_pixelSize * 3 / 5));
+    m_markFont.setBold(true);
+    m_markRow = QFontMetrics(m_markFont).height() + 2;
+    m_placeRow = QFontMetrics(m_placeFont).height() + 8;
+    updateGeometry();
+    updateScrollBar();
+}
+
+QSize TStepGrid::sizeHint() const
+{
+    const qint32 cells = m_lesson ? m_lesson->size() : 0;
+    const int height =
+        m_markRow + m_cellHeight + m_placeRow + horizontalScrollBar()->sizeHint().height() + 2 * frameWidth();
+    return {std::min(m_gapWidth + cells * pitch(), 800) + 2 * frameWidth(), height};
+}
+
+QSize TStepGrid::minimumSizeHint() const
+{
+    return {pitch() * 2, sizeHint().height()};
+}
+
+void TStepGrid::updateScrollBar()
+{
+    const qint32 cells = m_lesson ? m_lesson->size() : 0;
+    const int content = m_gapWidth + cells * pitch();
+    QScrollBar *bar = horizontalScrollBar();
+    bar->setRange(0, std::max(0, content - viewport()->width()));
+    bar->setPageStep(viewport()->width());
+    bar->setSingleStep(pitch());
+}
+
+void TStepGrid::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBar();
+}
+
+int TStepGrid::scrolled() const
+{
+    return horizontalScrollBar()->value();
+}
+
+QRect TStepGrid::cellRect(qint32 slot) const
+{
+    return {m_gapWidth + (slot - 1) * pitch() - scrolled(), m_markRow, m_cellWidth, m_cellHeight};
+}
+
+QRect TStepGrid::gapRect(qint32 gap) const
+{
+    return {gap * pitch() - scrolled(), m_markRow, m_gapWidth, m_cellHeight};
+}
+
+void TStepGrid::ensureChoiceVisible()
+{
+    if (!m_lesson || m_lesson->finished())
+        return;
+    const QRect shown = m_lesson->choosesGaps() ? gapRect(m_highlight) : cellRect(m_highlight);
+    // With the neighbours of a gap in view, it is seen between its values.
+    const QRect wanted = shown.adjusted(-m_cellWidth / 2, 0, m_cellWidth / 2, 0);
+    QScrollBar *bar = horizontalScrollBar();
+    if (wanted.left() < 0)
+        bar->setValue(bar->value() + wanted.left());
+    else if (wanted.right() >= viewport()->width())
+        bar->setValue(bar->value() + wanted.right() - viewport()->width() + 1);
+}
+
+TStepGrid::TPlace TStepGrid::placeAt(const QPoint &point) const
+{
+    const int x = std::max(0, point.x() + scrolled());
+    const auto before = qint32(x / pitch()); // the slot before the gap, from 0
+    const int within = x - before * pitch();
+    if (within < m_gapWidth)
+        return {before, 0, false};
+    return {-1, before + 1, within - m_gapWidth >= m_cellWidth / 2};
+}
+
+std::optional<qint32> TStepGrid::choiceAt(const QPoint &point) const
+{
+    if (!m_lesson || m_lesson->finished())
+        return std::nullopt;
+    const TPlace place = placeAt(point);
+    qint32 choice = place.cell;
+    if (m_lesson->choosesGaps()) {
+        // A gap answers for itself; a sorted cell by its halves, the left one
+        // for the gap before it and the right one for the gap after it.
+        if (place.cell > m_lesson->lastChoice())
+            return std::nullopt;
+        choice = place.gap >= 0 ? place.gap : place.rightHalf ? place.cell : place.cell - 1;
+    } else if (place.gap >= 0) {
+        // Only a cell answers: a click between two cells misses both.
+        return std::nullopt;
+    }
+    if (!m_lesson->isChoice(choice))
+        return std::nullopt;
+    return choice;
+}
+
+void TStepGrid::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    if (const std::optional<qint32> choice = choiceAt(event->position().toPoint())) {
+        setHighlight(*choice);
+        emit answered(*choice);
+    }
+}
+
+void TStepGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) {
+        event->ignore();
+        return;
+    }
+    const bool choosing = m_lesson && !m_lesson->finished();
+    switch (event->key()) {
+    case Qt::Key_Home:
+        if (choosing)
+            setHighlight(m_lesson->firstChoice());
+        return;
+    case Qt::Key_End:
+        if (choosing)
+            setHighlight(m_lesson->lastChoice());
+        return;
+    case Qt::Key_Left:
+        if (choosing)
+            setHighlight(m_highlight - 1);
+        return;
+    case Qt::Key_Right:
+        if (choosing)
+            setHighlight(m_highlight + 1);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (choosing)
+            emit answered(m_highlight);
+        return;
+    case Qt::Key_Space:
+        emit showRequested();
+        return;
+    case Qt::Key_Backspace:
+        emit backRequested();
+        return;
+    default:
+        event->ignore();
+    }
+}
+
+void TStepGrid::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+    // Qt tells of the grid's own focus once this returns; the choice comes
+    // after it, so that a screen reader ends on the choice.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus())
+                tellFocusedChoice();
+        },
+        Qt::QueuedConnection);
+}
+
+void TStepGrid::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void TStepGrid::tellFocusedChoice()
+{
+    if (!QAccessible::isActive() || !m_lesson || m_lesson->finished())
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(StepGridChildOf(*m_lesson, m_highlight));
+    QAccessible::updateAccessibility(&focus);
+}
+
+void TStepGrid::tellDescriptionChanged()
+{
+    if (!QAccessible::isActive() || !m_lesson)
+        return;
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    if (!m_lesson->finished())
+        changed.setChild(StepGridChildOf(*m_lesson, m_highlight));
+    QAccessible::updateAccessibility(&changed);
+}
+
+int TStepGrid::movingLeft(qint32 slot) const
+{
+    const int to = cellRect(slot).left();
+    const int from = cellRect(m_lesson->lastMovement().from(slot)).left();
+    return int(std::lround(from + (to - from) * m_progress));
+}
+
+void TStepGrid::drawCell(QPainter &painter, qint32 slot, int left) const
+{
+    const QRect cell(left, m_markRow, m_cellWidth, m_cellHeight);
+    const bool bold = slot <= m_lesson->boldSlots();
+    const std::array<qint32, 2> underlined = m_lesson->underlinedSlots();
+    // What the step can still change stands out white; the parts it is done
+    // with, or cannot reach yet, in the window's colour.
+    const bool open = m_lesson->choosesGaps() ? bold : slot > m_lesson->boldSlots();
+    painter.fillRect(cell, palette().color(open ? QPalette::Base : QPalette::Button));
+    const bool next = m_lesson->choosesGaps() && !m_lesson->finished() && slot == m_lesson->boldSlots() + 1;
+    QPen frame(palette().color(QPalette::WindowText), next ? 3 : 1);
+    frame.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(frame);
+    painter.drawRect(QRectF(cell).adjusted(0.5, 0.5, -0.5, -0.5));
+    QFont font = m_cellFont;
+    font.setBold(bold);
+    font.setUnderline(std::find(underlined.begin(), underlined.end(), slot) != underlined.end());
+    painter.setFont(font);
+    painter.drawText(cell, Qt::AlignCenter, IntToStr(m_lesson->value(slot)));
+}
+
+void TStepGrid::drawChoiceMarks(QPainter &painter) const
+{
+    const bool gaps = m_lesson->choosesGaps();
+    const auto markOf = [&](qint32 choice) { return gaps ? gapRect(choice) : cellRect(choice); };
+    painter.setFont(m_markFont);
+    for (qint32 choice : m_lesson->wrongChoices()) {
+        const QRect mark = markOf(choice);
+        QPen pen(kWrongColour, 3, Qt::DashLine);
+        painter.setPen(pen);
+        if (gaps)
+            painter.drawLine(mark.center().x(), mark.top(), mark.center().x(), mark.bottom());
+        else
+            painter.drawRect(mark.adjusted(3, 3, -3, -3));
+        painter.drawText(QRect(mark.center().x() - m_cellWidth / 2, 0, m_cellWidth, m_markRow), Qt::AlignCenter,
+                         kWrongMark);
+    }
+    if (!hasFocus())
+        return;
+    const QColor highlight = palette().color(QPalette::Highlight);
+    const QRect chosen = markOf(m_highlight);
+    if (!gaps) {
+        painter.setPen(QPen(highlight, 4));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(chosen.adjusted(-2, -2, 2, 2));
+        return;
+    }
+    // A bar between the cells, with a point under it in the row of places.
+    const int middle = chosen.center().x();
+    const int bar = std::max(4, m_gapWidth / 2);
+    painter.fillRect(QRect(middle - bar / 2, chosen.top() - 2, bar, chosen.height() + 4), highlight);
+    QPainterPath point;
+    const int top = chosen.bottom() + 4;
+    const int side = m_placeRow - 6;
+    point.moveTo(middle, top);
+    point.lineTo(middle - side / 2, top + side);
+    point.lineTo(middle + side / 2, top + side);
+    point.closeSubpath();
+    painter.fillPath(point, highlight);
+}
+
+void TStepGrid::paintEvent(QPaintEvent *)
+{
+    QPainter painter(viewport());
+    if (!m_lesson || m_lesson->size() == 0)
+        return;
+    const qint32 cells = m_lesson->size();
+    const qint32 first = std::clamp(qint32(scrolled() / pitch()), 1, cells);
+    const qint32 last = std::clamp(qint32((scrolled() + viewport()->width()) / pitch()) + 1, 1, cells);
+    const TRowMovement &movement = m_lesson->lastMovement();
+    const bool moving = m_progress < 1 && movement.kind != TRowMovement::TKind::None;
+    const auto isMoving = [&](qint32 slot) { return moving && movement.from(slot) != slot; };
+
+    // The places stay where they are; the values move over them.
+    painter.setFont(m_placeFont);
+    painter.setPen(palette().color(QPalette::WindowText));
+    for (qint32 slot = first; slot <= last; ++slot) {
+        const QRect cell = cellRect(slot);
+        painter.drawText(QRect(cell.left(), cell.bottom() + 1, cell.width(), m_placeRow), Qt::AlignCenter,
+                         QString::number(slot));
+    }
+    for (qint32 slot = first; slot <= last; ++slot)
+        if (!isMoving(slot))
+            drawCell(painter, slot, cellRect(slot).left());
+    // The moving values pass over the others.
+    if (moving) {
+        for (qint32 slot = movement.first; slot <= movement.last; ++slot) {
+            const int left = movingLeft(slot);
+            if (isMoving(slot) && left + m_cellWidth >= 0 && left < viewport()->width())
+                drawCell(painter, slot, left);
+        }
+    }
+    if (!m_lesson->finished())
+        drawChoiceMarks(painter);
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "sorting/steplesson.h"
+
+#include <QAbstractScrollArea>
+#include <QFont>
+#include <QVariantAnimation>
+
+#include <optional>
+
+// The row of a step-by-step sort, drawn large enough to read from the back
+// of a classroom: one cell per value with its place under it, the marks of
+// the last step (bold, underline) and the answers the pupil got wrong. With
+// the focus in it a highlighted choice stands on what the step can be
+// answered with: a cell, or a gap between the sorted cells. The keys move
+// it and answer; a click answers where it lands. After a step the values
+// move to their places in a fraction of a second; any key or click finishes
+// the movement at once, so a pupil who answers fast is never held up.
+class TStepGrid : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit TStepGrid(QWidget *parent = nullptr);
+
+    // Shows a lesson from where it stands, without movement; the lesson
+    // must outlive the grid or be replaced first.
+    void setLesson(const TStepLesson *lesson);
+    const TStepLesson *lesson() const { return m_lesson; }
+    // Shows the lesson after a change: `stepped` when a step was made or
+    // taken back (its values are seen moving and the highlight goes to the
+    // new step's first choice), `answered` when an answer brought a verdict,
+    // which assistive technology is told.
+    void lessonChanged(bool stepped, bool answered);
+
+    qint32 highlight() const { return m_highlight; }
+    void setHighlight(qint32 choice);
+
+    bool isMoving() const { return m_movement.state() == QAbstractAnimation::Running; }
+    void finishMovement();
+
+    int cellPixelSize() const { return m_pixelSize; }
+    // Ctrl+plus and Ctrl+minus: larger or smaller by one step.
+    void zoom(bool larger);
+
+    // Where a cell or a gap is drawn in the viewport, scrolled as it stands.
+    QRect cellRect(qint32 slot) const;
+    QRect gapRect(qint32 gap) const;
+    // What a point of the viewport falls on: the space of gap `gap` (before
+    // slot gap + 1), or the cell of slot `cell` and which half of it; the
+    // other is -1 or 0. Places past the row's ends count too.
+    struct TPlace
+    {
+        qint32 gap = -1;
+        qint32 cell = 0;
+        bool rightHalf = false;
+    };
+    TPlace placeAt(const QPoint &point) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void answered(qint32 choice);
+    void showRequested();
+    void backRequested();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The choice a point of the viewport answers with, if any.
+    std::optional<qint32> choiceAt(const QPoint &point) const;
+    qint32 defaultChoice() const;
+    void remeasure();
+    void updateScrollBar();
+    void ensureChoiceVisible();
+    int pitch() const { return m_cellWidth + m_gapWidth; }
+    int scrolled() const;
+    // Where the value now in `slot` is drawn while it moves.
+    int movingLeft(qint32 slot) const;
+    void drawCell(QPainter &painter, qint32 slot, int left) const;
+    void drawChoiceMarks(QPainter &painter) const;
+    void tellFocusedChoice();
+    void tellDescriptionChanged();
+
+    const TStepLesson *m_lesson = nullptr;
+    qint32 m_highlight = 0;
+    int m_pixelSize = 0;
+    QFont m_cellFont;
+    QFont m_placeFont;
+    QFont m_markFont;
+    int m_cellWidth = 1;
+    int m_cellHeight = 1;
+    int m_gapWidth = 1;
+    int m_markRow = 1; // above the cells: the marks of wrong answers
+    int m_placeRow = 1; // below them: the places, and the mark of a gap
+    QVariantAnimation m_movement;
+    qreal m_progress = 1;
+};

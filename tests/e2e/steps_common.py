@@ -1,0 +1,173 @@
+"""What the step window's end-to-end and accessibility checks share: the
+program on the AT-SPI bus, its objects found by role and name, waits that
+poll for a state, the mouse and the keys by xdotool, and the two methods as a
+pupil should answer them."""
+import subprocess
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+
+class Failure(Exception):
+    pass
+
+
+def pump(seconds):
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.01)
+
+
+def role(obj):
+    return obj.getRoleName()
+
+
+def find(root, predicate):
+    for child in root:
+        if child is None:
+            continue
+        if predicate(child):
+            return child
+        found = find(child, predicate)
+        if found is not None:
+            return found
+    return None
+
+
+def named(root, role_name, name):
+    found = find(root, lambda o: role(o) == role_name and o.name == name)
+    if found is None:
+        raise Failure(f'no {role_name} named {name!r}')
+    return found
+
+
+def await_state(look, what, timeout=20):
+    """Pumps events until look() returns something true, and returns that;
+    fails with `what` at the deadline."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        pump(0.1)
+        try:
+            seen = look()
+        except (Failure, GLib.Error):  # not there yet, or gone while read
+            seen = None
+        if seen:
+            return seen
+    raise Failure(f'{what} within {timeout} seconds')
+
+
+def application():
+    for _ in range(200):
+        pump(0.1)
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == 'sortdemo':
+                return app
+    raise Failure('sortdemo did not appear on the accessibility bus')
+
+
+def window(app, title):
+    return await_state(lambda: find(app, lambda o: role(o) in ('frame', 'filler', 'window') and o.name == title),
+                       f'no window {title!r}')
+
+
+def keys(*names):
+    subprocess.run(['xdotool', 'key', '--delay', '120', *names], check=True)
+
+
+def type_text(text):
+    subprocess.run(['xdotool', 'type', '--delay', '60', '--', text], check=True)
+
+
+def centre(obj):
+    extents = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return extents.x + extents.width // 2, extents.y + extents.height // 2
+
+
+def click(obj, dx=0):
+    """Clicks an object where it is drawn, `dx` pixels right of its centre."""
+    x, y = centre(obj)
+    subprocess.run(['xdotool', 'mousemove', '--sync', str(x + dx), str(y), 'click', '1'], check=True)
+
+
+def width(obj):
+    return obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).width
+
+
+def text_of(obj):
+    return obj.queryText().getText(0, -1)
+
+
+def label(root, test):
+    """The label whose text passes the test, e.g. the question of the step."""
+    found = find(root, lambda o: role(o) == 'label' and test(o.name or ''))
+    if found is None:
+        raise Failure('no such label')
+    return found.name
+
+
+def prompt(root):
+    return label(root, lambda t: t.startswith(('Проход ', 'Шаг ')) or t == 'Массив отсортирован.')
+
+
+def score(root):
+    return label(root, lambda t: t.startswith('Верно с первой попытки:'))
+
+
+def cells(table):
+    info = table.queryTable()
+    return [info.getAccessibleAt(0, c) for c in range(info.nColumns)]
+
+
+def fill_row(app, values):
+    """The row typed in the main window as a pupil does: the count, "В ручную",
+    the cells one by one, then "Действия"; returns the form."""
+    form = named(app, 'filler', 'Form1')
+    click(named(form, 'text', 'Кол строк'))
+    type_text(str(len(values)))
+    click(named(form, 'push button', 'В ручную'))
+    row = named(form, 'table', 'Массив')
+    await_state(lambda: len(cells(row)) == len(values), 'the row did not get its cells')
+    click(cells(row)[0])
+    for value in values:
+        type_text(str(value))
+        keys('Tab')
+    click(named(form, 'push button', 'Действия'))
+    await_state(lambda: find(form, lambda o: role(o) == 'push button' and o.name == 'По шагам'
+                             and o.getState().contains(pyatspi.STATE_SHOWING)), 'the actions did not show')
+    return form
+
+
+def direct_exchange_answers(values):
+    """Each pass's slot (from 1) of the smallest value of the rest, the first
+    of equal ones, with the row after the pass."""
+    items = list(values)
+    answers = []
+    for i in range(len(items) - 1):
+        k = min(range(i, len(items)), key=lambda j: (items[j], j))
+        answers.append(k + 1)
+        items[i], items[k] = items[k], items[i]
+    return answers, items
+
+
+def binary_insertion_gaps(values):
+    """Each step's gap: the number of sorted values not greater than the one
+    it places."""
+    items = list(values)
+    gaps = []
+    for i in range(1, len(items)):
+        x = items[i]
+        gap = sum(1 for v in items[:i] if v <= x)
+        gaps.append(gap)
+        items[gap + 1:i + 1] = items[gap:i]
+        items[gap] = x
+    return gaps, items
+
+
+def log_lines(lines):
+    """A log as the program keeps it: lines ended by carriage returns, then
+    the empty line and the notice."""
+    return '\r'.join([' ' + ' '.join(str(v) for v in line) for line in lines] + ['', 'Массив отсортирован.'])

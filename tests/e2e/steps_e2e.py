@@ -1,0 +1,155 @@
+#!/usr/bin/python3
+"""Sorts a row of six values in the real step window as a pupil does: by
+direct exchange with the mouse, then by binary insertion with the keys, a
+wrong answer on the way in each, and keeps screenshots of both. The objects'
+places on the screen come from the accessibility tree, the clicks and keys
+from xdotool. Run by run_steps.sh inside its own X server and D-Bus session.
+Usage: steps_e2e.py SORTDEMO_BINARY OUTPUT_DIR ERROR_LOG
+"""
+import hashlib
+import subprocess
+import sys
+import time
+
+from steps_common import (Failure, application, await_state, binary_insertion_gaps, cells, click, direct_exchange_answers,
+                          fill_row, find, keys, log_lines, named, prompt, pump, role, score, text_of, window)
+
+binary, out, error_log = sys.argv[1], sys.argv[2], sys.argv[3]
+ROW = [5, 2, 8, 2, 9, 1]
+TITLE = 'Пошаговая сортировка'
+
+
+def x_window():
+    found = subprocess.run(['xdotool', 'search', '--onlyvisible', '--name', f'^{TITLE}$'], capture_output=True,
+                           text=True).stdout.split()
+    if not found:
+        raise Failure('the step window is not on the X server')
+    return found[0]
+
+
+def pixels(window_id):
+    shot = subprocess.run(['import', '-window', window_id, '-depth', '8', 'rgb:-'], capture_output=True, check=True)
+    return hashlib.md5(shot.stdout).hexdigest()
+
+
+def shot(name):
+    """Keeps the window once its drawing has settled: the values have moved
+    to their places."""
+    window_id = x_window()
+
+    def settled():
+        first = pixels(window_id)
+        time.sleep(0.3)
+        return pixels(window_id) == first
+
+    await_state(settled, f'the step window did not settle for {name}')
+    subprocess.run(['import', '-window', window_id, f'{out}/{name}.png'], check=True)
+    print(f'steps: {name}.png kept')
+
+
+def step_log(steps):
+    return text_of(named(steps, 'text', 'Ход сортировки'))
+
+
+def await_prompt(steps, expected, what):
+    await_state(lambda: prompt(steps) == expected, f'{what}: the question is {prompt(steps)!r}, not {expected!r}')
+
+
+def verdict(steps):
+    found = find(steps, lambda o: role(o) == 'label' and (o.name == 'Верно.' or (o.name or '').startswith(
+        ('Верно. ', 'Нет:'))))
+    return found.name if found is not None else ''
+
+
+def direct_exchange_by_mouse(steps):
+    answers, _ = direct_exchange_answers(ROW)
+    table = named(steps, 'table', 'Массив')
+    passes = len(answers)
+    for k, slot in enumerate(answers, start=1):
+        await_prompt(steps, f'Проход {k} из {passes}: какое значение встанет на место {k}? Щёлкните его.', f'pass {k}')
+        if k == 3:
+            wrong = next(s for s in range(k, len(ROW) + 1) if s != slot)
+            click(cells(table)[wrong - 1])
+            expected = f'Нет: на место {k} встаёт наименьшее из значений с {k}-го по {len(ROW)}-е.'
+            await_state(lambda: verdict(steps) == expected, f'pass {k}: a wrong cell brought {verdict(steps)!r}')
+            shot('steps-direct')
+        click(cells(table)[slot - 1])
+    await_prompt(steps, 'Массив отсортирован.', 'the end of direct exchange')
+    if score(steps) != f'Верно с первой попытки: {passes - 1} из {passes}':
+        raise Failure(f'direct exchange scored {score(steps)!r}')
+    lines = []
+    items = list(ROW)
+    for i in range(len(items) - 1):
+        k = min(range(i, len(items)), key=lambda j: (items[j], j))
+        items[i], items[k] = items[k], items[i]
+        lines.append(list(items))
+    if step_log(steps) != log_lines(lines):
+        raise Failure(f'the direct exchange log reads {step_log(steps)!r}')
+    shot('steps-direct-sorted')
+
+
+def binary_insertion_by_keys(steps):
+    # From the row back to the methods, onto the other one by an arrow,
+    # Space for it whichever of the two Shift+Tab came to, and on to the row.
+    keys('shift+Tab', 'Right', 'space', 'Tab')
+    gaps, _ = binary_insertion_gaps(ROW)
+    steps_count = len(gaps)
+    lines = []
+    items = list(ROW)
+    for k, gap in enumerate(gaps, start=1):
+        value = items[k]
+        await_prompt(steps, f'Шаг {k} из {steps_count}: куда встанет значение {value}? '
+                            'Щёлкните место в упорядоченной части.', f'step {k}')
+        if k == 3 and gap > 0:
+            keys('Home', 'Return')
+            expected = f'Нет: справа от этого места есть значение не больше {value}.'
+            await_state(lambda: verdict(steps) == expected, f'step {k}: a gap too far left brought {verdict(steps)!r}')
+            shot('steps-binary')
+            keys('End')
+        # The highlight stands behind the sorted part.
+        keys(*(['Left'] * (k - gap)), 'Return')
+        if k == 4:
+            await_prompt(steps, f'Шаг 5 из {steps_count}: куда встанет значение {items[5]}? '
+                                'Щёлкните место в упорядоченной части.', 'after step 4')
+            keys('BackSpace')
+            await_prompt(steps, f'Шаг 4 из {steps_count}: куда встанет значение {value}? '
+                                'Щёлкните место в упорядоченной части.', 'back to step 4')
+            keys('space')
+        items[gap + 1:k + 1] = items[gap:k]
+        items[gap] = value
+        lines.append(list(items))
+    await_prompt(steps, 'Массив отсортирован.', 'the end of binary insertion')
+    # Step 3 was wrong first; step 4, taken back and shown again, counts no more.
+    if score(steps) != 'Верно с первой попытки: 3 из 4':
+        raise Failure(f'binary insertion scored {score(steps)!r}')
+    if step_log(steps) != log_lines(lines):
+        raise Failure(f'the binary insertion log reads {step_log(steps)!r}')
+    shot('steps-binary-sorted')
+
+
+def main():
+    with open(error_log, 'w') as errors:
+        program = subprocess.Popen([binary], stderr=errors)
+    try:
+        app = application()
+        form = fill_row(app, ROW)
+        click(named(form, 'push button', 'По шагам'))
+        steps = window(app, TITLE)
+        direct_exchange_by_mouse(steps)
+        binary_insertion_by_keys(steps)
+        if text_of(named(form, 'text', 'Ход сортировки')):
+            raise Failure('the main log is not empty')
+        pump(0.3)
+        if program.poll() is not None:
+            raise Failure(f'sortdemo ended with status {program.returncode}')
+    finally:
+        program.terminate()
+        program.wait(timeout=10)
+
+
+try:
+    main()
+except Failure as failure:
+    print(f'steps: FAIL: {failure}', file=sys.stderr)
+    sys.exit(1)
+print('steps: both methods sorted by the mouse and the keys, screenshots kept')

@@ -1,0 +1,528 @@
+#include "sorting/sorts.h"
+#include "sorting/steplesson.h"
+#include "support/referencelog.h"
+#include "support/testcontrols.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <limits>
+#include <memory>
+#include <span>
+#include <vector>
+
+Q_DECLARE_METATYPE(TStepMethod)
+
+namespace {
+
+const QString kNotice = QStringLiteral("Массив отсортирован.");
+
+std::span<const qint32> spanOf(const QList<qint32> &row)
+{
+    return {row.constData(), std::size_t(row.size())};
+}
+
+QList<qint32> valuesOf(const TStepLesson &lesson)
+{
+    QList<qint32> values;
+    for (qint32 slot = 1; slot <= lesson.size(); ++slot)
+        values << lesson.value(slot);
+    return values;
+}
+
+QList<qint32> valuesOf(const TItemArray &items)
+{
+    return QList<qint32>(items.values().begin(), items.values().end());
+}
+
+TItemArray itemsOf(const QList<qint32> &row)
+{
+    TItemArray items(qint32(row.size()));
+    for (qint32 slot = 1; slot <= qint32(row.size()); ++slot)
+        items[slot] = row[slot - 1];
+    return items;
+}
+
+// Runs one action of a script on the lesson: a number answers with that
+// choice, the words press the buttons. Says what came of it.
+QString act(TStepLesson &lesson, const QString &action)
+{
+    if (action == QLatin1String("show"))
+        return lesson.show() ? QStringLiteral("made") : QStringLiteral("none");
+    if (action == QLatin1String("back"))
+        return lesson.back() ? QStringLiteral("made") : QStringLiteral("none");
+    if (action == QLatin1String("restart")) {
+        lesson.restart();
+        return QStringLiteral("made");
+    }
+    switch (lesson.answer(action.toInt())) {
+    case TAnswerResult::Ignored:
+        return QStringLiteral("ignored");
+    case TAnswerResult::Wrong:
+        return QStringLiteral("wrong");
+    case TAnswerResult::Right:
+        return QStringLiteral("right");
+    }
+    return {};
+}
+
+// The main window's direct exchange of the row: its log as the command
+// writes it.
+QString mainDirectExchangeLog(const QList<qint32> &row)
+{
+    TTestControls controls;
+    QStringList cells;
+    for (qint32 v : row)
+        cells << QString::number(v);
+    controls.fill(QString::number(row.size()), cells, QString());
+    RunDirectExchange(controls);
+    return controls.log.text();
+}
+
+// The text of a log's first `lines` lines, each with its line break.
+QString firstLines(const QString &log, qsizetype lines)
+{
+    qsizetype end = 0;
+    for (qsizetype i = 0; i < lines; ++i)
+        end = log.indexOf(TLogCaption::LineBreak, end) + 1;
+    return log.left(end);
+}
+
+// The rows the log tests walk: random ones across the record's checkpoints
+// (every 64 passes, so a walk back and forward again meets them), with
+// equal values, and the extremes of 32 bits.
+void addWalkRows()
+{
+    QTest::addColumn<QList<qint32>>("row");
+    QRandomGenerator generator(20261217);
+    for (int n : {2, 3, 6, 65, 300}) {
+        QList<qint32> row;
+        for (int i = 0; i < n; ++i)
+            row << qint32(generator.bounded(10)) - 4;
+        QTest::addRow("random %d", n) << row;
+    }
+    QTest::newRow("all equal") << QList<qint32>(70, 5);
+    QTest::newRow("reversed") << QList<qint32>{9, 7, 7, 3, 1, -2, -2, -40};
+    QTest::newRow("extremes") << QList<qint32>{std::numeric_limits<qint32>::max(), std::numeric_limits<qint32>::min(),
+                                               0, std::numeric_limits<qint32>::min(), -1};
+}
+
+} // namespace
+
+class TestStepLesson : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sessions_data();
+    void sessions();
+    void noStep_data();
+    void noStep();
+    void directExchangeLogIsMainLogAtEveryStep_data();
+    void directExchangeLogIsMainLogAtEveryStep();
+    void binaryInsertionStepsAreTheSort_data();
+    void binaryInsertionStepsAreTheSort();
+    void movements_data();
+    void movements();
+};
+
+// clang-format off
+void TestStepLesson::sessions_data()
+{
+    QTest::addColumn<TStepMethod>("method");
+    QTest::addColumn<QList<qint32>>("row");
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QStringList>("results");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QString>("score");
+    QTest::addColumn<QString>("cost");
+    QTest::addColumn<QString>("probes");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QList<qint32>>("values");
+
+    const TStepMethod direct = TStepMethod::DirectExchange;
+    const TStepMethod binary = TStepMethod::BinaryInsertion;
+    const QList<qint32> row312{3, 1, 2};
+    const QString pass1of2 = QStringLiteral("Проход 1 из 2: какое значение встанет на место 1? Щёлкните его.");
+    const QString pass2of2 = QStringLiteral("Проход 2 из 2: какое значение встанет на место 2? Щёлкните его.");
+    const QString wrongPass1 = QStringLiteral("Нет: на место 1 встаёт наименьшее из значений с 1-го по 3-е.");
+    const QString noCost = QStringLiteral("Сравнений: 0, обменов: 0.");
+    const QString pass1Cost = QStringLiteral("Сравнений: 2, обменов: 1.");
+
+    QTest::newRow("direct: right") << direct << row312 << QStringList{"2"} << QStringList{"right"}
+        << "Верно." << "Верно с первой попытки: 1 из 1" << pass1Cost << "" << pass2of2 << QList<qint32>{1, 3, 2};
+    QTest::newRow("direct: wrong") << direct << row312 << QStringList{"1"} << QStringList{"wrong"}
+        << wrongPass1 << "Верно с первой попытки: 0 из 1" << noCost << "" << pass1of2 << row312;
+    QTest::newRow("direct: wrong then right") << direct << row312 << QStringList{"3", "2"} << QStringList{"wrong", "right"}
+        << "Верно." << "Верно с первой попытки: 0 из 1" << pass1Cost << "" << pass2of2 << QList<qint32>{1, 3, 2};
+    QTest::newRow("direct: wrong twice") << direct << row312 << QStringList{"3", "1"} << QStringList{"wrong", "wrong"}
+        << wrongPass1 << "Верно с первой попытки: 0 из 1" << noCost << "" << pass1of2 << row312;
+    QTest::newRow("direct: equal value") << direct << QList<qint32>{2, 1, 1} << QStringList{"3"} << QStringList{"right"}
+        << "Верно. Метод берёт первое из равных значений." << "Верно с первой попытки: 1 из 1" << pass1Cost << ""
+        << pass2of2 << QList<qint32>{1, 2, 1};
+    QTest::newRow("direct: first of equal values") << direct << QList<qint32>{2, 1, 1} << QStringList{"2"} << QStringList{"right"}
+        << "Верно." << "Верно с первой попытки: 1 из 1" << pass1Cost << "" << pass2of2 << QList<qint32>{1, 2, 1};
+    QTest::newRow("direct: smallest already in place") << direct << QList<qint32>{-40, 59, 0} << QStringList{"1"} << QStringList{"right"}
+        << "Верно." << "Верно с первой попытки: 1 из 1" << pass1Cost << "" << pass2of2 << QList<qint32>{-40, 59, 0};
+    QTest::newRow("direct: settled cell ignored") << direct << row312 << QStringList{"2", "1", "0", "4"}
+        << QStringList{"right", "ignored", "ignored", "ignored"}
+        << "Верно." << "Верно с первой попытки: 1 из 1" << pass1Cost << "" << pass2of2 << QList<qint32>{1, 3, 2};
+    QTest::newRow("direct: to the end") << direct << row312 << QStringList{"2", "3", "3", "show"}
+        << QStringList{"right", "right", "ignored", "none"}
+        << "Верно." << "Верно с первой попытки: 2 из 2" << "Сравнений: 3, обменов: 2." << "" << kNotice
+        << QList<qint32>{1, 2, 3};
+    QTest::newRow("direct: show before an answer") << direct << row312 << QStringList{"show"} << QStringList{"made"}
+        << "" << "Верно с первой попытки: 0 из 0" << pass1Cost << "" << pass2of2 << QList<qint32>{1, 3, 2};
+    QTest::newRow("direct: show after a wrong answer") << direct << row312 << QStringList{"1", "show"} << QStringList{"wrong", "made"}
+        << "" << "Верно с первой попытки: 0 из 1" << pass1Cost << "" << pass2of2 << QList<qint32>{1, 3, 2};
+    QTest::newRow("direct: back after right") << direct << row312 << QStringList{"2", "back"} << QStringList{"right", "made"}
+        << "" << "Верно с первой попытки: 0 из 0" << noCost << "" << pass1of2 << row312;
+    QTest::newRow("direct: back after wrong then right") << direct << row312 << QStringList{"1", "2", "back"}
+        << QStringList{"wrong", "right", "made"}
+        << "" << "Верно с первой попытки: 0 из 0" << noCost << "" << pass1of2 << row312;
+    QTest::newRow("direct: back after show") << direct << row312 << QStringList{"2", "show", "back"}
+        << QStringList{"right", "made", "made"}
+        << "" << "Верно с первой попытки: 1 из 1" << pass1Cost << "" << pass2of2 << QList<qint32>{1, 3, 2};
+    QTest::newRow("direct: back past a wrong answer") << direct << row312 << QStringList{"2", "2", "back"}
+        << QStringList{"right", "wrong", "made"}
+        << "" << "Верно с первой попытки: 0 из 0" << noCost << "" << pass1of2 << row312;
+    QTest::newRow("direct: back at the end") << direct << row312 << QStringList{"2", "3", "back"}
+        << QStringList{"right", "right", "made"}
+        << "" << "Верно с первой попытки: 1 из 1" << pass1Cost << "" << pass2of2 << QList<qint32>{1, 3, 2};
+    QTest::newRow("direct: back with no step") << direct << row312 << QStringList{"1", "back"} << QStringList{"wrong", "none"}
+        << wrongPass1 << "Верно с первой попытки: 0 из 1" << noCost << "" << pass1of2 << row312;
+    QTest::newRow("direct: back then answer again") << direct << row312 << QStringList{"2", "back", "3", "2"}
+        << QStringList{"right", "made", "wrong", "right"}
+        << "Верно." << "Верно с первой попытки: 0 из 1" << pass1Cost << "" << pass2of2 << QList<qint32>{1, 3, 2};
+    QTest::newRow("direct: restart") << direct << row312 << QStringList{"2", "2", "restart"}
+        << QStringList{"right", "wrong", "made"}
+        << "" << "Верно с первой попытки: 0 из 0" << noCost << "" << pass1of2 << row312;
+
+    // The example 5, 2, 8, 2: step 1 puts 2 before 5, step 2 leaves 8 where
+    // it is, step 3 puts the second 2 behind the first.
+    const QList<qint32> row5282{5, 2, 8, 2};
+    const QString step2 = QStringLiteral("Шаг 2 из 3: куда встанет значение 8? Щёлкните место в упорядоченной части.");
+    const QString step1 = QStringLiteral("Шаг 1 из 3: куда встанет значение 2? Щёлкните место в упорядоченной части.");
+    const QString step3 = QStringLiteral("Шаг 3 из 3: куда встанет значение 2? Щёлкните место в упорядоченной части.");
+    const QString noMoves = QStringLiteral("Сравнений: 0, сдвигов: 0.");
+    const QString step1Cost = QStringLiteral("Сравнений: 1, сдвигов: 1.");
+    QTest::newRow("binary: right") << binary << row5282 << QStringList{"0"} << QStringList{"right"}
+        << "Верно." << "Верно с первой попытки: 1 из 1" << step1Cost << "Сравнивались: 5." << step2
+        << QList<qint32>{2, 5, 8, 2};
+    QTest::newRow("binary: too far right") << binary << row5282 << QStringList{"1"} << QStringList{"wrong"}
+        << "Нет: слева от этого места есть значение больше 2." << "Верно с первой попытки: 0 из 1" << noMoves << ""
+        << step1 << row5282;
+    QTest::newRow("binary: too far left") << binary << row5282 << QStringList{"0", "1"} << QStringList{"right", "wrong"}
+        << "Нет: справа от этого места есть значение не больше 8." << "Верно с первой попытки: 1 из 2" << step1Cost
+        << "Сравнивались: 5." << step2 << QList<qint32>{2, 5, 8, 2};
+    QTest::newRow("binary: value stays") << binary << row5282 << QStringList{"0", "2"} << QStringList{"right", "right"}
+        << "Верно." << "Верно с первой попытки: 2 из 2" << "Сравнений: 2, сдвигов: 1." << "Сравнивались: 5." << step3
+        << QList<qint32>{2, 5, 8, 2};
+    QTest::newRow("binary: before an equal value") << binary << row5282 << QStringList{"0", "2", "0"}
+        << QStringList{"right", "right", "wrong"}
+        << "Нет: справа от этого места есть значение не больше 2." << "Верно с первой попытки: 2 из 3"
+        << "Сравнений: 2, сдвигов: 1." << "Сравнивались: 5." << step3 << QList<qint32>{2, 5, 8, 2};
+    QTest::newRow("binary: behind an equal value") << binary << row5282 << QStringList{"0", "2", "2", "1"}
+        << QStringList{"right", "right", "wrong", "right"}
+        << "Верно." << "Верно с первой попытки: 2 из 3" << "Сравнений: 4, сдвигов: 3." << "Сравнивались: 5, 2."
+        << kNotice << QList<qint32>{2, 2, 5, 8};
+    QTest::newRow("binary: unsorted gap ignored") << binary << row5282 << QStringList{"2", "-1"} << QStringList{"ignored", "ignored"}
+        << "" << "Верно с первой попытки: 0 из 0" << noMoves << "" << step1 << row5282;
+    QTest::newRow("binary: show before an answer") << binary << row5282 << QStringList{"show"} << QStringList{"made"}
+        << "" << "Верно с первой попытки: 0 из 0" << step1Cost << "Сравнивались: 5." << step2 << QList<qint32>{2, 5, 8, 2};
+    QTest::newRow("binary: show after a wrong answer") << binary << row5282 << QStringList{"1", "show"} << QStringList{"wrong", "made"}
+        << "" << "Верно с первой попытки: 0 из 1" << step1Cost << "Сравнивались: 5." << step2 << QList<qint32>{2, 5, 8, 2};
+    QTest::newRow("binary: back after show") << binary << row5282 << QStringList{"0", "show", "back"}
+        << QStringList{"right", "made", "made"}
+        << "" << "Верно с первой попытки: 1 из 1" << step1Cost << "Сравнивались: 5." << step2 << QList<qint32>{2, 5, 8, 2};
+    QTest::newRow("binary: back after wrong then right") << binary << row5282 << QStringList{"0", "0", "2", "back"}
+        << QStringList{"right", "wrong", "right", "made"}
+        << "" << "Верно с первой попытки: 1 из 1" << step1Cost << "Сравнивались: 5." << step2 << QList<qint32>{2, 5, 8, 2};
+    QTest::newRow("binary: back at the end") << binary << row5282 << QStringList{"show", "show", "show", "back"}
+        << QStringList{"made", "made", "made", "made"}
+        << "" << "Верно с первой попытки: 0 из 0" << "Сравнений: 2, сдвигов: 1." << "Сравнивались: 5." << step3
+        << QList<qint32>{2, 5, 8, 2};
+    QTest::newRow("binary: restart") << binary << row5282 << QStringList{"0", "1", "restart"} << QStringList{"right", "wrong", "made"}
+        << "" << "Верно с первой попытки: 0 из 0" << noMoves << "" << step1 << row5282;
+}
+// clang-format on
+
+// A pupil's session: the verdict, score, cost and probes after the answers
+// and buttons of the script, the question that stands then and the row.
+void TestStepLesson::sessions()
+{
+    QFETCH(TStepMethod, method);
+    QFETCH(QList<qint32>, row);
+    QFETCH(QStringList, actions);
+    QFETCH(QStringList, results);
+    QFETCH(QString, verdict);
+    QFETCH(QString, score);
+    QFETCH(QString, cost);
+    QFETCH(QString, probes);
+    QFETCH(QString, prompt);
+    QFETCH(QList<qint32>, values);
+
+    const std::unique_ptr<TStepLesson> lesson = MakeStepLesson(method, spanOf(row));
+    QStringList came;
+    for (const QString &action : actions)
+        came << act(*lesson, action);
+    QCOMPARE(came, results);
+    QCOMPARE(lesson->verdict(), verdict);
+    QCOMPARE(lesson->scoreText(), score);
+    QCOMPARE(lesson->costText(), cost);
+    QCOMPARE(lesson->probesText(), probes);
+    QCOMPARE(lesson->prompt(), prompt);
+    QCOMPARE(valuesOf(*lesson), values);
+}
+
+// clang-format off
+void TestStepLesson::noStep_data()
+{
+    QTest::addColumn<TStepMethod>("method");
+    QTest::addColumn<QList<qint32>>("row");
+
+    QTest::newRow("direct: one value") << TStepMethod::DirectExchange << QList<qint32>{7};
+    QTest::newRow("direct: none") << TStepMethod::DirectExchange << QList<qint32>{};
+    QTest::newRow("binary: one value") << TStepMethod::BinaryInsertion << QList<qint32>{7};
+    QTest::newRow("binary: none") << TStepMethod::BinaryInsertion << QList<qint32>{};
+}
+// clang-format on
+
+// With one value or none the lesson starts finished: the notice in its log,
+// nothing to answer, show or take back, and a new start changes nothing.
+void TestStepLesson::noStep()
+{
+    QFETCH(TStepMethod, method);
+    QFETCH(QList<qint32>, row);
+
+    const std::unique_ptr<TStepLesson> lesson = MakeStepLesson(method, spanOf(row));
+    for (const char *action : {"1", "0", "show", "back", "restart"})
+        act(*lesson, QString::fromLatin1(action));
+    QVERIFY(lesson->finished());
+    QCOMPARE(lesson->prompt(), kNotice);
+    QCOMPARE(lesson->log().text(), QLatin1Char('\r') + kNotice);
+    QCOMPARE(lesson->scoreText(), QStringLiteral("Верно с первой попытки: 0 из 0"));
+    QCOMPARE(lesson->verdict(), QString());
+    QCOMPARE(valuesOf(*lesson), row);
+}
+
+void TestStepLesson::directExchangeLogIsMainLogAtEveryStep_data()
+{
+    addWalkRows();
+}
+
+// At every step, forward and back again across the record's checkpoints,
+// the log is the main log's first lines for the same row, byte for byte,
+// with the same marks, and the row and cost are those of the sort's passes
+// so far; at the end it is the main log whole.
+void TestStepLesson::directExchangeLogIsMainLogAtEveryStep()
+{
+    QFETCH(QList<qint32>, row);
+    const QString mainLog = mainDirectExchangeLog(row);
+    const TReferenceLog reference = TReferenceLog::directExchange(spanOf(row));
+    QCOMPARE(mainLog, reference.text);
+
+    // The array after each pass, as DirectExchangeSort reports it.
+    struct TArrays : TPassSink
+    {
+        std::vector<QList<qint32>> afterPass{{}};
+        void passDone(const TItemArray &items, qint32, qint32, qint32) override
+        {
+            afterPass.push_back(valuesOf(items));
+        }
+    } sort;
+    TItemArray items = itemsOf(row);
+    const TDirectExchangeCost cost = DirectExchangeSort(items, qint32(row.size()), sort);
+    sort.afterPass[0] = row;
+
+    const std::unique_ptr<TStepLesson> lesson = MakeStepLesson(TStepMethod::DirectExchange, spanOf(row));
+    const auto check = [&](qint32 k) {
+        QCOMPARE(lesson->stepsDone(), k);
+        if (lesson->finished())
+            QVERIFY(lesson->log().text() == mainLog);
+        else
+            QVERIFY2(lesson->log().text() == firstLines(mainLog, k),
+                     qPrintable(QStringLiteral("after %1 steps").arg(k)));
+        QCOMPARE(valuesOf(*lesson), sort.afterPass[std::size_t(k)]);
+        const qint64 comparisons = qint64(k) * row.size() - qint64(k) * (k + 1) / 2;
+        QCOMPARE(lesson->costText(), CostSentence(TDirectExchangeCost{comparisons, k}));
+    };
+    for (qint32 k = 0; k < lesson->stepCount(); ++k) {
+        check(k);
+        // The right answer is the cell with the smallest value of the rest:
+        // the last of equal ones too.
+        const QList<qint32> now = valuesOf(*lesson);
+        const auto smallest = std::min_element(now.rbegin(), now.rend() - k);
+        QCOMPARE(lesson->answer(qint32(now.rend() - smallest)), TAnswerResult::Right);
+    }
+    check(lesson->stepCount());
+    QCOMPARE(lesson->costText(), CostSentence(cost));
+    for (qsizetype line = 0; line < lesson->log().passLineCount(); ++line)
+        QVERIFY(lesson->log().lineMarks(line) == reference.marks[std::size_t(line)].marks);
+    for (qint32 k = lesson->stepCount(); k > 0; --k) {
+        QVERIFY(lesson->back());
+        check(k - 1);
+    }
+    for (qint32 k = 1; k <= lesson->stepCount(); ++k) {
+        QVERIFY(lesson->show());
+        check(k);
+    }
+}
+
+void TestStepLesson::binaryInsertionStepsAreTheSort_data()
+{
+    addWalkRows();
+}
+
+// Step k of binary insertion is right in exactly one gap: where
+// BinaryInsertionSort puts the value of slot k + 1 when it sorts the first
+// k + 1 values, behind any equal ones. Every other gap is wrong in its
+// direction, and each step's row, log line and marks, cost and probes are
+// those of the sort so far; forward and back again across checkpoints.
+void TestStepLesson::binaryInsertionStepsAreTheSort()
+{
+    QFETCH(QList<qint32>, row);
+    const auto n = qint32(row.size());
+
+    // The sort of the first k + 1 values, tagged so that equal values show
+    // where the last one went.
+    struct TTagged
+    {
+        qint32 key = 0;
+        qint32 tag = 0;
+        bool operator<(const TTagged &other) const { return key < other.key; }
+    };
+    struct TTaggedSlots
+    {
+        std::vector<TTagged> entries;
+        TTagged &operator[](qint32 i) { return entries[std::size_t(i - 1)]; }
+    };
+    std::vector<QList<qint32>> afterStep{row};
+    std::vector<qint32> insertedAt{0};
+    for (qint32 k = 1; k < n; ++k) {
+        TTaggedSlots tagged;
+        for (qint32 i = 0; i < n; ++i)
+            tagged.entries.push_back({row[i], i});
+        BinaryInsertionSortSlots(tagged, k + 1);
+        QList<qint32> values;
+        for (const TTagged &entry : tagged.entries) {
+            values << entry.key;
+            if (entry.tag == k)
+                insertedAt.push_back(qint32(values.size()));
+        }
+        afterStep.push_back(values);
+    }
+
+    const std::unique_ptr<TStepLesson> lesson = MakeStepLesson(TStepMethod::BinaryInsertion, spanOf(row));
+    TBinaryInsertionCost cost;
+    std::vector<TBinaryInsertionCost> costAfter{cost};
+    QString expectedLog;
+    std::vector<QString> logAfter{expectedLog};
+    for (qint32 k = 1; k < n; ++k) {
+        QVERIFY(lesson->choosesGaps());
+        QCOMPARE(lesson->firstChoice(), 0);
+        QCOMPARE(lesson->lastChoice(), k);
+        const qint32 right = insertedAt[std::size_t(k)] - 1;
+        const QString v = QString::number(row[k]);
+        for (qint32 gap = 0; gap <= k; ++gap) {
+            if (gap == right)
+                continue;
+            QCOMPARE(lesson->answer(gap), TAnswerResult::Wrong);
+            QCOMPARE(lesson->verdict(),
+                     gap > right ? QStringLiteral("Нет: слева от этого места есть значение больше %1.").arg(v)
+                                 : QStringLiteral("Нет: справа от этого места есть значение не больше %1.").arg(v));
+        }
+        QCOMPARE(valuesOf(*lesson), afterStep[std::size_t(k - 1)]);
+        QCOMPARE(lesson->answer(right), TAnswerResult::Right);
+        QCOMPARE(valuesOf(*lesson), afterStep[std::size_t(k)]);
+
+        TItemArray prefix = itemsOf(row);
+        const TBinaryInsertionCost before = BinaryInsertionSort(prefix, k);
+        prefix = itemsOf(row);
+        const TBinaryInsertionCost after = BinaryInsertionSort(prefix, k + 1);
+        cost.comparisons += after.comparisons - before.comparisons;
+        cost.moves += after.moves - before.moves;
+        costAfter.push_back(cost);
+        QCOMPARE(lesson->costText(), CostSentence(cost));
+        QCOMPARE(lesson->probesText().count(QLatin1Char(',')), after.comparisons - before.comparisons - 1);
+
+        TLogCaption line;
+        AppendArrayLine(itemsOf(afterStep[std::size_t(k)]), n, line);
+        expectedLog += line.text();
+        logAfter.push_back(expectedLog);
+        const TLineMarks marks = lesson->log().lineMarks(k - 1).value();
+        const QString text = lesson->log().line(k - 1);
+        QCOMPARE(text.left(marks.boldLength).split(u' ', Qt::SkipEmptyParts).size(), k + 1);
+        QCOMPARE(text.mid(marks.underlined[0].start, marks.underlined[0].length), v);
+        QCOMPARE(text.at(marks.underlined[0].start - 1), QLatin1Char(' '));
+        QCOMPARE(text.left(marks.underlined[0].start).count(QLatin1Char(' ')), insertedAt[std::size_t(k)]);
+    }
+    QVERIFY(lesson->finished());
+    TItemArray sorted = itemsOf(row);
+    QCOMPARE(CostSentence(BinaryInsertionSort(sorted, n)), lesson->costText());
+    QCOMPARE(valuesOf(*lesson), valuesOf(sorted));
+    QVERIFY(lesson->log().text() == expectedLog + QLatin1Char('\r') + kNotice);
+
+    const auto check = [&](qint32 k) {
+        QCOMPARE(valuesOf(*lesson), afterStep[std::size_t(k)]);
+        QCOMPARE(lesson->costText(), CostSentence(costAfter[std::size_t(k)]));
+        QVERIFY2(lesson->log().text()
+                     == logAfter[std::size_t(k)] + (lesson->finished() ? QLatin1Char('\r') + kNotice : QString()),
+                 qPrintable(QStringLiteral("after %1 steps").arg(k)));
+    };
+    for (qint32 k = n - 1; k > 0; --k) {
+        QVERIFY(lesson->back());
+        check(k - 1);
+    }
+    for (qint32 k = 1; k < n; ++k) {
+        QVERIFY(lesson->show());
+        check(k);
+    }
+}
+
+// clang-format off
+void TestStepLesson::movements_data()
+{
+    QTest::addColumn<TStepMethod>("method");
+    QTest::addColumn<QList<qint32>>("row");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QList<qint32>>("from"); // per slot, where its value stood before
+
+    const TStepMethod direct = TStepMethod::DirectExchange;
+    const TStepMethod binary = TStepMethod::BinaryInsertion;
+    QTest::newRow("exchange") << direct << QList<qint32>{3, 1, 2} << "2" << QList<qint32>{2, 1, 3};
+    QTest::newRow("exchange with itself") << direct << QList<qint32>{1, 3, 2} << "1" << QList<qint32>{1, 2, 3};
+    QTest::newRow("exchange back") << direct << QList<qint32>{3, 1, 2} << "back" << QList<qint32>{2, 1, 3};
+    QTest::newRow("wrong answer") << direct << QList<qint32>{3, 1, 2} << "3" << QList<qint32>{1, 2, 3};
+    QTest::newRow("insertion where it stands") << binary << QList<qint32>{5, 8, 9} << "show" << QList<qint32>{1, 2, 3};
+    QTest::newRow("insertion at the front") << binary << QList<qint32>{2, 5, 1, 9} << "show" << QList<qint32>{3, 1, 2, 4};
+    QTest::newRow("insertion back") << binary << QList<qint32>{2, 5, 1, 9} << "back" << QList<qint32>{2, 3, 1, 4};
+}
+// clang-format on
+
+// How the values moved in the last change, for the row to show them on
+// their way; a step back moves them the other way.
+void TestStepLesson::movements()
+{
+    QFETCH(TStepMethod, method);
+    QFETCH(QList<qint32>, row);
+    QFETCH(QString, action);
+    QFETCH(QList<qint32>, from);
+
+    const std::unique_ptr<TStepLesson> lesson = MakeStepLesson(method, spanOf(row));
+    if (method == TStepMethod::BinaryInsertion)
+        lesson->show();
+    if (action == QLatin1String("back"))
+        lesson->show();
+    const QList<qint32> before = valuesOf(*lesson);
+    act(*lesson, action);
+    QList<qint32> came;
+    for (qint32 slot = 1; slot <= lesson->size(); ++slot) {
+        came << lesson->lastMovement().from(slot);
+        QCOMPARE(lesson->value(slot), before[came.last() - 1]);
+    }
+    QCOMPARE(came, from);
+}
+
+QTEST_GUILESS_MAIN(TestStepLesson)
+#include "tst_steplesson.moc"

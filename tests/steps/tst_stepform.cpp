@@ -1,0 +1,614 @@
+// The step window as a pupil and a teacher meet it: opened from "По шагам"
+// on the main row, answered with the mouse and the keys, heard by a screen
+// reader, and closed with the main window.
+#include "logview/logview.h"
+#include "steps/stepform.h"
+#include "steps/stepgrid.h"
+#include "support/windowfixture.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kNotice = QStringLiteral("Массив отсортирован.");
+const QStringList kRow{"5", "2", "8", "2", "9", "1"};
+
+} // namespace
+
+class TestStepForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void opensOnACopy();
+    void readsTheRowAsDirectExchangeDoes_data();
+    void readsTheRowAsDirectExchangeDoes();
+    void answers_data();
+    void answers();
+    void logIsTheMainLogAtEveryStep();
+    void logCanBeCopied();
+    void noStep_data();
+    void noStep();
+    void mainRowChangedWhileOpen();
+    void changeOfMethod();
+    void movementEndsOnInput();
+    void tabGoesRoundTheWindow();
+    void zoom();
+    void rowScrollsToTheChoice();
+    void heardAsATable();
+    void closesWithTheMainWindow();
+
+private:
+    TStepForm *steps() const { return m_window.form->findChild<TStepForm *>(QStringLiteral("StepForm")); }
+    TStepGrid *grid() const { return child<TStepGrid>(steps(), QStringLiteral("StepGrid")); }
+    QString text(const QString &label) const { return child<QLabel>(steps(), label)->text(); }
+    QStringList cells() const;
+    QString stepLog() const;
+    // The row made by hand in the main window, then "По шагам".
+    void open(const QStringList &cells);
+    void act(const QString &action);
+    static void waitUntilActive(QWidget *window);
+
+    TWindowFixture m_window;
+};
+
+void TestStepForm::init()
+{
+    m_window.start();
+}
+
+void TestStepForm::cleanup()
+{
+    if (TStepForm *shown = steps())
+        shown->close();
+    QTRY_VERIFY(!steps());
+    m_window.finish();
+}
+
+QStringList TestStepForm::cells() const
+{
+    QStringList values;
+    for (qint32 slot = 1; slot <= grid()->lesson()->size(); ++slot)
+        values << QString::number(grid()->lesson()->value(slot));
+    return values;
+}
+
+QString TestStepForm::stepLog() const
+{
+    QAccessibleTextInterface *log =
+        QAccessible::queryAccessibleInterface(child<TLogView>(steps(), QStringLiteral("StepLog")))->textInterface();
+    return log->text(0, log->characterCount()).replace(TLogCaption::LineBreak, QLatin1Char('\n'));
+}
+
+void TestStepForm::open(const QStringList &cells)
+{
+    m_window.enterRow(cells);
+    m_window.click(QStringLiteral("Button10"));
+    QVERIFY(steps());
+    waitUntilActive(steps());
+}
+
+// QWindow counts a window as active while its transient parent is, so the
+// test waits for the application's own active window.
+void TestStepForm::waitUntilActive(QWidget *window)
+{
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+}
+
+// One action of a pupil: a click on a cell ("cell 3"), on the left or right
+// half of one ("left 2", "right 2") or between two ("gap 1"); a key in the
+// grid ("key Right", "key ctrl+R"); a click on a button or radio button by
+// its name.
+void TestStepForm::act(const QString &action)
+{
+    const QStringList words = action.split(u' ');
+    QWidget *viewport = grid()->viewport();
+    const auto clickAt = [&](QPoint point) { QTest::mouseClick(viewport, Qt::LeftButton, {}, point); };
+    if (words[0] == QLatin1String("cell")) {
+        clickAt(grid()->cellRect(words[1].toInt()).center());
+    } else if (words[0] == QLatin1String("left") || words[0] == QLatin1String("right")) {
+        const QRect cell = grid()->cellRect(words[1].toInt());
+        clickAt(
+            QPoint(words[0] == QLatin1String("left") ? cell.left() + cell.width() / 4 : cell.right() - cell.width() / 4,
+                   cell.center().y()));
+    } else if (words[0] == QLatin1String("gap")) {
+        clickAt(grid()->gapRect(words[1].toInt()).center());
+    } else if (words[0] == QLatin1String("key")) {
+        const QKeySequence key = QKeySequence::fromString(words[1]);
+        QTest::keyClick(grid(), Qt::Key(key[0].key()), key[0].keyboardModifiers());
+    } else {
+        QTest::mouseClick(child<QAbstractButton>(steps(), words[0]), Qt::LeftButton);
+    }
+}
+
+// "По шагам" opens the step window on a copy of the row: direct exchange,
+// the first question, the values as they are; the main log is left as it was.
+void TestStepForm::opensOnACopy()
+{
+    QVERIFY(!steps());
+    m_window.enterRow(kRow);
+    m_window.click(QStringLiteral("Button2"));
+    const QString mainLog = m_window.logText();
+    m_window.click(QStringLiteral("Button10"));
+    QVERIFY(steps());
+    waitUntilActive(steps());
+
+    QCOMPARE(steps()->windowTitle(), QStringLiteral("Пошаговая сортировка"));
+    QVERIFY(steps()->isWindow());
+    QCOMPARE(steps()->windowModality(), Qt::NonModal);
+    QVERIFY(child<QRadioButton>(steps(), QStringLiteral("StepDirect"))->isChecked());
+    QCOMPARE(text("StepPrompt"), QStringLiteral("Проход 1 из 5: какое значение встанет на место 1? Щёлкните его."));
+    QCOMPARE(cells(), kRow);
+    QCOMPARE(text("StepScore"), QStringLiteral("Верно с первой попытки: 0 из 0"));
+    QCOMPARE(text("StepCost"), QStringLiteral("Сравнений: 0, обменов: 0."));
+    QCOMPARE(text("StepVerdict"), QString());
+    QCOMPARE(stepLog(), QString());
+    QTRY_COMPARE(QApplication::focusWidget(), grid());
+    QCOMPARE(m_window.logText(), mainLog);
+    QCOMPARE(m_window.gridCells(), kRow);
+    QVERIFY(m_window.boxes.errors.isEmpty());
+}
+
+// clang-format off
+void TestStepForm::readsTheRowAsDirectExchangeDoes_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QStringList>("values");
+
+    QTest::newRow("bad cell") << "3" << QStringList{"1", "x", "2"} << "'x' is not a valid integer value." << 3 << QStringList();
+    QTest::newRow("empty cell") << "4" << QStringList{"1", "2", "3"} << "'' is not a valid integer value." << 4 << QStringList();
+    QTest::newRow("empty count") << "" << QStringList{"1", "2"} << "'' is not a valid integer value." << 2 << QStringList();
+    QTest::newRow("over the limit") << "5001" << QStringList{"1", "2"}
+                                    << "количество элементов не должно превышать 5000." << 2 << QStringList();
+    QTest::newRow("count below the row") << "2" << QStringList{"4", "9", "1"} << "" << 2 << QStringList{"4", "9"};
+    QTest::newRow("hex and spaces") << "$2" << QStringList{"  $1F", "-012"} << "" << 2 << QStringList{"31", "-12"};
+}
+// clang-format on
+
+// The count and the row are read with the checks and the messages of
+// "Прямой обмен", and the row gets the same column count; a failure opens
+// no window.
+void TestStepForm::readsTheRowAsDirectExchangeDoes()
+{
+    QFETCH(QString, count);
+    QFETCH(QStringList, cells);
+    QFETCH(QString, error);
+    QFETCH(int, columns);
+    QFETCH(QStringList, values);
+
+    m_window.enterRow(cells);
+    m_window.typeCount(count);
+    m_window.click(QStringLiteral("Button10"));
+    QCOMPARE(m_window.boxes.errors, error.isEmpty() ? QStringList() : QStringList{error});
+    QCOMPARE(m_window.grid()->columnCount(), columns);
+    if (error.isEmpty()) {
+        QVERIFY(steps() && steps()->isVisible());
+        QCOMPARE(this->cells(), values);
+    } else {
+        QVERIFY(!steps() || steps()->isHidden());
+    }
+
+    m_window.click(QStringLiteral("Button2"));
+    QCOMPARE(m_window.boxes.errors, error.isEmpty() ? QStringList() : (QStringList{error, error}));
+    QCOMPARE(m_window.grid()->columnCount(), columns);
+}
+
+// clang-format off
+void TestStepForm::answers_data()
+{
+    QTest::addColumn<bool>("binary");
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QString>("score");
+    QTest::addColumn<QString>("cost");
+    QTest::addColumn<QString>("probes");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QString>("log");
+
+    // The row is 5 2 8 2 9 1.
+    const QString pass1 = QStringLiteral("Проход 1 из 5: какое значение встанет на место 1? Щёлкните его.");
+    const QString pass2 = QStringLiteral("Проход 2 из 5: какое значение встанет на место 2? Щёлкните его.");
+    const QString pass3 = QStringLiteral("Проход 3 из 5: какое значение встанет на место 3? Щёлкните его.");
+    const QString wrong1 = QStringLiteral("Нет: на место 1 встаёт наименьшее из значений с 1-го по 6-е.");
+    const QString none = QStringLiteral("Сравнений: 0, обменов: 0.");
+    const QString one = QStringLiteral("Сравнений: 5, обменов: 1.");
+    const QStringList after1{"1", "2", "8", "2", "9", "5"};
+    const QString line1 = QStringLiteral(" 1 2 8 2 9 5\n");
+    QTest::newRow("direct: right by the mouse") << false << QStringList{"cell 6"}
+        << "Верно." << "Верно с первой попытки: 1 из 1" << one << "" << pass2 << after1 << line1;
+    QTest::newRow("direct: wrong by the mouse") << false << QStringList{"cell 2"}
+        << wrong1 << "Верно с первой попытки: 0 из 1" << none << "" << pass1 << kRow << "";
+    QTest::newRow("direct: wrong, then right") << false << QStringList{"cell 2", "cell 1", "cell 6"}
+        << "Верно." << "Верно с первой попытки: 0 из 1" << one << "" << pass2 << after1 << line1;
+    QTest::newRow("direct: an equal value") << false << QStringList{"cell 6", "cell 4"}
+        << "Верно. Метод берёт первое из равных значений." << "Верно с первой попытки: 2 из 2"
+        << "Сравнений: 9, обменов: 2." << "" << pass3 << after1 << line1 + line1;
+    QTest::newRow("direct: a settled cell") << false << QStringList{"cell 6", "cell 1"}
+        << "Верно." << "Верно с первой попытки: 1 из 1" << one << "" << pass2 << after1 << line1;
+    QTest::newRow("direct: between two cells") << false << QStringList{"gap 1"}
+        << "" << "Верно с первой попытки: 0 из 0" << none << "" << pass1 << kRow << "";
+    QTest::newRow("direct: show before an answer") << false << QStringList{"StepShow"}
+        << "" << "Верно с первой попытки: 0 из 0" << one << "" << pass2 << after1 << line1;
+    QTest::newRow("direct: show after a wrong answer") << false << QStringList{"cell 1", "StepShow"}
+        << "" << "Верно с первой попытки: 0 из 1" << one << "" << pass2 << after1 << line1;
+    QTest::newRow("direct: back after right") << false << QStringList{"cell 6", "StepBack"}
+        << "" << "Верно с первой попытки: 0 из 0" << none << "" << pass1 << kRow << "";
+    QTest::newRow("direct: back after wrong, then right") << false << QStringList{"cell 2", "cell 6", "StepBack"}
+        << "" << "Верно с первой попытки: 0 из 0" << none << "" << pass1 << kRow << "";
+    QTest::newRow("direct: back after show") << false << QStringList{"cell 6", "StepShow", "StepBack"}
+        << "" << "Верно с первой попытки: 1 из 1" << one << "" << pass2 << after1 << line1;
+    QTest::newRow("direct: restart") << false << QStringList{"cell 6", "cell 3", "StepRestart"}
+        << "" << "Верно с первой попытки: 0 из 0" << none << "" << pass1 << kRow << "";
+    QTest::newRow("direct: keys right") << false << QStringList{"key End", "key Return"}
+        << "Верно." << "Верно с первой попытки: 1 из 1" << one << "" << pass2 << after1 << line1;
+    QTest::newRow("direct: keys do not wrap") << false << QStringList{"key Home", "key Left", "key Enter"}
+        << wrong1 << "Верно с первой попытки: 0 из 1" << none << "" << pass1 << kRow << "";
+    QTest::newRow("direct: keys stop at the last") << false << QStringList{"key Right", "key Right", "key Right", "key Right",
+                                                                           "key Right", "key Right", "key Return"}
+        << "Верно." << "Верно с первой попытки: 1 из 1" << one << "" << pass2 << after1 << line1;
+    QTest::newRow("direct: keys past the settled part") << false << QStringList{"key End", "key Return", "key Home", "key Left",
+                                                                                "key Return"}
+        << "Верно." << "Верно с первой попытки: 2 из 2" << "Сравнений: 9, обменов: 2." << "" << pass3 << after1
+        << line1 + line1;
+    QTest::newRow("direct: space, backspace") << false << QStringList{"key Space", "key Space", "key Backspace"}
+        << "" << "Верно с первой попытки: 0 из 0" << one << "" << pass2 << after1 << line1;
+    QTest::newRow("direct: ctrl+R") << false << QStringList{"key End", "key Return", "key Ctrl+R"}
+        << "" << "Верно с первой попытки: 0 из 0" << none << "" << pass1 << kRow << "";
+
+    // Binary insertion: step 1 puts 2 before 5, step 2 leaves 8 behind 5,
+    // step 3 puts the second 2 behind the first.
+    const QString step1 = QStringLiteral("Шаг 1 из 5: куда встанет значение 2? Щёлкните место в упорядоченной части.");
+    const QString step2 = QStringLiteral("Шаг 2 из 5: куда встанет значение 8? Щёлкните место в упорядоченной части.");
+    const QString step3 = QStringLiteral("Шаг 3 из 5: куда встанет значение 2? Щёлкните место в упорядоченной части.");
+    const QString step4 = QStringLiteral("Шаг 4 из 5: куда встанет значение 9? Щёлкните место в упорядоченной части.");
+    const QString noMoves = QStringLiteral("Сравнений: 0, сдвигов: 0.");
+    const QString moved1 = QStringLiteral("Сравнений: 1, сдвигов: 1.");
+    const QStringList sorted1{"2", "5", "8", "2", "9", "1"};
+    const QString sortedLine1 = QStringLiteral(" 2 5 8 2 9 1\n");
+    const QString tooFarRight = QStringLiteral("Нет: слева от этого места есть значение больше 2.");
+    QTest::newRow("binary: the left half of a sorted cell") << true << QStringList{"StepBinary", "left 1"}
+        << "Верно." << "Верно с первой попытки: 1 из 1" << moved1 << "Сравнивались: 5." << step2 << sorted1 << sortedLine1;
+    QTest::newRow("binary: the right half of a sorted cell") << true << QStringList{"StepBinary", "right 1"}
+        << tooFarRight << "Верно с первой попытки: 0 из 1" << noMoves << "" << step1 << kRow << "";
+    QTest::newRow("binary: a gap") << true << QStringList{"StepBinary", "gap 0"}
+        << "Верно." << "Верно с первой попытки: 1 из 1" << moved1 << "Сравнивались: 5." << step2 << sorted1 << sortedLine1;
+    QTest::newRow("binary: a gap too far left") << true << QStringList{"StepBinary", "gap 0", "gap 0"}
+        << "Нет: справа от этого места есть значение не больше 8." << "Верно с первой попытки: 1 из 2" << moved1
+        << "Сравнивались: 5." << step2 << sorted1 << sortedLine1;
+    QTest::newRow("binary: an unsorted cell") << true << QStringList{"StepBinary", "cell 2", "cell 4", "gap 3"}
+        << "" << "Верно с первой попытки: 0 из 0" << noMoves << "" << step1 << kRow << "";
+    QTest::newRow("binary: behind an equal value") << true << QStringList{"StepBinary", "gap 0", "gap 2", "left 1", "right 1"}
+        << "Верно." << "Верно с первой попытки: 2 из 3" << "Сравнений: 4, сдвигов: 3." << "Сравнивались: 5, 2." << step4
+        << QStringList{"2", "2", "5", "8", "9", "1"}
+        << sortedLine1 + sortedLine1 + QStringLiteral(" 2 2 5 8 9 1\n");
+    QTest::newRow("binary: keys") << true << QStringList{"StepBinary", "key Return", "key Left", "key Return"}
+        << "Верно." << "Верно с первой попытки: 0 из 1" << moved1 << "Сравнивались: 5." << step2 << sorted1 << sortedLine1;
+    QTest::newRow("binary: keys do not wrap") << true << QStringList{"StepBinary", "key End", "key Right", "key Return"}
+        << tooFarRight << "Верно с первой попытки: 0 из 1" << noMoves << "" << step1 << kRow << "";
+    QTest::newRow("binary: show after a wrong answer") << true << QStringList{"StepBinary", "right 1", "StepShow"}
+        << "" << "Верно с первой попытки: 0 из 1" << moved1 << "Сравнивались: 5." << step2 << sorted1 << sortedLine1;
+    QTest::newRow("binary: back after show") << true << QStringList{"StepBinary", "left 1", "key Space", "key Backspace"}
+        << "" << "Верно с первой попытки: 1 из 1" << moved1 << "Сравнивались: 5." << step2 << sorted1 << sortedLine1;
+    QTest::newRow("binary: back after right") << true << QStringList{"StepBinary", "left 1", "StepBack"}
+        << "" << "Верно с первой попытки: 0 из 0" << noMoves << "" << step1 << kRow << "";
+    QTest::newRow("binary: restart") << true << QStringList{"StepBinary", "left 1", "StepRestart"}
+        << "" << "Верно с первой попытки: 0 из 0" << noMoves << "" << step1 << kRow << "";
+}
+// clang-format on
+
+// Answers by the mouse and the keys on the row 5 2 8 2 9 1, and the window's
+// verdict, score, cost, probes, question, row and log after them.
+void TestStepForm::answers()
+{
+    QFETCH(bool, binary);
+    QFETCH(QStringList, actions);
+    QFETCH(QString, verdict);
+    QFETCH(QString, score);
+    QFETCH(QString, cost);
+    QFETCH(QString, probes);
+    QFETCH(QString, prompt);
+    QFETCH(QStringList, cells);
+    QFETCH(QString, log);
+
+    open(kRow);
+    for (const QString &action : actions)
+        act(action);
+    QCOMPARE(child<QRadioButton>(steps(), QStringLiteral("StepBinary"))->isChecked(), binary);
+    QCOMPARE(text("StepVerdict"), verdict);
+    QCOMPARE(text("StepScore"), score);
+    QCOMPARE(text("StepCost"), cost);
+    QCOMPARE(text("StepProbes"), probes);
+    QCOMPARE(text("StepPrompt"), prompt);
+    QCOMPARE(this->cells(), cells);
+    QCOMPARE(stepLog(), log);
+    QVERIFY(child<QPushButton>(steps(), QStringLiteral("StepBack"))->isEnabled() == !log.isEmpty());
+    QVERIFY(m_window.boxes.errors.isEmpty());
+}
+
+// The step log, as the log view serves it, is the main log's text for the
+// same row line for line at every step, and whole at the end.
+void TestStepForm::logIsTheMainLogAtEveryStep()
+{
+    const QStringList row{"3", "-1", "3", "0", "-1", "7", "2"};
+    open(row);
+    m_window.form->activateWindow();
+    m_window.click(QStringLiteral("Button2"));
+    const QStringList mainLines = m_window.logText().split(QLatin1Char('\n'));
+    QCOMPARE(mainLines.size(), row.size() + 1);
+    for (int k = 1; k < row.size(); ++k) {
+        act(QStringLiteral("StepShow"));
+        const QString expected = k < row.size() - 1 ? mainLines.mid(0, k).join(QLatin1Char('\n')) + QLatin1Char('\n')
+                                                    : mainLines.join(QLatin1Char('\n'));
+        QCOMPARE(stepLog(), expected);
+    }
+    QCOMPARE(text("StepPrompt"), kNotice);
+    QVERIFY(!child<QPushButton>(steps(), QStringLiteral("StepShow"))->isEnabled());
+}
+
+// The step log is copied as the main log is: all of it, with line feeds.
+void TestStepForm::logCanBeCopied()
+{
+    open(kRow);
+    act(QStringLiteral("cell 6"));
+    act(QStringLiteral("StepShow"));
+    auto *log = child<TLogView>(steps(), QStringLiteral("StepLog"));
+    log->setFocus();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(log, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(log, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral(" 1 2 8 2 9 5\n 1 2 8 2 9 5\n"));
+}
+
+void TestStepForm::noStep_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::newRow("one value") << "1";
+    QTest::newRow("none") << "0";
+}
+
+// With one value or none the window opens finished.
+void TestStepForm::noStep()
+{
+    QFETCH(QString, count);
+    m_window.enterRow({"7"});
+    m_window.typeCount(count);
+    m_window.click(QStringLiteral("Button10"));
+    QVERIFY(steps());
+    waitUntilActive(steps());
+    for (const char *method : {"StepDirect", "StepBinary"}) {
+        act(QString::fromLatin1(method));
+        QCOMPARE(text("StepPrompt"), kNotice);
+        QCOMPARE(stepLog(), QLatin1Char('\n') + kNotice);
+        QCOMPARE(text("StepScore"), QStringLiteral("Верно с первой попытки: 0 из 0"));
+        QCOMPARE(cells(), count == QLatin1String("1") ? QStringList{"7"} : QStringList());
+        QVERIFY(!child<QPushButton>(steps(), QStringLiteral("StepShow"))->isEnabled());
+        QVERIFY(!child<QPushButton>(steps(), QStringLiteral("StepBack"))->isEnabled());
+        for (const char *key : {"key Return", "key Space", "key Backspace", "key Home", "cell 1"})
+            act(QString::fromLatin1(key));
+        QCOMPARE(text("StepVerdict"), QString());
+    }
+}
+
+// The window keeps its copy while the main row changes; "По шагам" again
+// reads the row anew, starts again on the method chosen and comes to the front.
+void TestStepForm::mainRowChangedWhileOpen()
+{
+    open(kRow);
+    act(QStringLiteral("StepBinary"));
+    act(QStringLiteral("left 1"));
+    const QString log = stepLog();
+
+    m_window.form->activateWindow();
+    waitUntilActive(m_window.form.get());
+    m_window.setCells({"40", "30", "20"});
+    m_window.typeCount(QStringLiteral("3"));
+    QCOMPARE(cells(), (QStringList{"2", "5", "8", "2", "9", "1"}));
+    QCOMPARE(stepLog(), log);
+
+    m_window.click(QStringLiteral("Button10"));
+    waitUntilActive(steps());
+    QCOMPARE(cells(), (QStringList{"40", "30", "20"}));
+    QVERIFY(child<QRadioButton>(steps(), QStringLiteral("StepBinary"))->isChecked());
+    QCOMPARE(text("StepScore"), QStringLiteral("Верно с первой попытки: 0 из 0"));
+    QCOMPARE(text("StepPrompt"),
+             QStringLiteral("Шаг 1 из 2: куда встанет значение 30? Щёлкните место в упорядоченной части."));
+    QCOMPARE(stepLog(), QString());
+    QCOMPARE(m_window.form->findChildren<TStepForm *>().size(), 1);
+}
+
+// Another method starts again from the copy; so does the first one again.
+void TestStepForm::changeOfMethod()
+{
+    open(kRow);
+    act(QStringLiteral("cell 6"));
+    act(QStringLiteral("StepBinary"));
+    QCOMPARE(cells(), kRow);
+    QCOMPARE(text("StepScore"), QStringLiteral("Верно с первой попытки: 0 из 0"));
+    QCOMPARE(text("StepCost"), QStringLiteral("Сравнений: 0, сдвигов: 0."));
+    QCOMPARE(text("StepVerdict"), QString());
+    QCOMPARE(stepLog(), QString());
+    act(QStringLiteral("gap 0"));
+    QCOMPARE(text("StepProbes"), QStringLiteral("Сравнивались: 5."));
+    act(QStringLiteral("StepDirect"));
+    QCOMPARE(text("StepProbes"), QString());
+    QCOMPARE(text("StepCost"), QStringLiteral("Сравнений: 0, обменов: 0."));
+    QCOMPARE(cells(), kRow);
+}
+
+// After a step the values move to their places on their own; a key or a
+// click anywhere in the window ends the movement at once, and does what it
+// does besides.
+void TestStepForm::movementEndsOnInput()
+{
+    open(kRow);
+    act(QStringLiteral("cell 6"));
+    QVERIFY(grid()->isMoving());
+    QTRY_VERIFY(!grid()->isMoving());
+
+    act(QStringLiteral("key Space"));
+    QVERIFY(grid()->isMoving());
+    act(QStringLiteral("key Right"));
+    QVERIFY(!grid()->isMoving());
+    QCOMPARE(grid()->highlight(), 4);
+
+    act(QStringLiteral("key Backspace"));
+    QVERIFY(grid()->isMoving());
+    QTest::mouseClick(child<QLabel>(steps(), QStringLiteral("StepScore")), Qt::LeftButton);
+    QVERIFY(!grid()->isMoving());
+
+    // A wrong answer moves nothing.
+    act(QStringLiteral("cell 1"));
+    QVERIFY(!grid()->isMoving());
+}
+
+// Tab goes round the window's controls, the log among them, and back to the row.
+void TestStepForm::tabGoesRoundTheWindow()
+{
+    open(kRow);
+    act(QStringLiteral("cell 6"));
+    QStringList visited;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, (QStringList{"StepShow", "StepBack", "StepRestart", "StepLog", "StepDirect", "StepGrid"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("StepDirect"));
+}
+
+// Ctrl+plus and Ctrl+minus make the row larger and smaller, as far as it goes.
+void TestStepForm::zoom()
+{
+    open(kRow);
+    const int size = grid()->cellPixelSize();
+    const int width = grid()->cellRect(1).width();
+    act(QStringLiteral("key Ctrl++"));
+    QVERIFY(grid()->cellPixelSize() > size);
+    QVERIFY(grid()->cellRect(1).width() > width);
+    QTRY_COMPARE(grid()->height(), grid()->sizeHint().height());
+    act(QStringLiteral("key Ctrl+="));
+    const int larger = grid()->cellPixelSize();
+    act(QStringLiteral("key Ctrl+-"));
+    act(QStringLiteral("key Ctrl+-"));
+    act(QStringLiteral("key Ctrl+-"));
+    QVERIFY(grid()->cellPixelSize() < size);
+    QVERIFY(larger > grid()->cellPixelSize());
+    for (int i = 0; i < 20; ++i)
+        act(QStringLiteral("key Ctrl+-"));
+    QVERIFY(grid()->cellPixelSize() > 0);
+    QCOMPARE(cells(), kRow);
+}
+
+// A row wider than the window scrolls, so that the highlighted choice and
+// the step's values stay in view.
+void TestStepForm::rowScrollsToTheChoice()
+{
+    open(DescendingCells(80));
+    QScrollBar *bar = grid()->horizontalScrollBar();
+    QTRY_VERIFY(bar->isVisible() && bar->maximum() > 0);
+    const auto shown = [&](const QRect &place) { return grid()->viewport()->rect().contains(place); };
+    act(QStringLiteral("key End"));
+    QVERIFY(shown(grid()->cellRect(80)));
+    act(QStringLiteral("key Return"));
+    QCOMPARE(text("StepVerdict"), QStringLiteral("Верно."));
+    QVERIFY(shown(grid()->cellRect(2)));
+    act(QStringLiteral("StepBinary"));
+    grid()->setFocus();
+    for (int step = 0; step < 70; ++step)
+        act(QStringLiteral("key Space"));
+    QVERIFY(shown(grid()->gapRect(71)));
+    act(QStringLiteral("key Home"));
+    QVERIFY(shown(grid()->gapRect(0)));
+    QCOMPARE(bar->value(), 0);
+}
+
+// A screen reader hears the row as the table "Массив" of cells named by
+// their place and described by their value; the focused choice is
+// described by the question, after an answer by the verdict too; a gap is
+// named by its neighbours. (That each answer tells the change is heard on
+// the real accessibility bus: the offscreen platform has none.)
+void TestStepForm::heardAsATable()
+{
+    open(kRow);
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid());
+    QCOMPARE(table->role(), QAccessible::Table);
+    QCOMPARE(table->text(QAccessible::Name), QStringLiteral("Массив"));
+    QCOMPARE(table->tableInterface()->columnCount(), 6);
+    QCOMPARE(table->tableInterface()->rowCount(), 1);
+    QAccessibleInterface *second = table->tableInterface()->cellAt(0, 1);
+    QCOMPARE(second->role(), QAccessible::Cell);
+    QCOMPARE(second->text(QAccessible::Name), QStringLiteral("столбец 2 из 6"));
+    QCOMPARE(second->text(QAccessible::Description), QStringLiteral("2"));
+    QCOMPARE(table->indexOfChild(second), 1);
+    QCOMPARE(second->parent(), table);
+
+    const auto focused = [&] { return table->focusChild(); };
+    const QString pass1 = QStringLiteral("Проход 1 из 5: какое значение встанет на место 1? Щёлкните его.");
+    QTRY_VERIFY(focused());
+    QCOMPARE(focused(), table->tableInterface()->cellAt(0, 0));
+    QVERIFY(focused()->state().focused);
+    QCOMPARE(focused()->text(QAccessible::Description), QStringLiteral("5. ") + pass1);
+    act(QStringLiteral("key Right"));
+    QCOMPARE(focused(), second);
+    act(QStringLiteral("key Return"));
+    QCOMPARE(second->text(QAccessible::Description),
+             QStringLiteral("2. Нет: на место 1 встаёт наименьшее из значений с 1-го по 6-е. ") + pass1);
+    QCOMPARE(table->childCount(), 6);
+
+    act(QStringLiteral("StepBinary"));
+    grid()->setFocus();
+    QTRY_VERIFY(focused());
+    QCOMPARE(table->childCount(), 6 + 2);
+    QCOMPARE(focused()->text(QAccessible::Name), QStringLiteral("после 5"));
+    QCOMPARE(focused()->text(QAccessible::Description),
+             QStringLiteral("Шаг 1 из 5: куда встанет значение 2? Щёлкните место в упорядоченной части."));
+    act(QStringLiteral("key Return"));
+    QVERIFY(focused()
+                ->text(QAccessible::Description)
+                .startsWith(QStringLiteral("Нет: слева от этого места есть значение больше 2. Шаг 1 из 5")));
+    act(QStringLiteral("key Home"));
+    QCOMPARE(focused()->text(QAccessible::Name), QStringLiteral("перед 5"));
+    act(QStringLiteral("key Return"));
+    QCOMPARE(focused()->text(QAccessible::Name), QStringLiteral("после 5"));
+    QCOMPARE(focused()->text(QAccessible::Description),
+             QStringLiteral("Верно. Шаг 2 из 5: куда встанет значение 8? Щёлкните место в упорядоченной части."));
+    act(QStringLiteral("key Left"));
+    QCOMPARE(table->childCount(), 6 + 3);
+    QAccessibleInterface *gap = table->child(6 + 1);
+    QCOMPARE(focused(), gap);
+    QCOMPARE(gap->text(QAccessible::Name), QStringLiteral("между 2 и 5"));
+    QCOMPARE(table->indexOfChild(gap), 6 + 1);
+    QCOMPARE(table->childAt(gap->rect().center().x(), gap->rect().center().y()), gap);
+    // Only the focused choice carries the question.
+    QCOMPARE(table->child(6)->text(QAccessible::Description), QString());
+    QCOMPARE(table->child(0)->text(QAccessible::Description), QStringLiteral("2"));
+}
+
+// Closing the main window closes the step window.
+void TestStepForm::closesWithTheMainWindow()
+{
+    open(kRow);
+    QPointer<TStepForm> shown = steps();
+    m_window.form->close();
+    QTRY_VERIFY(!shown);
+}
+
+QTEST_MAIN(TestStepForm)
+#include "tst_stepform.moc"
