@@ -69,7 +69,8 @@ void TestQtBackgroundWork::cleanup()
 
 void TestQtBackgroundWork::openWhileStopped(const QString &file, std::function<void(QProgressDialog *)> onProgress)
 {
-    m_files->stop();
+    const QString notStopped = m_files->stop();
+    QVERIFY2(notStopped.isEmpty(), qPrintable(notStopped));
     bool served = false;
     bool progressAtOnce = false;
     bool progressSeen = false;
