@@ -260,7 +260,7 @@ check_answers() {
     env -u DISPLAY -u WAYLAND_DISPLAY "$binary" -platform offscreen >"$workdir/offscreen.log" 2>&1 &
     app_pid=$!
     pids+=("$app_pid")
-    wait_until 30 running_on_plugin "$app_pid" offscreen ||
+    wait_until 30 waits_in_event_loop "$app_pid" offscreen ||
         fail "-platform offscreen did not start: $(cat "$workdir/offscreen.log")"
     stop_program
     echo "e2e: command line: --help, --version and a wrong option answered without a display; -platform offscreen started"
