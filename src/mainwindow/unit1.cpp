@@ -81,25 +81,37 @@ TForm1::~TForm1()
 template <typename Command>
 void TForm1::runCommand(Command command)
 {
-    ui->StringGrid1->commitPendingEdit();
-    const quint64 logBefore = m_controls.log.revision();
-    std::optional<QString> failure;
-    try {
-        command();
-    } catch (const std::bad_alloc &) {
-        // A log that ran out of memory half-way is dropped, not shown.
-        if (m_controls.log.revision() != logBefore)
-            m_controls.log.clear();
-        failure = OutOfMemoryMessage();
-    } catch (const ECommandError &error) {
-        failure = error.message();
-    } catch (const std::exception &error) {
-        failure = QString::fromLocal8Bit(error.what());
+    {
+        const TWaitingFile::TCommand running(m_waitingFile);
+        ui->StringGrid1->commitPendingEdit();
+        const quint64 logBefore = m_controls.log.revision();
+        std::optional<QString> failure;
+        try {
+            command();
+        } catch (const std::bad_alloc &) {
+            // A log that ran out of memory half-way is dropped, not shown.
+            if (m_controls.log.revision() != logBefore)
+                m_controls.log.clear();
+            failure = OutOfMemoryMessage();
+        } catch (const ECommandError &error) {
+            failure = error.message();
+        } catch (const std::exception &error) {
+            failure = QString::fromLocal8Bit(error.what());
+        }
+        if (std::optional<QString> showFailure = showControls())
+            failure = showFailure;
+        if (failure)
+            m_boxes.showError(ErrorBoxText(*failure));
     }
-    if (std::optional<QString> showFailure = showControls())
-        failure = showFailure;
-    if (failure)
-        m_boxes.showError(ErrorBoxText(*failure));
+    openWaitingFile();
+}
+
+void TForm1::openWaitingFile()
+{
+    // From the event loop, as a drop is, once the window has shown what the
+    // command left.
+    if (std::optional<QString> path = m_waitingFile.takeWaiting())
+        QTimer::singleShot(0, this, [this, file = *path] { DropFile(file); });
 }
 
 std::optional<QString> TForm1::showControls()
@@ -295,9 +307,12 @@ void TForm1::Button6Click()
     runCommand([this] { OpenDataFile(m_controls, m_openDialog1, m_fileDialogs, m_boxes, m_fileReading); });
 }
 
-// A file dropped on the window is opened as if chosen in the open dialog.
+// A file dropped on the window is opened as if chosen in the open dialog;
+// while another command runs, once that has ended.
 void TForm1::DropFile(const QString &path)
 {
+    if (!m_waitingFile.openNow(path))
+        return;
     runCommand([this, &path] {
         TDroppedFileAnswer dropped(path);
         OpenDataFile(m_controls, m_openDialog1, dropped, m_boxes, m_fileReading);
