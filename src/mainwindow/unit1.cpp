@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <optional>
@@ -81,29 +82,29 @@ TForm1::~TForm1()
 template <typename Command>
 void TForm1::runCommand(Command command)
 {
-    {
-        const TWaitingFile::TCommand running(m_waitingFile);
-        ui->StringGrid1->commitPendingEdit();
-        const quint64 logBefore = m_controls.log.revision();
-        std::optional<QString> failure;
-        try {
-            command();
-        } catch (const std::bad_alloc &) {
-            // A log that ran out of memory half-way is dropped, not shown.
-            if (m_controls.log.revision() != logBefore)
-                m_controls.log.clear();
-            failure = OutOfMemoryMessage();
-        } catch (const ECommandError &error) {
-            failure = error.message();
-        } catch (const std::exception &error) {
-            failure = QString::fromLocal8Bit(error.what());
-        }
-        if (std::optional<QString> showFailure = showControls())
-            failure = showFailure;
-        if (failure)
-            m_boxes.showError(ErrorBoxText(*failure));
+    // Declared in this order, the command has ended when the file that came
+    // meanwhile is opened.
+    const auto openAfterwards = qScopeGuard([this] { openWaitingFile(); });
+    const TWaitingFile::TCommand running(m_waitingFile);
+    ui->StringGrid1->commitPendingEdit();
+    const quint64 logBefore = m_controls.log.revision();
+    std::optional<QString> failure;
+    try {
+        command();
+    } catch (const std::bad_alloc &) {
+        // A log that ran out of memory half-way is dropped, not shown.
+        if (m_controls.log.revision() != logBefore)
+            m_controls.log.clear();
+        failure = OutOfMemoryMessage();
+    } catch (const ECommandError &error) {
+        failure = error.message();
+    } catch (const std::exception &error) {
+        failure = QString::fromLocal8Bit(error.what());
     }
-    openWaitingFile();
+    if (std::optional<QString> showFailure = showControls())
+        failure = showFailure;
+    if (failure)
+        m_boxes.showError(ErrorBoxText(*failure));
 }
 
 void TForm1::openWaitingFile()
