@@ -14,6 +14,7 @@
 #include "support/procself.h"
 #include "support/recorders.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -62,6 +63,15 @@ protected:
 private:
     QWidget *m_widget;
 };
+
+// Lets the event loop run until it has nothing left to do: the log counts its
+// rows in the background, a slice at a time, and its scroll bar then stands
+// on their exact count instead of on the guesses made before.
+void runUntilIdle()
+{
+    while (QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents)) {
+    }
+}
 
 // Item views and text views paint on their viewport, not on themselves.
 QWidget *findViewport(QWidget *scrollArea)
@@ -246,6 +256,8 @@ void BM_WholeLogAccessibleText5000(benchmark::State &state)
 // The log of a 5000-value direct exchange scrolled from its top to its end
 // and back, a page a frame for the last and first pages and big jumps in
 // between: the slowest frame is what a user dragging the scroll bar feels.
+// A frame is the move and the event loop until the view has painted it, over
+// the rows as counted, once the background count has ended.
 void BM_ScrollLog5000(benchmark::State &state)
 {
     TShownForm shown("5000");
@@ -254,15 +266,17 @@ void BM_ScrollLog5000(benchmark::State &state)
     auto *log = child<QAbstractScrollArea>(&shown.form, "Label3");
     QScrollBar *bar = log->verticalScrollBar();
     TPaintCounter counter(log->viewport());
-    QCoreApplication::processEvents();
+    runUntilIdle();
     double slowest = 0;
     std::vector<double> frames;
     const auto frameTo = [&](int value) {
+        // A move to where the view already is draws nothing.
+        if (std::clamp(value, bar->minimum(), bar->maximum()) == bar->value())
+            return;
         const int before = counter.paints;
         QElapsedTimer timer;
         timer.start();
         bar->setValue(value);
-        log->viewport()->repaint();
         counter.waitForPaintAfter(before);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         frames.push_back(ms);

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (or $SORTDEMO_BUILD_DIR), release with debug
-# info. Arguments go to the configure step; $SORTDEMO_BUILD_TARGET names the
-# one target to build (everything when unset).
+# info, after installing what building needs. Arguments go to the configure
+# step; $SORTDEMO_BUILD_TARGET names the one target to build (everything when
+# unset). Tests and benchmarks build with these packages too; the benchmarks
+# are left out, with a note, until the test command has added theirs.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${SORTDEMO_BUILD_DIR:-$root/build}
 
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" run
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 target=()
 [[ -n ${SORTDEMO_BUILD_TARGET:-} ]] && target=(--target "$SORTDEMO_BUILD_TARGET")

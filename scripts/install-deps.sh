@@ -1,19 +1,39 @@
 #!/usr/bin/env bash
-# Installs the Debian packages sortdemo needs to build, run and test, but only
-# those that are missing, so a second run costs nothing and needs no network.
+# Installs the Debian packages sortdemo needs, but only those that are
+# missing, so a second run costs nothing and needs no network.
+#
+#   install-deps.sh run    what building and running the program need
+#   install-deps.sh test   those and what the tests add
 set -euo pipefail
 
-packages=(
-    cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
+# The build tools, Qt with its translation tools, the platform plugins, Qt's
+# Russian texts, the SVG icon engine and the fonts.
+run_packages=(
+    cmake ninja-build g++ pkg-config
     libxcb1-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n qt6-l10n-tools qt6-tools-dev libqt6svg6
-    libbenchmark-dev
     fonts-dejavu-core fonts-liberation2
+)
+# The fuzzers' compiler, the benchmarks, the X servers, window managers and
+# input for the end-to-end tests, the accessibility bus, the FUSE file
+# system, and the package's checks.
+test_packages=(
+    clang libclang-rt-14-dev
+    libbenchmark-dev
     xvfb xauth xdotool imagemagick x11-utils openbox
     at-spi2-core dbus-daemon libglib2.0-bin python3-pyatspi
     bindfs twm weston xwayland qt6-wayland
     desktop-file-utils dpkg-dev file appstream lintian
 )
+
+case ${1:-} in
+run) packages=("${run_packages[@]}") ;;
+test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+*)
+    echo "usage: install-deps.sh run|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -8,6 +8,7 @@ build=${SORTDEMO_BUILD_DIR:-$root/build}
 asan_build=${SORTDEMO_ASAN_BUILD_DIR:-$root/build-asan}
 default_build=${SORTDEMO_DEFAULT_GENERATOR_BUILD_DIR:-$root/build-make}
 
+bash "$root/scripts/install-deps.sh" test
 bash "$root/scripts/build.sh"
 ctest --test-dir "$build" --output-on-failure --timeout 300
 

@@ -21,7 +21,9 @@ int main(int argc, char *argv[])
     // Past the file size limit a write then fails (EFBIG) and the save says
     // so, instead of the signal ending the program with the work lost.
     std::signal(SIGXFSZ, SIG_IGN);
-    QApplication app(argc, argv);
+    // After "--" every argument is a file's name, never one of Qt's options.
+    int qtArgc = QtArgumentCount(argc, argv);
+    QApplication app(qtArgc, argv);
     // Built in, so task bars show it also when the program is not installed.
     QApplication::setWindowIcon(TForm1::programIcon());
     TRussianTexts russian;

@@ -6,6 +6,7 @@
 #include "platform/textfile.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -182,9 +183,10 @@ void SaveResults(const TFormControls &controls, TFileDialog &saveDialog, TFileDi
     const TSaveReport report = SaveAtomically(path, [&](QIODevice &file) {
         progress.begin(QStringLiteral("Сохранение результатов в файл ") + QFileInfo(path).fileName(),
                        controls.log.lineCount() + 2);
-        const bool written = writeResults(file, controls, progress, cancelled);
-        progress.end();
-        return written;
+        // Also when making a line throws (no memory for it): the progress
+        // dialog must not stay over the window after the error box.
+        const auto ended = qScopeGuard([&progress] { progress.end(); });
+        return writeResults(file, controls, progress, cancelled);
     });
     // The person stopped it; the old file is as it was.
     if (cancelled)

@@ -1,7 +1,6 @@
 #include "filedrops.h"
 
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
@@ -16,8 +15,7 @@ std::optional<QString> DroppedDataFile(const QMimeData *data)
     if (urls.size() != 1 || !urls.constFirst().isLocalFile())
         return std::nullopt;
     const QString path = urls.constFirst().toLocalFile();
-    const QFileInfo file(path);
-    if (path.isEmpty() || !file.exists() || file.isDir())
+    if (path.isEmpty())
         return std::nullopt;
     return path;
 }

@@ -7,14 +7,64 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QMimeData;
 class QWidget;
 
-// The one data file a drag carries: a single local file that exists and is
-// not a folder, as the open dialog would let the user choose it. Nothing for
-// several files, a URL that is no local file, a folder or a missing name.
+// The one data file a drag carries: a single local file's name, as it
+// stands. Nothing is looked up here, on the window's thread, where a file
+// system that never answers would freeze the window while the drag lasts;
+// the open command checks the file off that thread once it is dropped, and a
+// folder or a missing file gets its failure message then. Nothing for
+// several files or a URL that is no local file.
 std::optional<QString> DroppedDataFile(const QMimeData *data);
+
+// Files to open that come while a command runs: a drop, or the file named on
+// the command line, are opened from the event loop, which also runs inside a
+// command's waits (the open's reading, a box, the save's progress). Opened
+// there, a second open would run inside the first, and the first, ending
+// last, would overwrite the row of the file just dropped. Such a file waits
+// until the command has ended; of several only the latest is opened, and
+// each only once.
+class TWaitingFile
+{
+public:
+    // A command runs for as long as one lives.
+    class TCommand
+    {
+    public:
+        explicit TCommand(TWaitingFile &files) : m_files(files) { ++m_files.m_commands; }
+        ~TCommand() { --m_files.m_commands; }
+        TCommand(const TCommand &) = delete;
+        TCommand &operator=(const TCommand &) = delete;
+
+    private:
+        TWaitingFile &m_files;
+    };
+
+    // Whether the file may be opened now; otherwise it waits, in place of
+    // any that waited before it.
+    bool openNow(const QString &path)
+    {
+        if (m_commands == 0)
+            return true;
+        m_waiting = path;
+        return false;
+    }
+
+    // Once no command runs: the file that waited, which waits no longer.
+    std::optional<QString> takeWaiting()
+    {
+        if (m_commands > 0)
+            return std::nullopt;
+        return std::exchange(m_waiting, std::nullopt);
+    }
+
+private:
+    int m_commands = 0;
+    std::optional<QString> m_waiting;
+};
 
 // Files dragged onto the window from a file manager. It watches the window's
 // native window, where the desktop delivers a drag before any widget sees it,

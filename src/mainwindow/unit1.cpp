@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <optional>
@@ -84,6 +85,10 @@ TForm1::~TForm1()
 template <typename Command>
 void TForm1::runCommand(Command command)
 {
+    // Declared in this order, the command has ended when the file that came
+    // meanwhile is opened.
+    const auto openAfterwards = qScopeGuard([this] { openWaitingFile(); });
+    const TWaitingFile::TCommand running(m_waitingFile);
     ui->StringGrid1->commitPendingEdit();
     const quint64 logBefore = m_controls.log.revision();
     std::optional<QString> failure;
@@ -103,6 +108,14 @@ void TForm1::runCommand(Command command)
         failure = showFailure;
     if (failure)
         m_boxes.showError(ErrorBoxText(*failure));
+}
+
+void TForm1::openWaitingFile()
+{
+    // From the event loop, as a drop is, once the window has shown what the
+    // command left.
+    if (std::optional<QString> path = m_waitingFile.takeWaiting())
+        QTimer::singleShot(0, this, [this, file = *path] { DropFile(file); });
 }
 
 std::optional<QString> TForm1::showControls()
@@ -320,9 +333,12 @@ void TForm1::Button6Click()
     runCommand([this] { OpenDataFile(m_controls, m_openDialog1, m_fileDialogs, m_boxes, m_fileReading); });
 }
 
-// A file dropped on the window is opened as if chosen in the open dialog.
+// A file dropped on the window is opened as if chosen in the open dialog;
+// while another command runs, once that has ended.
 void TForm1::DropFile(const QString &path)
 {
+    if (!m_waitingFile.openNow(path))
+        return;
     runCommand([this, &path] {
         TDroppedFileAnswer dropped(path);
         OpenDataFile(m_controls, m_openDialog1, dropped, m_boxes, m_fileReading);

@@ -78,9 +78,11 @@ private:
 
     // The one place commands run: commits a half-typed cell first, turns an
     // error the command did not catch into the error box, keeps what the
-    // command already changed, and shows the models' state afterwards.
+    // command already changed, and shows the models' state afterwards; then
+    // opens a file that came meanwhile.
     template <typename Command>
     void runCommand(Command command);
+    void openWaitingFile();
     // Brings the widgets up to date; what fails there (a log too long for the
     // memory left) is returned as the error box's message, never thrown.
     std::optional<QString> showControls();
@@ -119,6 +121,8 @@ private:
     TFileDialogs &m_fileDialogs;
     TRandomSource &m_random;
     TFileDrops m_fileDrops;
+    // A file dropped, or named on the command line, while a command runs.
+    TWaitingFile m_waitingFile;
     TQtProgressDialog m_saveProgress{this};
     // Reads data files off the window's thread.
     TQtBackgroundWork m_fileReading;

@@ -1,16 +1,11 @@
 #include "qtbackgroundwork.h"
 
-#include "platform/apptitle.h"
+#include "qtprompts/qtprogressdialog.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
-#include <QFontMetrics>
 #include <QFuture>
 #include <QFutureWatcher>
-#include <QGuiApplication>
-#include <QProgressDialog>
 #include <QPromise>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -37,14 +32,6 @@ QFuture<void> startDetached(TBackgroundWork::Job job, std::shared_ptr<const std:
     return future;
 }
 
-// A long file name must not make the dialog wider than half the screen.
-QString fittedText(const QString &text, const QProgressDialog &dialog)
-{
-    const QScreen *screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
-    const int width = screen ? screen->availableGeometry().width() / 2 : 400;
-    return QFontMetrics(dialog.font()).elidedText(text, Qt::ElideMiddle, width);
-}
-
 } // namespace
 
 bool TQtBackgroundWork::run(const QString &text, Job job)
@@ -58,28 +45,22 @@ bool TQtBackgroundWork::run(const QString &text, Job job)
     watcher.setFuture(future);
 
     // The window keeps drawing itself; clicks and keys wait for the end.
-    QTimer::singleShot(ShowDelay, &loop, &QEventLoop::quit);
+    QTimer::singleShot(ProgressShowDelay, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 
     if (!future.isFinished()) {
-        QProgressDialog dialog(m_owner);
-        dialog.setWindowTitle(ApplicationTitle());
-        dialog.setWindowModality(Qt::ApplicationModal);
+        const std::unique_ptr<QProgressDialog> dialog = MakeProgressDialog(m_owner, text);
         // No measure of the work is known: the bar just shows that it goes on.
-        dialog.setRange(0, 0);
-        dialog.setCancelButtonText(QStringLiteral("Отмена"));
-        dialog.setLabelText(fittedText(text, dialog));
+        dialog->setRange(0, 0);
         bool userCancelled = false;
         const auto cancel = [&] {
             userCancelled = true;
             loop.quit();
         };
-        // The button, Escape (the dialog's own shortcut) and the window's
-        // close button all cancel through canceled; a rejection from
-        // elsewhere cancels too.
-        QObject::connect(&dialog, &QProgressDialog::canceled, &loop, cancel);
-        QObject::connect(&dialog, &QDialog::rejected, &loop, cancel);
-        dialog.show();
+        // The button, Escape and the window's close button all cancel
+        // through canceled.
+        QObject::connect(dialog.get(), &QProgressDialog::canceled, &loop, cancel);
+        dialog->show();
         loop.exec();
         if (userCancelled) {
             cancelled->store(true, std::memory_order_relaxed);

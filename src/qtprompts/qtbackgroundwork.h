@@ -2,21 +2,17 @@
 
 #include "platform/backgroundwork.h"
 
-#include <chrono>
-
 class QWidget;
 
 // Runs work on a thread of its own while the window goes on drawing itself.
-// For the first ShowDelay nothing is shown and the person's input waits, as
-// for any short command; after that a modal progress dialog over the owner
-// says what is going on, with "Отмена". Cancelling returns at once; the
-// thread, never joined, ends on its own, so a read that never returns keeps
-// neither the window nor the program's exit waiting.
+// For the first ProgressShowDelay nothing is shown and the person's input
+// waits, as for any short command; after that the progress dialog
+// (MakeProgressDialog) says what is going on, with "Отмена". Cancelling
+// returns at once; the thread, never joined, ends on its own, so a read that
+// never returns keeps neither the window nor the program's exit waiting.
 class TQtBackgroundWork : public TBackgroundWork
 {
 public:
-    static constexpr std::chrono::milliseconds ShowDelay{500};
-
     explicit TQtBackgroundWork(QWidget *owner = nullptr) : m_owner(owner) {}
 
     void setOwner(QWidget *owner) { m_owner = owner; }

@@ -3,22 +3,51 @@
 #include "platform/apptitle.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <algorithm>
 #include <limits>
 
+namespace {
+
+// A long file name must not make the dialog wider than half the screen.
+QString fittedText(const QString &text, const QProgressDialog &dialog)
+{
+    const QScreen *screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
+    const int width = screen ? screen->availableGeometry().width() / 2 : 400;
+    return QFontMetrics(dialog.font()).elidedText(text, Qt::ElideMiddle, width);
+}
+
+} // namespace
+
+std::unique_ptr<QProgressDialog> MakeProgressDialog(QWidget *owner, const QString &text)
+{
+    auto dialog = std::make_unique<QProgressDialog>(owner);
+    dialog->setObjectName(QStringLiteral("ProgressDialog"));
+    dialog->setWindowTitle(ApplicationTitle());
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setCancelButtonText(QStringLiteral("Отмена"));
+    // Escape reaches the dialog's own shortcut, which cancels, only once the
+    // dialog is the active window; before, it rejects the dialog, which only
+    // hid it while the command went on. A rejection cancels as the button
+    // does, and so does the close button, which Qt's dialog turns into both.
+    QObject::connect(dialog.get(), &QDialog::rejected, dialog.get(), &QProgressDialog::canceled);
+    dialog->setLabelText(fittedText(text, *dialog));
+    // Shown by the command after the delay, never on Qt's own guess of what
+    // is left.
+    dialog->setMinimumDuration(std::numeric_limits<int>::max());
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    return dialog;
+}
+
 void TQtProgressDialog::begin(const QString &text, qint64 total)
 {
     m_total = std::max<qint64>(1, total);
-    m_dialog = std::make_unique<QProgressDialog>(text, QStringLiteral("Отмена"), 0, kSteps, m_owner);
-    m_dialog->setObjectName(QStringLiteral("ProgressDialog"));
-    m_dialog->setWindowTitle(ApplicationTitle());
-    m_dialog->setWindowModality(Qt::WindowModal);
-    // Shown from here after half a second of work, not on Qt's guess of what
-    // is left: a save that ends in time never flashes a dialog.
-    m_dialog->setMinimumDuration(std::numeric_limits<int>::max());
-    m_dialog->setAutoClose(false);
-    m_dialog->setAutoReset(false);
+    m_dialog = MakeProgressDialog(m_owner, text);
+    m_dialog->setRange(0, kSteps);
     m_dialog->setValue(0);
     m_running.start();
     m_sinceEvents.start();
@@ -31,7 +60,8 @@ bool TQtProgressDialog::advance(qint64 done)
     const int step = int(std::min<qint64>(kSteps, done * kSteps / m_total));
     if (step != m_dialog->value())
         m_dialog->setValue(step);
-    if (!m_dialog->isVisible() && m_running.elapsed() >= kShowAfterMs)
+    // A save that ends in time never flashes a dialog.
+    if (!m_dialog->isVisible() && m_running.elapsed() >= ProgressShowDelay.count())
         m_dialog->show();
     // Once shown, the dialog draws itself and hears "Отмена" a few dozen
     // times a second.

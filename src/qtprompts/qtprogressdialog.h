@@ -6,13 +6,23 @@
 #include <QPointer>
 #include <QProgressDialog>
 
+#include <chrono>
 #include <memory>
 
-// A command's progress on the window's own thread: a modal progress dialog
-// over the owner with "Отмена" once the command has taken about half a
-// second. Until then nothing else runs, so the models the command reads
-// cannot change under it; once the dialog is up, the window's input waits
-// behind it while it draws itself and answers "Отмена".
+// The one policy of the program's two progress dialogs, the open's wait for
+// its reading and the save's steps: nothing is shown for the first
+// ProgressShowDelay, as for any short command; then a dialog titled as every
+// box, window-modal over the owner, saying what goes on, with "Отмена",
+// which Escape and the window's close button press as well.
+constexpr std::chrono::milliseconds ProgressShowDelay{500};
+
+// Such a dialog, not yet shown.
+std::unique_ptr<QProgressDialog> MakeProgressDialog(QWidget *owner, const QString &text);
+
+// A command's progress on the window's own thread, in that dialog. Until it
+// shows nothing else runs, so the models the command reads cannot change
+// under it; once it is up, the window's input waits behind it while it draws
+// itself and answers "Отмена".
 class TQtProgressDialog : public TProgress
 {
 public:
@@ -28,7 +38,6 @@ public:
 
 private:
     static constexpr int kSteps = 1000;
-    static constexpr qint64 kShowAfterMs = 500;
 
     QPointer<QWidget> m_owner;
     std::unique_ptr<QProgressDialog> m_dialog;

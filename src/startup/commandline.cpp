@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -149,6 +150,14 @@ QStringList ProgramArguments(int argc, const char *const *argv)
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     return arguments;
+}
+
+int QtArgumentCount(int argc, const char *const *argv)
+{
+    int count = 0;
+    while (count < argc && std::strcmp(argv[count], "--") != 0)
+        ++count;
+    return count;
 }
 
 int PrintAnswer(const TCommandLine::TAnswer &answer)

@@ -32,5 +32,10 @@ TCommandLine ReadCommandLine(const QStringList &arguments);
 // The arguments as the program was given them.
 QStringList ProgramArguments(int argc, const char *const *argv);
 
+// How many of the arguments (the program's name first) the application
+// object may read: those before a "--". Qt's own parsing does not stop
+// there, and would take a file named "-reverse" after it for its option.
+int QtArgumentCount(int argc, const char *const *argv);
+
 // Prints the answer on its stream and returns the program's exit status.
 int PrintAnswer(const TCommandLine::TAnswer &answer);

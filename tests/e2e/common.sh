@@ -108,12 +108,29 @@ find_window() {
     xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true
 }
 
-# Whether the process PID has loaded its platform plugin NAME (offscreen,
-# xcb, wayland) and waits in its event loop.
-running_on_plugin() {
-    local pid=$1 plugin=$2
-    grep -q "/libq${plugin}[^/]*\\.so" "/proc/$pid/maps" 2>/dev/null &&
-        [[ $(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null) == S ]]
+# Whether the process PID waits in Qt's event loop with its platform plugin
+# NAME (offscreen, xcb, wayland) loaded: its main thread sleeps in poll or
+# ppoll (system calls 7 and 271 on x86-64), where the loop waits. A program
+# still connecting to its display also sleeps with the plugin loaded, but in
+# connect; one whose server took the connection and never answers waits for
+# that answer in poll as well, so where the program has a window to show,
+# its drawing is waited for too (window_drawn, or the Wayland surface's
+# buffer).
+waits_in_event_loop() {
+    local pid=$1 plugin=$2 stat call
+    grep -q "/libq${plugin}[^/]*\\.so" "/proc/$pid/maps" 2>/dev/null || return 1
+    stat=$(cat "/proc/$pid/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    [[ ${stat%% *} == S ]] || return 1
+    read -r call _ <"/proc/$pid/syscall" 2>/dev/null || return 1
+    [[ $call == 7 || $call == 271 ]]
+}
+
+# Whether the X window shows what its program drew: it is mapped and holds
+# more than one colour. A window the program has not painted yet, which it
+# does from its event loop, shows one.
+window_drawn() {
+    viewable "$1" && (($(import -window "$1" -format '%k' info: 2>/dev/null || echo 0) > 1))
 }
 
 # shellcheck source=xserver.sh

@@ -18,8 +18,9 @@ if [[ ${SORTDEMO_ORCA_SESSION:-} != inner ]]; then
 fi
 
 mkdir -p "$out"
-workdir=$(mktemp -d)
-pids=()
+test_name=orca
+# shellcheck source=common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cleanup() {
     local pid file
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -37,14 +38,9 @@ printf 'pcm.!default { type null }\n' >"$HOME/.asoundrc"
 { cat /etc/speech-dispatcher/speechd.conf; echo 'AudioOutputMethod "alsa"'; } >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
 unset QT_QPA_PLATFORM
 
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 30 -u "$displayfd" display
-export DISPLAY=":$display"
-openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
-pids+=($!)
-sleep 1
+start_xvfb_display 1024x768x24 "$workdir/xvfb.log"
+export DISPLAY=$xvfb_display
+start_openbox_on_display "$workdir/openbox.log"
 
 orca --debug-file="$out/orca-debug.txt" >"$workdir/orca.log" 2>&1 &
 pids+=($!)

@@ -10,8 +10,9 @@
 # Usage: run_e2e.sh SORTDEMO_BINARY OUTPUT_DIR
 set -euo pipefail
 
-binary=$1
-out=$2
+# Absolute: some starts run in the work folder.
+binary=$(realpath -- "$1")
+out=$(realpath -m -- "$2")
 mkdir -p "$out"
 rm -f "$out"/*.png
 
@@ -56,6 +57,9 @@ ink() {
 }
 log_ink() { ink 225x105+16+216; }
 field_ink() { ink 20x21+0+32; }
+# The row's far end, past four values from its left; right to left they
+# would start there.
+row_end_ink() { ink 20x15+339+85; }
 darker() { awk -v b="$1" -v i="$2" 'BEGIN { exit !(i > b + 0.02) }'; }
 log_darker_than() { darker "$1" "$(log_ink)"; }
 field_darker_than() { darker "$1" "$(field_ink)"; }
@@ -96,19 +100,24 @@ start_program() {
     [[ -n $window ]] || fail "$*: no window named Form1 appeared: $(cat "$workdir/$log.log")"
 }
 
-# The program started with a data file: a good one fills the count field and
-# shows no box; a bad or missing one brings the open command's box, which
-# stands over the window, shown first, and belongs to it.
+# The program started with a data file (ARGUMENTS): a good one fills the
+# count field and the row from its left and shows no box, and the buttons
+# are drawn as by default; a bad or missing one brings the open command's
+# box, which stands over the window, shown first, and belongs to it.
 start_with_file() {
-    local what=$1 file=$2
-    start_program "file-$what-$session" "$file"
-    if [[ $what == good ]]; then
+    local what=$1
+    shift
+    start_program "file-$what-$session" "$@"
+    if [[ $what == good* ]]; then
         # The count field shows the file's count once it is loaded; a box
         # would have come before that.
         wait_until 30 field_darker_than "$empty_field" ||
-            fail "a good file left the count field empty ($empty_field -> $(field_ink))"
-        window_gone '^sortdemo$' || fail "a good file brought a box"
-        shot "file-good-$session"
+            fail "$*: a good file left the count field empty ($empty_field -> $(field_ink))"
+        window_gone '^sortdemo$' || fail "$*: a good file brought a box"
+        ! darker "$empty_row_end" "$(row_end_ink)" || fail "$*: the row's values start at its right end"
+        wait_until 10 button_drawn || fail "$*: the window did not draw its buttons"
+        [[ $(button_pixels) == "$default_button" ]] || fail "$*: the buttons are drawn in another style"
+        shot "file-$what-$session"
     else
         box=$(find_window '^sortdemo$')
         [[ -n $box ]] || fail "a $what file brought no box"
@@ -169,6 +178,7 @@ run_session() {
     wait_until 10 button_drawn || fail "the window did not draw its buttons"
     shot "collapsed-$session"
     empty_field=$(field_ink)
+    empty_row_end=$(row_end_ink)
     default_button=$(button_pixels)
 
     # The keyboard: the row has the focus (a digit goes into its first cell),
@@ -227,13 +237,21 @@ run_session() {
     start_with_file good "$workdir/числа.dat"
     start_with_file bad "$workdir/words.txt"
     start_with_file missing "$workdir/нет.dat"
+    # After "--" a name that Qt would read as its option is a file of the
+    # current folder: Qt must not see it (-reverse would turn the window
+    # right to left, -style=Windows the buttons).
+    cp "$workdir/числа.dat" "$workdir/-reverse"
+    cp "$workdir/числа.dat" "$workdir/-style=Windows"
+    cd "$workdir"
+    start_with_file good-reverse -- -reverse
+    start_with_file good-style -- -style=Windows
 
     # Qt's -style reaches Qt: the buttons are drawn otherwise.
     start_program "style-$session" -style Windows
     wait_until 10 button_drawn || fail "-style Windows: the window did not draw its buttons"
     [[ $(button_pixels) != "$default_button" ]] || fail "-style Windows drew the buttons as before"
     stop_program
-    echo "e2e: $session: started with a good, a bad and a missing file and with -style"
+    echo "e2e: $session: started with a good, a bad and a missing file, with -reverse and -style=Windows after --, and with -style"
 
     stop_all
 }
@@ -260,7 +278,7 @@ check_answers() {
     env -u DISPLAY -u WAYLAND_DISPLAY "$binary" -platform offscreen >"$workdir/offscreen.log" 2>&1 &
     app_pid=$!
     pids+=("$app_pid")
-    wait_until 30 running_on_plugin "$app_pid" offscreen ||
+    wait_until 30 waits_in_event_loop "$app_pid" offscreen ||
         fail "-platform offscreen did not start: $(cat "$workdir/offscreen.log")"
     stop_program
     echo "e2e: command line: --help, --version and a wrong option answered without a display; -platform offscreen started"

@@ -32,7 +32,8 @@ start_twm() {
     printf '%s\n' 'UsePPosition "on"' RandomPlacement 'TitleFont "fixed"' 'ResizeFont "fixed"' \
         'MenuFont "fixed"' 'IconFont "fixed"' 'IconManagerFont "fixed"' >"$workdir/twmrc"
     DISPLAY=$screen_display twm -f "$workdir/twmrc" >"$workdir/twm.log" 2>&1 &
-    pids+=($!)
+    manager_pid=$!
+    pids+=("$manager_pid")
     # twm announces nothing on the root window; that it frames the
     # program's window is waited for below.
     app_display=$screen_display
@@ -41,12 +42,21 @@ start_twm() {
 start_weston() {
     DISPLAY=$screen_display weston --backend=x11-backend.so --xwayland --socket="wayland-sortdemo-$$" \
         --width=1024 --height=768 --idle-time=0 >"$workdir/weston.log" 2>&1 &
-    pids+=($!)
-    wait_until 30 xwayland_listening || fail "weston did not start XWayland: $(tail -5 "$workdir/weston.log")"
+    manager_pid=$!
+    pids+=("$manager_pid")
+    wait_until "$xserver_deadline" holds_or_ended "$manager_pid" xwayland_listening >/dev/null || true # told below
+    if ! xwayland_listening >/dev/null; then
+        report_process weston "$manager_pid" "$workdir/weston.log"
+        fail "weston did not start XWayland: $process_report"
+    fi
     app_display=$(xwayland_listening)
     # Weston's window fills the top left of the outer screen at scale 1, so
     # XWayland's coordinates are the outer screen's once it is shown there.
-    wait_until 30 weston_shown || fail "weston's window did not show: $(tail -5 "$workdir/weston.log")"
+    wait_until "$xserver_deadline" holds_or_ended "$manager_pid" weston_shown || true # told just below
+    if ! weston_shown; then
+        report_process weston "$manager_pid" "$workdir/weston.log"
+        fail "weston's window did not show: $process_report"
+    fi
 }
 
 # The display weston's XWayland listens on, once it says so.
@@ -94,7 +104,11 @@ run_session() {
     pids+=("$app_pid")
     window=$(DISPLAY=$app_display find_window '^Form1$')
     [[ -n $window ]] || fail "no window named Form1 appeared: $(cat "$workdir/app-$session.log")"
-    wait_until 30 framed || fail "$session did not frame the window: $(tail -5 "$workdir/$session.log")"
+    wait_until "$xserver_deadline" holds_or_ended "$manager_pid" framed || true # told just below
+    if ! framed; then
+        report_process "$session" "$manager_pid" "$workdir/$session.log"
+        fail "$session did not frame the window: $process_report"
+    fi
     DISPLAY=$app_display xprop -id "$window" _NET_FRAME_EXTENTS | grep -q 'not found' ||
         fail "the window manager reports the frame, so this session tests nothing"
 

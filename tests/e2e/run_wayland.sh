@@ -28,21 +28,28 @@ start_xvfb() {
 
 # Starts weston headless on socket $1 (further arguments go to weston) and
 # waits for its socket; with --xwayland also for its X display, which is
-# left in $xwayland_display.
+# left in $xwayland_display. A weston that ends without its socket cannot
+# start here: the test is skipped. One that still runs without it fails,
+# with what it does.
 start_weston() {
-    local socket=$1 log="$workdir/weston-$1.log"
+    local socket=$1 log="$workdir/weston-$1.log" pid
     shift
     weston --backend=headless-backend.so --socket="$socket" --width=1024 --height=768 --idle-time=0 "$@" \
         >"$log" 2>&1 &
-    pids+=($!)
-    wait_until 30 weston_ready "$socket" "$log" "$@" || true # what is missing is told just below
+    pid=$!
+    pids+=("$pid")
+    wait_until "$xserver_deadline" holds_or_ended "$pid" weston_ready "$socket" "$log" "$@" || true # told just below
     if [[ ! -S $XDG_RUNTIME_DIR/$socket ]]; then
-        echo "wayland: SKIP: weston's headless backend does not start on this machine:" >&2
-        cat "$log" >&2
+        report_process weston "$pid" "$log"
+        process_runs "$pid" && fail "weston made no socket: $process_report"
+        echo "wayland: SKIP: weston's headless backend does not start on this machine: $process_report" >&2
         exit 77
     fi
     xwayland_display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$log" | tail -1)
-    [[ $* != *--xwayland* || -n $xwayland_display ]] || fail "weston's XWayland did not start: $(cat "$log")"
+    if [[ $* == *--xwayland* && -z $xwayland_display ]]; then
+        report_process weston "$pid" "$log"
+        fail "weston's XWayland did not start: $process_report"
+    fi
 }
 
 # Whether weston listens on socket $1 (logging to $2) and, when its further
@@ -93,8 +100,10 @@ expect_x11() {
     fi
     geometry=$(outer_geometry "$display" "$window")
     [[ -z $want || $geometry == "$want" ]] || fail "outer x y width height $geometry, not $want"
-    # It runs on once it waits in its event loop, and has printed nothing.
-    wait_until 30 running_on_plugin "$app_pid" xcb || fail "sortdemo did not settle on xcb"
+    # It runs on once it has drawn its window and waits in its event loop,
+    # and has printed nothing.
+    DISPLAY=$display wait_until 30 window_drawn "$window" || fail "sortdemo did not draw its window"
+    wait_until 30 waits_in_event_loop "$app_pid" xcb || fail "sortdemo did not settle on xcb"
     kill -0 "$app_pid" 2>/dev/null || fail "sortdemo exited: $(cat "$workdir/app-$case.err")"
     [[ ! -s $workdir/app-$case.err && ! -s $workdir/app-$case.log ]] ||
         fail "sortdemo printed: $(cat "$workdir/app-$case.log" "$workdir/app-$case.err")"
@@ -102,11 +111,14 @@ expect_x11() {
 }
 
 # The program on Wayland: libwayland's protocol log (WAYLAND_DEBUG=client, on
-# the error stream) shows the window made and titled Form1, and it runs on.
+# the error stream) shows the window made and titled Form1 and a buffer it
+# drew given to a surface, which it does from its event loop; and it runs on.
 expect_wayland() {
     wait_until 30 grep -q 'xdg_toplevel@[0-9]*\.set_title("Form1")' "$workdir/app-$case.err" ||
         fail "no Wayland window titled Form1 was made: $(grep -v '^\[' "$workdir/app-$case.err" | head -20)"
-    wait_until 30 running_on_plugin "$app_pid" wayland ||
+    wait_until 30 grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$workdir/app-$case.err" ||
+        fail "sortdemo drew nothing on Wayland: $(grep -v '^\[' "$workdir/app-$case.err" | head -20)"
+    wait_until 30 waits_in_event_loop "$app_pid" wayland ||
         fail "sortdemo did not settle on Wayland: $(grep -v '^\[' "$workdir/app-$case.err" | head -20)"
     kill -0 "$app_pid" 2>/dev/null || fail "sortdemo exited: $(grep -v '^\[' "$workdir/app-$case.err" | head -20)"
     echo "wayland: $case: platform wayland, window made"

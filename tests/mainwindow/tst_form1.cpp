@@ -39,6 +39,34 @@ namespace {
 const QStringList kActionControls{"Button2", "Button1", "Button7", "Label3", "Button8", "Button6", "Button10"};
 const QStringList kAlwaysShown{"Label4", "Edit3", "Button3", "Button4", "Button5", "Button9", "Label1", "StringGrid1"};
 
+// The form's controls as designed: the caption, or what the control shows
+// at start (one empty cell, an empty log), and the rectangle in the window's
+// client coordinates.
+struct TDesignedControl
+{
+    const char *name;
+    const char *caption;
+    QRect rect;
+};
+// clang-format off
+const TDesignedControl kDesignedControls[] = {
+    {"Label4",      "Кол строк",           QRect(8, 8, 51, 13)},
+    {"Edit3",       "",                    QRect(0, 32, 121, 21)},
+    {"Button3",     "В ручную",            QRect(144, 8, 75, 25)},
+    {"Button4",     "рандом",              QRect(144, 40, 75, 25)},
+    {"Button5",     "Очистка",             QRect(232, 8, 75, 25)},
+    {"Button9",     "Действия",            QRect(232, 40, 73, 25)},
+    {"Label1",      "Массив",              QRect(16, 88, 39, 13)},
+    {"StringGrid1", "",                    QRect(72, 80, 289, 25)},
+    {"Button2",     "Прямой обмен",        QRect(16, 112, 91, 25)},
+    {"Button1",     "Сортировка Шейкером", QRect(16, 144, 129, 25)},
+    {"Button7",     "Двоичное включение",  QRect(16, 176, 113, 25)},
+    {"Button6",     "Открыть из Файла",    QRect(256, 112, 105, 41)},
+    {"Button8",     "Сохранить в файл",    QRect(256, 168, 113, 33)},
+    {"Label3",      "",                    QRect(16, 216, 225, 105)},
+};
+// clang-format on
+
 } // namespace
 
 class TestForm1 : public QObject
@@ -52,6 +80,9 @@ private slots:
 
     void startsCollapsed();
     void actionsExpandTwice();
+    void controlsAsDesigned_data();
+    void controlsAsDesigned();
+    void everyControlDesigned();
     void captionsFit();
     void fillFromButtons_data();
     void fillFromButtons();
@@ -131,6 +162,54 @@ void TestForm1::actionsExpandTwice()
         for (const QString &name : kActionControls)
             QVERIFY2(m_window.child<QWidget>(name)->isVisible(), qPrintable(name));
     }
+}
+
+void TestForm1::controlsAsDesigned_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("rect");
+
+    for (const TDesignedControl &control : kDesignedControls)
+        QTest::newRow(control.name) << QString::fromUtf8(control.caption) << control.rect;
+}
+
+// Each control where the form puts it, with its caption or what it shows
+// at start.
+void TestForm1::controlsAsDesigned()
+{
+    QFETCH(QString, caption);
+    QFETCH(QRect, rect);
+
+    auto *control = m_window.child<QWidget>(QString::fromLatin1(QTest::currentDataTag()));
+    QString shown;
+    if (auto *button = qobject_cast<QPushButton *>(control))
+        shown = button->text();
+    else if (auto *label = qobject_cast<QLabel *>(control))
+        shown = label->text();
+    else if (auto *edit = qobject_cast<QLineEdit *>(control))
+        shown = edit->text();
+    else if (control == m_window.gridView())
+        shown = m_window.gridCells().join(QLatin1Char('|'));
+    else if (control == m_window.logView())
+        shown = m_window.logText();
+    else
+        QFAIL("a control of a kind the table does not know");
+    QCOMPARE(shown, caption);
+    QCOMPARE(control->geometry(), rect);
+}
+
+// The table of the designed controls holds every control of the window.
+void TestForm1::everyControlDesigned()
+{
+    QStringList designed;
+    for (const TDesignedControl &control : kDesignedControls)
+        designed << QString::fromLatin1(control.name);
+    QStringList controls;
+    for (const QWidget *control : m_window.form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        controls << control->objectName();
+    designed.sort();
+    controls.sort();
+    QCOMPARE(controls, designed);
 }
 
 // Every caption is drawn whole in its button or label, in the face the form

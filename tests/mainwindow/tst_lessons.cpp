@@ -1,6 +1,8 @@
 // What the window adds for teaching: the marks of direct exchange's passes in
 // the log's layout, the cost of a sort in the log's tool tip and the saved
-// file, and data files dropped on the window.
+// file, and data files dropped on the window (also on a file system that
+// does not answer, and while another open runs).
+#include "support/fusefolder.h"
 #include "support/windowfixture.h"
 
 #include <QAccessible>
@@ -24,7 +26,11 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -93,7 +99,11 @@ private slots:
     void dropOpensFile();
     void dropRefused_data();
     void dropRefused();
+    void dropRunsTheOpenChecks_data();
     void dropRunsTheOpenChecks();
+    void dragLooksUpNothing();
+    void fileDuringOpenWaits_data();
+    void fileDuringOpenWaits();
     void textDragStillReachesField();
     void fileOnStart_data();
     void fileOnStart();
@@ -117,8 +127,11 @@ private:
             qFatal("cannot write %s", qPrintable(path));
         return path;
     }
-    // Drags data over the widget and drops it there, as the desktop delivers
-    // a drag: to the window's native window. Returns whether the window took it.
+    // Drags data over the widget, as the desktop delivers a drag: to the
+    // window's native window. Returns whether the window takes it.
+    bool dragOver(QMimeData *data, const QString &over);
+    // Drops data on the widget and serves what the drop posted.
+    void dropOn(QMimeData *data, const QString &over);
     bool dragAndDrop(QMimeData *data, const QString &over);
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -335,12 +348,28 @@ void TestLessons::savedFileEndsWithCost()
     QCOMPARE(QString::fromUtf8(lines.last()), kDirectCost);
 }
 
-bool TestLessons::dragAndDrop(QMimeData *data, const QString &over)
+namespace {
+
+QPoint centreOf(const TWindowFixture &window, const QString &over)
 {
-    QWidget *target = child<QWidget>(over);
+    QWidget *target = window.child<QWidget>(over);
     if (target->isHidden())
         qFatal("%s is hidden", qPrintable(over));
-    const QPoint at = target->mapTo(m_window.form.get(), target->rect().center());
+    return target->mapTo(window.form.get(), target->rect().center());
+}
+
+QMimeData *urlsData(const QList<QUrl> &urls)
+{
+    auto *data = new QMimeData;
+    data->setUrls(urls);
+    return data;
+}
+
+} // namespace
+
+bool TestLessons::dragOver(QMimeData *data, const QString &over)
+{
+    const QPoint at = centreOf(m_window, over);
     QWindow *window = m_window.form->windowHandle();
     const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
 
@@ -351,9 +380,21 @@ bool TestLessons::dragAndDrop(QMimeData *data, const QString &over)
     const bool taken = enter.isAccepted() && move.isAccepted();
     if (taken && (enter.dropAction() != Qt::CopyAction || move.dropAction() != Qt::CopyAction))
         qFatal("a dropped file must be copied, never moved");
-    QDropEvent drop(QPointF(at), actions, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window, &drop);
+    return taken;
+}
+
+void TestLessons::dropOn(QMimeData *data, const QString &over)
+{
+    QDropEvent drop(QPointF(centreOf(m_window, over)), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(m_window.form->windowHandle(), &drop);
     QCoreApplication::processEvents();
+}
+
+bool TestLessons::dragAndDrop(QMimeData *data, const QString &over)
+{
+    const bool taken = dragOver(data, over);
+    dropOn(data, over);
     return taken;
 }
 
@@ -397,8 +438,6 @@ void TestLessons::dropRefused_data()
 
     QTest::newRow("two files") << "two files";
     QTest::newRow("web address") << "web address";
-    QTest::newRow("folder") << "folder";
-    QTest::newRow("missing file") << "missing file";
 }
 
 // Several files or anything that is not a local file: the drag is refused
@@ -413,12 +452,8 @@ void TestLessons::dropRefused()
     QList<QUrl> urls;
     if (what == "two files")
         urls = {QUrl::fromLocalFile(one), QUrl::fromLocalFile(two)};
-    else if (what == "web address")
-        urls = {QUrl(QStringLiteral("https://example.org/data.dat"))};
-    else if (what == "folder")
-        urls = {QUrl::fromLocalFile(m_dir->path())};
     else
-        urls = {QUrl::fromLocalFile(m_dir->filePath(QStringLiteral("missing.dat")))};
+        urls = {QUrl(QStringLiteral("https://example.org/data.dat"))};
     const auto data = std::make_unique<QMimeData>();
     data->setUrls(urls);
     data->setText(urls.constFirst().toString());
@@ -432,16 +467,133 @@ void TestLessons::dropRefused()
     QVERIFY(m_window.dialogs.shown.isEmpty());
 }
 
-// The open command's own checks run on a dropped file: its message names it.
+void TestLessons::dropRunsTheOpenChecks_data()
+{
+    QTest::addColumn<QString>("what");
+
+    QTest::newRow("words") << "words";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("missing file") << "missing file";
+}
+
+// The open command's own checks run on a dropped file, after the drop: the
+// drag takes any one local file, and what cannot be read gets the open's
+// message naming it.
 void TestLessons::dropRunsTheOpenChecks()
 {
+    QFETCH(QString, what);
+
     enterRow({"8", "9"});
-    const QString file = writeFile(QStringLiteral("words.txt"), "hello 1 2\n");
-    const auto data = std::make_unique<QMimeData>();
-    data->setUrls({QUrl::fromLocalFile(file)});
+    const QString file = what == "words"    ? writeFile(QStringLiteral("words.txt"), "hello 1 2\n")
+                         : what == "folder" ? m_dir->path()
+                                            : m_dir->filePath(QStringLiteral("missing.dat"));
+    const std::unique_ptr<QMimeData> data(urlsData({QUrl::fromLocalFile(file)}));
     QVERIFY(dragAndDrop(data.get(), QStringLiteral("Label3")));
     QTRY_COMPARE(m_window.boxes.information, QStringList{"Невозможно считать данные из файла " + file});
     QCOMPARE(gridCells(), (QStringList{"8", "9"}));
+}
+
+// A drag over the window looks nothing up: with the file system of the
+// dragged file not answering, the drag is taken at once, and the drop opens
+// the file once it answers. A watchdog lets the file system go on after ten
+// seconds, so that a drag that waits for it fails instead of hanging.
+void TestLessons::dragLooksUpNothing()
+{
+    TFuseFolder fuse;
+    if (const QString why = fuse.start(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    enterRow({"8", "9"});
+    const QString file = fuse.write(QStringLiteral("числа.dat"), "4 -2 9 7\n");
+    const std::unique_ptr<QMimeData> data(urlsData({QUrl::fromLocalFile(file)}));
+
+    const QString notStopped = fuse.stop();
+    QVERIFY2(notStopped.isEmpty(), qPrintable(notStopped));
+    std::promise<void> dragged;
+    bool watchdogResumed = false;
+    std::thread watchdog([&fuse, &watchdogResumed, done = dragged.get_future()] {
+        if (done.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+            watchdogResumed = true;
+            fuse.resume();
+        }
+    });
+    const bool taken = dragOver(data.get(), QStringLiteral("Label3"));
+    dragged.set_value();
+    watchdog.join();
+    QVERIFY2(!watchdogResumed, "the drag waited for the file system");
+    QVERIFY(taken);
+
+    fuse.resume();
+    dropOn(data.get(), QStringLiteral("Label3"));
+    QTRY_COMPARE(gridCells(), (QStringList{"4", "-2", "9", "7"}));
+    QVERIFY(m_window.boxes.information.isEmpty());
+}
+
+// clang-format off
+void TestLessons::fileDuringOpenWaits_data()
+{
+    QTest::addColumn<QString>("arrives");
+    // The files that come while the open reads, in turn: named by their
+    // content ("bad" gets the open's message); the last is the one opened.
+    QTest::addColumn<QStringList>("contents");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<int>("boxes");
+
+    QTest::newRow("a drop") << "drop" << QStringList{"1 2 3 4"} << QStringList{"1", "2", "3", "4"} << 0;
+    QTest::newRow("two drops, the latest good") << "drop" << QStringList{"bad", "1 2 3 4"} << QStringList{"1", "2", "3", "4"} << 0;
+    QTest::newRow("two drops, the latest bad") << "drop" << QStringList{"1 2 3 4", "bad"} << QStringList{"5", "6", "7"} << 1;
+    QTest::newRow("named on the command line") << "command line" << QStringList{"1 2 3 4"} << QStringList{"1", "2", "3", "4"} << 0;
+}
+// clang-format on
+
+// Files that come while an open reads (on a FUSE folder whose daemon is
+// stopped) wait until it has ended, then the latest of them opens, once:
+// the open that was running never overwrites its row.
+void TestLessons::fileDuringOpenWaits()
+{
+    QFETCH(QString, arrives);
+    QFETCH(QStringList, contents);
+    QFETCH(QStringList, cells);
+    QFETCH(int, boxes);
+
+    TFuseFolder fuse;
+    if (const QString why = fuse.start(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    enterRow({"8", "9"});
+    const QString slow = fuse.write(QStringLiteral("slow.dat"), "5 6 7\n");
+    QStringList files;
+    for (const QString &content : contents)
+        files << writeFile(QStringLiteral("%1.dat").arg(files.size()),
+                           content == "bad" ? QByteArray("hello\n") : content.toLatin1() + '\n');
+
+    const QString notStopped = fuse.stop();
+    QVERIFY2(notStopped.isEmpty(), qPrintable(notStopped));
+    bool served = false;
+    // The first event the window serves while the open waits on its read.
+    QTimer::singleShot(0, m_window.form.get(), [&] {
+        served = true;
+        for (const QString &file : files) {
+            if (arrives == "drop") {
+                const std::unique_ptr<QMimeData> data(urlsData({QUrl::fromLocalFile(file)}));
+                dragAndDrop(data.get(), QStringLiteral("Label3"));
+            } else {
+                m_window.form->OpenFileOnStart(file);
+            }
+        }
+        // After what they posted.
+        QTimer::singleShot(0, m_window.form.get(), [&fuse] { fuse.resume(); });
+    });
+    m_window.dialogs.answers << slow;
+    click("Button6");
+    QVERIFY2(served, "the open did not wait on its read");
+
+    QTRY_COMPARE(gridCells(), cells);
+    QTRY_COMPARE(m_window.boxes.information.size(), boxes);
+    if (boxes > 0)
+        QCOMPARE(m_window.boxes.information, QStringList{"Невозможно считать данные из файла " + files.last()});
+    // The open dialog offers the file opened last.
+    click("Button6");
+    QCOMPARE(m_window.dialogs.shown.last().fileName, files.last());
+    QCOMPARE(gridCells(), cells);
 }
 
 // A drag of plain text is no file: it still goes to the field under it.

@@ -1,15 +1,19 @@
 // A sort when the memory the process may have has run out: the error box says
 // so in Russian, the log is left empty and the window goes on, and the next
 // sorts show their log and its scroll bar; a screen reader's requests then
-// are answered empty. The limit is real (RLIMIT_AS in a
-// child process running the same test, its address space then used up), not
-// a fake allocator.
+// are answered empty. A save that runs out of memory while it writes says so
+// too, leaves the old file as it was and no progress dialog behind. The
+// limit is real (RLIMIT_AS in a child process running the same test, its
+// address space then used up), not a fake allocator.
 #include "support/windowfixture.h"
 
 #include <QAccessible>
+#include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdlib>
@@ -43,10 +47,14 @@ class TestOutOfMemory : public QObject
 private slots:
     void longLogWithLittleMemory_data();
     void longLogWithLittleMemory();
+    void saveWithLittleMemory();
 
 private:
+    // Runs this test function (with its data row) again in a child whose
+    // address space is limited.
     void runInLimitedChild(qint64 kilobytes);
     void sortWithLittleMemory();
+    void saveInLimitedChild();
 };
 
 void TestOutOfMemory::longLogWithLittleMemory_data()
@@ -68,7 +76,14 @@ void TestOutOfMemory::longLogWithLittleMemory()
         runInLimitedChild(kilobytes);
 }
 
-// Runs this test function again in a child whose address space is limited.
+void TestOutOfMemory::saveWithLittleMemory()
+{
+    if (qEnvironmentVariableIsSet(kLimitVariable))
+        saveInLimitedChild();
+    else
+        runInLimitedChild(800000);
+}
+
 void TestOutOfMemory::runInLimitedChild(qint64 kilobytes)
 {
     if (kSanitized)
@@ -83,15 +98,16 @@ void TestOutOfMemory::runInLimitedChild(qint64 kilobytes)
         const rlimit limit{rlim_t(kilobytes) * 1024, rlim_t(kilobytes) * 1024};
         setrlimit(RLIMIT_AS, &limit);
     });
+    const QByteArray function = QTest::currentTestFunction();
+    const QByteArray tag = QTest::currentDataTag();
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("-platform"), QGuiApplication::platformName(),
-                 QStringLiteral("longLogWithLittleMemory:%1").arg(QString::fromLatin1(QTest::currentDataTag()))});
+                 QString::fromLatin1(tag.isEmpty() ? function : function + ':' + tag)});
     QVERIFY(child.waitForFinished(120000));
     const QByteArray output = child.readAll();
     QVERIFY2(child.exitStatus() == QProcess::NormalExit, output.constData());
     QVERIFY2(child.exitCode() == 0, output.constData());
-    const QByteArray passed =
-        "PASS   : TestOutOfMemory::longLogWithLittleMemory(" + QByteArray(QTest::currentDataTag()) + ")";
+    const QByteArray passed = "PASS   : TestOutOfMemory::" + function + '(' + tag + ')';
     QVERIFY2(output.contains(passed) && output.contains(" 0 failed,"), output.constData());
 }
 
@@ -185,6 +201,34 @@ void TestOutOfMemory::sortWithLittleMemory()
     QVERIFY(start == 0 && end > 10);
     QCOMPARE(row, log->log()->mid(0, end));
     QCOMPARE(text->text(0, text->characterCount()).size(), 1024 * 1024 - 1024 * 1024 % 60001);
+    window.finish();
+}
+
+void TestOutOfMemory::saveInLimitedChild()
+{
+    TWindowFixture window;
+    window.start();
+    // A cell of a million digits: the save's first line cannot be made
+    // without memory, after the save has begun its progress.
+    window.enterRow({QString(1 << 20, QLatin1Char('7'))});
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("урок.txt"));
+    QFile old(file);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old\n") == 4);
+    old.close();
+    window.dialogs.answers << file;
+    QCoreApplication::processEvents();
+    {
+        const TBallast ballast;
+        window.child<QPushButton>(QStringLiteral("Button8"))->click();
+    }
+    QCOMPARE(window.boxes.errors, QStringList{"недостаточно памяти."});
+    QVERIFY(window.boxes.information.isEmpty());
+    QVERIFY(!window.form->findChild<QProgressDialog *>());
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"урок.txt"});
     window.finish();
 }
 

@@ -59,9 +59,9 @@ app_pid=$!
 pids+=("$app_pid")
 # Started once it has Qt's offscreen platform and waits in its event loop;
 # a loaded machine may take a while, a program that cannot start ends.
-started_or_ended() { running_on_plugin "$app_pid" offscreen || ! kill -0 "$app_pid" 2>/dev/null; }
+started_or_ended() { waits_in_event_loop "$app_pid" offscreen || ! kill -0 "$app_pid" 2>/dev/null; }
 wait_until 30 started_or_ended || true
-running_on_plugin "$app_pid" offscreen || fail "the packaged program did not start: $(cat "$work/app.log")"
+waits_in_event_loop "$app_pid" offscreen || fail "the packaged program did not start: $(cat "$work/app.log")"
 kill -0 "$app_pid" 2>/dev/null || fail "the packaged program did not keep running: $(cat "$work/app.log")"
 
 echo "package: $(basename "$deb") ($(stat -c %s "$deb") bytes) installs, validates and starts"

@@ -6,7 +6,9 @@
 #include "support/fusefolder.h"
 #include "support/windowfixture.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -17,6 +19,22 @@
 #include <functional>
 
 namespace {
+
+// The reads left running: threads that carry the process's own name, as the
+// detached thread of a read does (Qt names the threads it starts).
+int readsLeftRunning()
+{
+    const auto name = [](const QString &task) {
+        QFile comm(task + QStringLiteral("/comm"));
+        return comm.open(QIODevice::ReadOnly) ? comm.readAll() : QByteArray();
+    };
+    const QByteArray own = name(QStringLiteral("/proc/self"));
+    int reads = -1; // the main thread carries the name too
+    for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (name(QStringLiteral("/proc/self/task/") + task) == own)
+            ++reads;
+    return reads;
+}
 
 QProgressDialog *shownProgress()
 {
@@ -69,7 +87,8 @@ void TestQtBackgroundWork::cleanup()
 
 void TestQtBackgroundWork::openWhileStopped(const QString &file, std::function<void(QProgressDialog *)> onProgress)
 {
-    m_files->stop();
+    const QString notStopped = m_files->stop();
+    QVERIFY2(notStopped.isEmpty(), qPrintable(notStopped));
     bool served = false;
     bool progressAtOnce = false;
     bool progressSeen = false;
@@ -105,13 +124,16 @@ void TestQtBackgroundWork::openWhileStopped(const QString &file, std::function<v
 void TestQtBackgroundWork::cancelChangesNothing()
 {
     QString title, label, button;
+    int readsWaiting = 0;
     openWhileStopped(m_files->write(QStringLiteral("числа.dat"), "5 6 7\n"), [&](QProgressDialog *progress) {
+        readsWaiting = readsLeftRunning();
         title = progress->windowTitle();
         label = progress->findChild<QLabel *>()->text();
         auto *cancel = progress->findChild<QPushButton *>();
         button = cancel->text();
         QTest::mouseClick(cancel, Qt::LeftButton);
     });
+    QCOMPARE(readsWaiting, 1);
     QCOMPARE(title, ApplicationTitle());
     QCOMPARE(label, QStringLiteral("Чтение данных из файла числа.dat"));
     QCOMPARE(button, QStringLiteral("Отмена"));
@@ -120,7 +142,8 @@ void TestQtBackgroundWork::cancelChangesNothing()
     QVERIFY(!shownProgress());
 
     // The read that was left goes on to its end, and still changes nothing.
-    QTest::qWait(500);
+    QTRY_COMPARE(readsLeftRunning(), 0);
+    QCoreApplication::processEvents();
     QCOMPARE(m_window.gridCells(), (QStringList{"8", "9"}));
     QCOMPARE(m_window.child<QLineEdit>(QStringLiteral("Edit3"))->text(), QStringLiteral("2"));
     QVERIFY(m_window.boxes.information.isEmpty());

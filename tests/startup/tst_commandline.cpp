@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QTest>
 
+#include <vector>
+
 class TestCommandLine : public QObject
 {
     Q_OBJECT
@@ -12,6 +14,8 @@ class TestCommandLine : public QObject
 private slots:
     void read_data();
     void read();
+    void qtArguments_data();
+    void qtArguments();
 };
 
 // clang-format off
@@ -87,6 +91,38 @@ void TestCommandLine::read()
         QCOMPARE(commandLine.file, std::nullopt);
     else
         QCOMPARE(commandLine.file, file.startsWith(u'/') ? file : QDir::currentPath() + u'/' + file);
+}
+
+// clang-format off
+void TestCommandLine::qtArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // What the application object is given of them, the program's name first.
+    QTest::addColumn<QStringList>("qt");
+
+    QTest::newRow("nothing") << QStringList{} << QStringList{"sortdemo"};
+    QTest::newRow("Qt's and a file") << QStringList{"-platform", "offscreen", "a.dat"} << QStringList{"sortdemo", "-platform", "offscreen", "a.dat"};
+    QTest::newRow("-reverse after --") << QStringList{"--", "-reverse"} << QStringList{"sortdemo"};
+    QTest::newRow("--reverse after --") << QStringList{"--", "--reverse"} << QStringList{"sortdemo"};
+    QTest::newRow("-style after --") << QStringList{"-style", "fusion", "--", "-style=Windows"} << QStringList{"sortdemo", "-style", "fusion"};
+    QTest::newRow("-platform after --") << QStringList{"--", "-platform"} << QStringList{"sortdemo"};
+    QTest::newRow("a second --") << QStringList{"a.dat", "--", "--"} << QStringList{"sortdemo", "a.dat"};
+}
+// clang-format on
+
+void TestCommandLine::qtArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, qt);
+
+    arguments.prepend(QStringLiteral("sortdemo"));
+    std::vector<QByteArray> bytes;
+    std::vector<const char *> argv;
+    for (const QString &argument : arguments)
+        bytes.push_back(argument.toLocal8Bit());
+    for (const QByteArray &argument : bytes)
+        argv.push_back(argument.constData());
+    QCOMPARE(arguments.mid(0, QtArgumentCount(int(argv.size()), argv.data())), qt);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
