@@ -64,6 +64,7 @@ const TDesignedControl kDesignedControls[] = {
     {"Button6",     "Открыть из Файла",    QRect(256, 112, 105, 41)},
     {"Button8",     "Сохранить в файл",    QRect(256, 168, 113, 33)},
     {"Label3",      "",                    QRect(16, 216, 225, 105)},
+    {"Button10",    "По шагам",            QRect(256, 216, 113, 25)},
 };
 // clang-format on
 
