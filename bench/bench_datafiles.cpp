@@ -36,6 +36,15 @@ void sortRandom5000(TFormControls &window)
     RunDirectExchange(window);
 }
 
+// Each save starts with nothing dirty in the page cache, so that neither
+// pays for what the one before left to be written.
+void startClean(benchmark::State &state)
+{
+    state.PauseTiming();
+    ::sync();
+    state.ResumeTiming();
+}
+
 void BM_SaveDirectExchangeLog5000(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -44,8 +53,10 @@ void BM_SaveDirectExchangeLog5000(benchmark::State &state)
 
     ResetPeakMemory();
     const double before = ProcSelfStatusMiB("VmHWM");
-    for (auto _ : state)
+    for (auto _ : state) {
+        startClean(state);
         window.save(dir.filePath(QStringLiteral("results.txt")));
+    }
     const double after = ProcSelfStatusMiB("VmHWM");
     if (window.boxes.information.value(0) != QStringLiteral("Результаты сохранены!"))
         state.SkipWithError("the save failed");
@@ -57,7 +68,7 @@ void BM_SaveDirectExchangeLog5000(benchmark::State &state)
 }
 
 // The floor for that save: the same bytes, already in memory, written to a
-// file beside the target, synced and renamed over it.
+// file beside the target in one call, synced and renamed over it.
 void BM_WriteSameBytes5000(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -74,6 +85,7 @@ void BM_WriteSameBytes5000(benchmark::State &state)
     const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("copy.txt")));
     const QByteArray temporary = target + ".tmp";
     for (auto _ : state) {
+        startClean(state);
         const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         const bool written =
             fd >= 0 && ::write(fd, bytes.constData(), std::size_t(bytes.size())) == bytes.size() && ::fsync(fd) == 0;

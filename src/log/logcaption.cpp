@@ -1,9 +1,6 @@
 #include "logcaption.h"
 
-#include "platform/intconv.h"
-
 #include <algorithm>
-#include <array>
 #include <vector>
 
 void TLogCaption::clear()
@@ -134,25 +131,4 @@ QString TLogCaption::mid(qsizetype position, qsizetype length) const
         text.append(QStringView(m_tail).sliced(from, end - passesSize() - from));
     }
     return text;
-}
-
-void TLogCaption::utf8Line(qsizetype line, QByteArray &bytes) const
-{
-    bytes.clear();
-    if (line >= passLineCount()) {
-        bytes = this->line(line).toUtf8();
-        return;
-    }
-    // A pass line is digits, signs and spaces, which are their own UTF-8.
-    std::vector<qint32> order;
-    passes().orderAfter(line + 1, order);
-    bytes.resize(passes().lineLength());
-    char *out = bytes.data();
-    std::array<QChar, 11> digits;
-    for (qint32 index : order) {
-        *out++ = ' ';
-        const QChar *end = WriteIntText(digits.data(), passes().value(index));
-        for (const QChar *c = digits.data(); c != end; ++c)
-            *out++ = char(c->unicode());
-    }
 }

@@ -64,14 +64,24 @@ public:
 
     // Calls write(bytes) with the UTF-8 of each line in turn, the carriage
     // returns turned into `lineEnd`; stops at the first write that returns
-    // false and returns false then. No more than a line is held at once.
+    // false and returns false then. No more than a line is held at once, and
+    // each pass line is made from the one before.
     template <typename Write>
     bool writeLines(char lineEnd, Write write) const
     {
-        QByteArray bytes;
+        // The text after the passes always has a line, so every pass line
+        // ends in a line end.
+        if (passLineCount() > 0) {
+            TPassLines passLines(passes(), lineEnd);
+            while (passLines.pass() < passLineCount()) {
+                passLines.advance();
+                if (!write(passLines.bytes()))
+                    return false;
+            }
+        }
         const qsizetype lines = lineCount();
-        for (qsizetype i = 0; i < lines; ++i) {
-            utf8Line(i, bytes);
+        for (qsizetype i = passLineCount(); i < lines; ++i) {
+            QByteArray bytes = line(i).toUtf8();
             if (i + 1 < lines)
                 bytes.append(lineEnd);
             if (!write(std::as_const(bytes)))
@@ -92,7 +102,6 @@ public:
 
 private:
     qsizetype passesSize() const { return passLineCount() * (passes().lineLength() + 1); }
-    void utf8Line(qsizetype line, QByteArray &bytes) const;
 
     std::variant<TExchangeRecord, TInsertionRecord> m_passes;
     QString m_tail;

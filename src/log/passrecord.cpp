@@ -3,6 +3,8 @@
 #include "platform/intconv.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <numeric>
 #include <utility>
 
@@ -77,6 +79,11 @@ void TExchangeRecord::advance(qsizetype pass, std::vector<qint32> &order) const
     std::swap(order[std::size_t(pass - 1)], order[std::size_t(exchanged(pass) - 1)]);
 }
 
+void TExchangeRecord::advance(qsizetype pass, TPassLines &lines) const
+{
+    lines.exchange(qint32(pass), exchanged(pass));
+}
+
 TLineMarks TExchangeRecord::lineMarks(const std::vector<qint32> &order, qsizetype pass) const
 {
     const qint32 settled = qint32(pass);
@@ -96,6 +103,11 @@ void TInsertionRecord::advance(qsizetype pass, std::vector<qint32> &order) const
     const auto first = order.begin() + (insertedAt(pass) - 1);
     const auto inserted = order.begin() + pass;
     std::rotate(first, inserted, inserted + 1);
+}
+
+void TInsertionRecord::advance(qsizetype pass, TPassLines &lines) const
+{
+    lines.moveBack(qint32(pass) + 1, insertedAt(pass));
 }
 
 void TInsertionRecord::retreat(qsizetype pass, std::vector<qint32> &order) const
@@ -142,4 +154,63 @@ std::vector<TMarkRun> MarkRuns(const TLineMarks &marks, int length)
         runs.push_back(run);
     }
     return runs;
+}
+
+TPassLines::TPassLines(const TPassRecord &record, char lineEnd)
+    : m_record(record), m_order(std::size_t(record.size())), m_starts(std::size_t(record.size()) + 1)
+{
+    std::iota(m_order.begin(), m_order.end(), 0);
+    m_bytes.resize(record.lineLength() + 1);
+    qsizetype at = 0;
+    for (qint32 slot = 1; slot <= record.size(); ++slot) {
+        m_starts[std::size_t(slot - 1)] = at;
+        writePiece(m_order[std::size_t(slot - 1)], at);
+        at += 1 + IntTextLength(record.value(m_order[std::size_t(slot - 1)]));
+    }
+    m_starts.back() = at;
+    m_bytes[at] = lineEnd;
+}
+
+void TPassLines::writePiece(qint32 index, qsizetype at)
+{
+    // Digits and signs are their own UTF-8.
+    std::array<QChar, 11> digits;
+    const QChar *end = WriteIntText(digits.data(), m_record.value(index));
+    char *out = m_bytes.data() + at;
+    *out++ = ' ';
+    for (const QChar *c = digits.data(); c != end; ++c)
+        *out++ = char(c->unicode());
+}
+
+void TPassLines::exchange(qint32 first, qint32 second)
+{
+    if (first == second)
+        return;
+    if (first > second)
+        std::swap(first, second);
+    const qsizetype firstLength = pieceLength(first);
+    const qsizetype secondLength = pieceLength(second);
+    const qsizetype from = m_starts[std::size_t(first - 1)];
+    const qsizetype between = m_starts[std::size_t(second - 1)] - from - firstLength;
+    char *data = m_bytes.data();
+    std::memmove(data + from + secondLength, data + from + firstLength, std::size_t(between));
+    std::swap(m_order[std::size_t(first - 1)], m_order[std::size_t(second - 1)]);
+    writePiece(m_order[std::size_t(first - 1)], from);
+    writePiece(m_order[std::size_t(second - 1)], from + secondLength + between);
+    for (qint32 slot = first + 1; slot <= second; ++slot)
+        m_starts[std::size_t(slot - 1)] += secondLength - firstLength;
+}
+
+void TPassLines::moveBack(qint32 from, qint32 to)
+{
+    if (from == to)
+        return;
+    const qsizetype movedLength = pieceLength(from);
+    const qsizetype start = m_starts[std::size_t(to - 1)];
+    char *data = m_bytes.data();
+    std::memmove(data + start + movedLength, data + start, std::size_t(m_starts[std::size_t(from - 1)] - start));
+    std::rotate(m_order.begin() + (to - 1), m_order.begin() + (from - 1), m_order.begin() + from);
+    writePiece(m_order[std::size_t(to - 1)], start);
+    for (qint32 slot = from; slot > to; --slot)
+        m_starts[std::size_t(slot - 1)] = m_starts[std::size_t(slot - 2)] + movedLength;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
@@ -38,6 +39,8 @@ struct TMarkRun
 // view draws from them and assistive technology hears them as attributes.
 std::vector<TMarkRun> MarkRuns(const TLineMarks &marks, int length);
 
+class TPassLines;
+
 // The passes of a sort as a record: the row before sorting and one slot per
 // pass that says where the pass moved a value. A pass line is the whole
 // array after its pass, and every one of them is made from this record when
@@ -68,6 +71,9 @@ public:
     void orderAfter(qsizetype pass, std::vector<qint32> &order) const;
     // The same order one pass later, from the order after the pass before.
     virtual void advance(qsizetype pass, std::vector<qint32> &order) const = 0;
+    // The same for the UTF-8 of the lines: moves in `lines` only the values
+    // that `pass` moved.
+    virtual void advance(qsizetype pass, TPassLines &lines) const = 0;
 
     QString lineText(const std::vector<qint32> &order) const;
     virtual TLineMarks lineMarks(const std::vector<qint32> &order, qsizetype pass) const = 0;
@@ -112,6 +118,7 @@ public:
     qint32 exchanged(qsizetype pass) const { return passSlot(pass); }
 
     void advance(qsizetype pass, std::vector<qint32> &order) const override;
+    void advance(qsizetype pass, TPassLines &lines) const override;
     // The settled part bold, the two exchanged values underlined (one when
     // it was exchanged with itself).
     TLineMarks lineMarks(const std::vector<qint32> &order, qsizetype pass) const override;
@@ -133,10 +140,45 @@ public:
     qint32 insertedAt(qsizetype pass) const { return passSlot(pass); }
 
     void advance(qsizetype pass, std::vector<qint32> &order) const override;
+    void advance(qsizetype pass, TPassLines &lines) const override;
     // The sorted part bold, the inserted value underlined.
     TLineMarks lineMarks(const std::vector<qint32> &order, qsizetype pass) const override;
     qint32 boldSlots(qsizetype pass) const override { return qint32(pass) + 1; }
 
 protected:
     void retreat(qsizetype pass, std::vector<qint32> &order) const override;
+};
+
+// A record's pass lines one after another as UTF-8, each followed by a line
+// end: every line is made from the one before by moving only the values its
+// pass moved (the bytes between them shift as a block), so that all the
+// lines of a sort of 5000 values cost about what copying their bytes does.
+class TPassLines
+{
+public:
+    // At the row as it was, before the first pass.
+    TPassLines(const TPassRecord &record, char lineEnd);
+
+    // On to the line of the next pass.
+    void advance() { m_record.advance(++m_pass, *this); }
+    qsizetype pass() const { return m_pass; }
+    const QByteArray &bytes() const { return m_bytes; }
+
+    // The moves a pass makes: the values of two slots exchanged, or the
+    // value of slot `from` taken to slot `to` before it, the values between
+    // going one slot up. Slots count from 1.
+    void exchange(qint32 first, qint32 second);
+    void moveBack(qint32 from, qint32 to);
+
+private:
+    // Writes the piece " v" of the row's value `index` at `at`.
+    void writePiece(qint32 index, qsizetype at);
+    qsizetype pieceLength(qint32 slot) const { return m_starts[std::size_t(slot)] - m_starts[std::size_t(slot - 1)]; }
+
+    const TPassRecord &m_record;
+    qsizetype m_pass = 0;
+    std::vector<qint32> m_order;
+    // Where the piece of each slot starts, and one past the last.
+    std::vector<qsizetype> m_starts;
+    QByteArray m_bytes;
 };

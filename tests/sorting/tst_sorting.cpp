@@ -557,7 +557,8 @@ void TestSorting::recordTakesPassesBack_data()
 }
 
 // Passes taken back and others made in their place read as if only those
-// had been made, across the checkpoints the record keeps every 64 passes.
+// had been made, across the checkpoints the record keeps every 64 passes,
+// and are written so.
 void TestSorting::recordTakesPassesBack()
 {
     QFETCH(bool, insertions);
@@ -596,6 +597,14 @@ void TestSorting::recordTakesPassesBack()
     QVERIFY(walked.text() == fresh.text());
     for (qsizetype line = 0; line < walked.passLineCount(); ++line)
         QVERIFY2(walked.lineMarks(line) == fresh.lineMarks(line), qPrintable(QString::number(line)));
+    // Its lines written one after another, each made from the one before,
+    // are the text too.
+    QByteArray written;
+    QVERIFY(walked.writeLines('\n', [&written](const QByteArray &bytes) {
+        written += bytes;
+        return true;
+    }));
+    QVERIFY(written == walked.text().replace(TLogCaption::LineBreak, QLatin1Char('\n')).toUtf8());
 }
 
 QTEST_GUILESS_MAIN(TestSorting)
