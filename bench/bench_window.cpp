@@ -25,12 +25,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -62,6 +64,59 @@ protected:
 
 private:
     QWidget *m_widget;
+};
+
+// Times a command from its click until the window has served the events
+// the click posted: the first paint of `widget` after the click posts an
+// event of its own, which comes once every event posted before it has been
+// delivered (the row's, the log view's, the accessibility updates). The
+// log's counting of its rows in the background, a few milliseconds at a time
+// after that paint, is not the click's.
+class TServedClock : public QObject
+{
+public:
+    explicit TServedClock(QWidget *widget) : m_widget(widget) { widget->installEventFilter(this); }
+    ~TServedClock() override { m_widget->removeEventFilter(this); }
+
+    // Seconds from the click to the served events.
+    double time(QAbstractButton *button)
+    {
+        m_waiting = true;
+        m_served = false;
+        m_clock.start();
+        button->click();
+        while (!m_served)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return double(m_servedAt) / 1e9;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_waiting) {
+            m_waiting = false;
+            QCoreApplication::postEvent(this, new QEvent(kServed));
+        }
+        return false;
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() != kServed)
+            return QObject::event(event);
+        m_servedAt = m_clock.nsecsElapsed();
+        m_served = true;
+        return true;
+    }
+
+private:
+    static constexpr QEvent::Type kServed = QEvent::Type(QEvent::User + 1);
+
+    QWidget *m_widget;
+    QElapsedTimer m_clock;
+    bool m_waiting = false;
+    bool m_served = false;
+    qint64 m_servedAt = 0;
 };
 
 // Lets the event loop run until it has nothing left to do: the log counts its
@@ -176,28 +231,40 @@ void BM_RandomFill5000(benchmark::State &state)
     }
 }
 
-// A direct exchange of 5000 values from its button until the log is painted,
-// with how much the peak resident memory grew on the way: of random values,
-// and of 5000 times -2147483648, whose log has the longest lines.
+// The row every 5000-value sort of the window is measured on: random values
+// from -40 to 59, the same in every run.
+std::vector<qint32> randomRow5000()
+{
+    QRandomGenerator generator(20261217);
+    std::vector<qint32> values(5000);
+    for (qint32 &value : values)
+        value = qint32(generator.bounded(100)) - 40;
+    return values;
+}
+
+void setRow(TForm1 &form, const std::vector<qint32> &values)
+{
+    auto *grid = child<QAbstractItemView>(&form, "StringGrid1");
+    for (int c = 0; c < int(values.size()); ++c)
+        grid->model()->setData(grid->model()->index(0, c), QString::number(values[std::size_t(c)]));
+}
+
+// A direct exchange of 5000 values from its button until the window has
+// served the events the click posted (the log painted among them), with how
+// much the peak resident memory grew on the way: of the random row, and of
+// 5000 times -2147483648, whose log has the longest lines.
 void directExchangeFromButton(benchmark::State &state, bool smallest)
 {
     TShownForm shown("5000");
-    child<QPushButton>(&shown.form, "Button4")->click();
-    if (smallest) {
-        auto *grid = child<QAbstractItemView>(&shown.form, "StringGrid1");
-        QStringList cells(5000, QStringLiteral("-2147483648"));
-        for (int c = 0; c < 5000; ++c)
-            grid->model()->setData(grid->model()->index(0, c), cells[c]);
-    }
+    child<QPushButton>(&shown.form, "Button3")->click();
+    setRow(shown.form, smallest ? std::vector<qint32>(5000, std::numeric_limits<qint32>::min()) : randomRow5000());
     QPushButton *sort = child<QPushButton>(&shown.form, "Button2");
-    TPaintCounter counter(findViewport(child<QWidget>(&shown.form, "Label3")));
+    TServedClock clock(findViewport(child<QWidget>(&shown.form, "Label3")));
     double growth = 0;
     for (auto _ : state) {
-        const int before = counter.paints;
         const double resident = ProcSelfStatusMiB("VmRSS");
         ResetPeakMemory();
-        sort->click();
-        counter.waitForPaintAfter(before);
+        state.SetIterationTime(clock.time(sort));
         growth = std::max(growth, ProcSelfStatusMiB("VmHWM") - resident);
     }
     state.counters["peak_RSS_growth_MiB"] = growth;
@@ -213,16 +280,11 @@ void BM_DirectExchange5000SmallestFromButton(benchmark::State &state)
     directExchangeFromButton(state, true);
 }
 
-// The floor for the button: the same straight selection on the same values as
+// The floor for the button: the same straight selection on the same row as
 // plain code that records only the slot each pass exchanged.
 void BM_DirectExchange5000Plain(benchmark::State &state)
 {
-    TShownForm shown("5000");
-    child<QPushButton>(&shown.form, "Button4")->click();
-    auto *grid = child<QAbstractItemView>(&shown.form, "StringGrid1");
-    std::vector<qint32> values;
-    for (int c = 0; c < 5000; ++c)
-        values.push_back(grid->model()->index(0, c).data().toString().toInt());
+    const std::vector<qint32> values = randomRow5000();
     for (auto _ : state)
         benchmark::DoNotOptimize(PlainSelection(values).data());
 }
@@ -420,8 +482,8 @@ BENCHMARK(BM_StartupProcessForm1)->Unit(benchmark::kMillisecond)->UseRealTime()-
 BENCHMARK(BM_StartupBareWidget)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartupForm1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RandomFill5000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DirectExchange5000FromButton)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_DirectExchange5000SmallestFromButton)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_DirectExchange5000FromButton)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_DirectExchange5000SmallestFromButton)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_DirectExchange5000Plain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_ScrollLog5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_WholeLogAccessibleText5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

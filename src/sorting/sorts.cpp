@@ -23,7 +23,9 @@ qint32 SmallestSlotFrom(const TItemArray &items, qint32 from, qint32 n)
     qint32 smallest = slot[k];
     for (std::size_t j = k + 1; j < count; ++j) {
         const qint32 value = slot[j];
-        if (smallest > value) {
+        // A new smallest value is rare (one in j - from + 1 at slot j of a
+        // random row): the compiler keeps the pass to one taken branch a slot.
+        if (smallest > value) [[unlikely]] {
             k = j;
             smallest = value;
         }
