@@ -2,6 +2,7 @@
 
 #include "platform/intconv.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 
 #include <algorithm>
@@ -35,22 +36,33 @@ void TLogRows::setFont(const QFont &font)
     m_bold = font;
     m_bold.setWeight(QFont::Bold);
     m_regular = advancesOf(m_font);
-    m_heavy = advancesOf(m_bold);
     m_averageChar = std::max<qreal>(1, QFontMetricsF(m_font).averageCharWidth());
+    m_rowHeight = std::max(1, QFontMetrics(m_font).lineSpacing());
+    m_valueWidth.clear();
+    m_boldValueWidth.clear();
+    m_valueLength.clear();
 }
 
+// The bold face is looked at only once there are pass lines, which alone
+// show it: the window's start does without loading it.
 void TLogRows::setPasses(const TPassRecord &passes)
 {
     const auto n = std::size_t(passes.size());
     m_valueWidth.resize(n);
     m_boldValueWidth.resize(n);
     m_valueLength.resize(n);
+    m_rowHeight = std::max(1, QFontMetrics(m_font).lineSpacing());
+    if (n == 0)
+        return;
+    const TAdvances heavy = advancesOf(m_bold);
+    m_rowHeight = std::max(m_rowHeight, QFontMetrics(m_bold).lineSpacing());
     for (std::size_t i = 0; i < n; ++i) {
         const qint32 value = passes.value(qint32(i));
         m_valueWidth[i] = float(numberWidth(m_regular, value));
-        m_boldValueWidth[i] = float(numberWidth(m_heavy, value));
+        m_boldValueWidth[i] = float(numberWidth(heavy, value));
         m_valueLength[i] = IntTextLength(value);
     }
+    m_heavySpace = heavy.space;
 }
 
 int TLogRows::passRows(const std::vector<qint32> &order, qint32 boldSlots, std::vector<qsizetype> *starts) const
@@ -64,7 +76,7 @@ int TLogRows::passRows(const std::vector<qint32> &order, qint32 boldSlots, std::
     for (qsizetype j = 0; j < count; ++j) {
         const auto index = std::size_t(order[std::size_t(j)]);
         const bool bold = j < boldSlots;
-        const qreal space = bold ? m_heavy.space : m_regular.space;
+        const qreal space = bold ? m_heavySpace : m_regular.space;
         const qreal word = bold ? m_boldValueWidth[index] : m_valueWidth[index];
         if (j == 0) {
             x = space + word;

@@ -22,9 +22,10 @@ public:
     void setWidth(qreal width) { m_width = width; }
     qreal width() const { return m_width; }
     const QFont &font() const { return m_font; }
-    const QFont &boldFont() const { return m_bold; }
+    // The height of a row: of the taller face where pass lines show bold.
+    int rowHeight() const { return m_rowHeight; }
 
-    // Takes the widths of a new record's values.
+    // Takes the widths of a new record's values (none for a log of text).
     void setPasses(const TPassRecord &passes);
 
     // The rows of a pass line (its values in `order`, slots 1..boldSlots in
@@ -48,8 +49,9 @@ private:
     QFont m_font;
     QFont m_bold;
     TAdvances m_regular;
-    TAdvances m_heavy;
+    qreal m_heavySpace = 0;
     qreal m_averageChar = 1;
+    int m_rowHeight = 1;
     qreal m_width = 1;
     // Per value of the record, in its row's order.
     std::vector<float> m_valueWidth;

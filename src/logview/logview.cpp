@@ -100,7 +100,7 @@ void TLogView::keepCurrent()
 
 int TLogView::rowHeight() const
 {
-    return std::max({1, QFontMetrics(m_rows.font()).lineSpacing(), QFontMetrics(m_rows.boldFont()).lineSpacing()});
+    return m_rows.rowHeight();
 }
 
 int TLogView::visibleRows() const

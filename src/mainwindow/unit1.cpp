@@ -34,16 +34,17 @@ TForm1::TForm1(TMessageBoxes &boxes, TFileDialogs &fileDialogs, TRandomSource &r
       m_boxes(boxes), m_fileDialogs(fileDialogs), m_random(random),
       m_fileDrops([this](const QString &path) { DropFile(path); }), m_fileReading(this)
 {
-    ui->setupUi(this);
-    move(230, 179);
-
     // The form's face is an 11-pixel "MS Sans Serif"; where it is missing a
-    // sans font with Cyrillic glyphs stands in.
+    // sans font with Cyrillic glyphs stands in. Set before the controls are
+    // made, they are made in it, and nothing looks at the default face.
     QFont face = font();
     face.setFamilies(
         {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     face.setPixelSize(11);
     setFont(face);
+
+    ui->setupUi(this);
+    move(230, 179);
 
     setWindowIcon(programIcon());
 

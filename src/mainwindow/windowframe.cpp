@@ -79,7 +79,9 @@ bool IsFrameExtentsChange(const QByteArray &eventType, void *message)
 
 std::optional<QMargins> ReportedFrameExtents(const QWidget *window)
 {
-    xcb_connection_t *connection = x11Connection(window);
+    // A window manager frames a window once it is mapped; asking before would
+    // only hold up the window's first showing by a trip to the X server.
+    xcb_connection_t *connection = window->isVisible() ? x11Connection(window) : nullptr;
     if (!connection)
         return std::nullopt;
     const xcb_atom_t atom = frameExtentsAtom(connection);
