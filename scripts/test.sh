@@ -2,35 +2,80 @@
 # Builds sortdemo and runs every test: the suite, the same suite built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, the program built with
 # CMake's default generator, and a bounded fuzzing run.
+#
+# The unit and widget tests run two at a time; the end-to-end and package
+# tests, which drive real servers and windows, one at a time. While they run,
+# and use little of the processor, the next build (or the fuzzing) goes on
+# beside them at the lowest priority, so that they keep what they need.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${SORTDEMO_BUILD_DIR:-$root/build}
 asan_build=${SORTDEMO_ASAN_BUILD_DIR:-$root/build-asan}
 default_build=${SORTDEMO_DEFAULT_GENERATOR_BUILD_DIR:-$root/build-make}
+fuzz_seconds=${SORTDEMO_FUZZ_SECONDS:-45}
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+
+# Runs COMMAND (a program or a function of this script) in the background at
+# the lowest priority, which whatever it starts inherits, its output kept in
+# $logs/NAME.log; background_pid is left set to it.
+start_background() {
+    local name=$1
+    shift
+    (
+        renice -n 19 -p "$BASHPID" >/dev/null
+        "$@"
+    ) >"$logs/$name.log" 2>&1 &
+    background_pid=$!
+}
+
+# Waits for the background job PID that start_background named NAME and
+# fails with WHAT, its output printed, when it failed; with a fourth argument
+# it prints that output also when it worked.
+finish_background() {
+    local pid=$1 name=$2 what=$3 show=${4:-}
+    if ! wait "$pid"; then
+        cat "$logs/$name.log"
+        echo "$what failed" >&2
+        exit 1
+    fi
+    if [[ -n $show ]]; then
+        cat "$logs/$name.log"
+    else
+        echo "$what: done (its output was $(wc -l <"$logs/$name.log") lines)"
+    fi
+}
+
+# The tests of BUILD_DIR, each given TIMEOUT seconds at the most, in the
+# environment the further NAME=VALUE arguments add.
+fast_tests() { env "${@:3}" ctest --test-dir "$1" --output-on-failure --timeout "$2" -L '^(unit|widget)$' --parallel 2; }
+slow_tests() { env "${@:3}" ctest --test-dir "$1" --output-on-failure --timeout "$2" -LE '^(unit|widget)$'; }
+sanitizers=(ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
+
+# Packagers build with CMake's default generator (Unix Makefiles), not Ninja:
+# the program must build there too.
+default_generator_build() {
+    mkdir -p "$default_build"
+    env -u CMAKE_GENERATOR cmake -S "$root" -B "$default_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DBUILD_TESTING=OFF -DSORTDEMO_BUILD_BENCH=OFF &&
+        cmake --build "$default_build" --parallel 2
+}
 
 bash "$root/scripts/install-deps.sh" test
 bash "$root/scripts/build.sh"
-ctest --test-dir "$build" --output-on-failure --timeout 300
+fast_tests "$build" 300
+start_background asan-build env SORTDEMO_BUILD_DIR="$asan_build" \
+    bash "$root/scripts/build.sh" -DSORTDEMO_SANITIZE=ON -DSORTDEMO_BUILD_BENCH=OFF
+asan_pid=$background_pid
+slow_tests "$build" 300
+finish_background "$asan_pid" asan-build "the sanitized build"
 
-SORTDEMO_BUILD_DIR=$asan_build bash "$root/scripts/build.sh" -DSORTDEMO_SANITIZE=ON -DSORTDEMO_BUILD_BENCH=OFF
-
-# Packagers build with CMake's default generator (Unix Makefiles), not Ninja:
-# the program must build there too. It builds on the second core while the
-# sanitized suite, which runs its tests one at a time, takes the first.
-mkdir -p "$default_build"
-env -u CMAKE_GENERATOR cmake -S "$root" -B "$default_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DBUILD_TESTING=OFF -DSORTDEMO_BUILD_BENCH=OFF >"$default_build/build.log" 2>&1 &&
-    cmake --build "$default_build" --parallel 1 >>"$default_build/build.log" 2>&1 &
-default_generator=$!
-
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$asan_build" --output-on-failure --timeout 600
-
-if ! wait "$default_generator"; then
-    cat "$default_build/build.log"
-    echo "the build with CMake's default generator failed" >&2
-    exit 1
-fi
+start_background default-generator default_generator_build
+default_pid=$background_pid
+fast_tests "$asan_build" 600 "${sanitizers[@]}"
+start_background fuzz bash "$root/scripts/fuzz.sh" "$fuzz_seconds"
+fuzz_pid=$background_pid
+slow_tests "$asan_build" 600 "${sanitizers[@]}"
+finish_background "$default_pid" default-generator "the build with CMake's default generator"
 echo "built with CMake's default generator: $default_build"
-
-bash "$root/scripts/fuzz.sh" "${SORTDEMO_FUZZ_SECONDS:-45}"
+finish_background "$fuzz_pid" fuzz "the fuzzing" show
