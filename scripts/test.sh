@@ -5,8 +5,8 @@
 #
 # The unit and widget tests run two at a time; the end-to-end and package
 # tests, which drive real servers and windows, one at a time. While they run,
-# and use little of the processor, the next build (or the fuzzing) goes on
-# beside them at the lowest priority, so that they keep what they need.
+# and use little of the processor, the next builds (or the fuzzing) go on
+# beside them at a lower priority, so that they keep what they need.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${SORTDEMO_BUILD_DIR:-$root/build}
@@ -17,13 +17,14 @@ logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 
 # Runs COMMAND (a program or a function of this script) in the background at
-# the lowest priority, which whatever it starts inherits, its output kept in
-# $logs/NAME.log; background_pid is left set to it.
+# the NICENESS given (10 to 19: below the tests), which whatever it starts
+# inherits, its output kept in $logs/NAME.log; background_pid is left set to
+# it.
 start_background() {
-    local name=$1
-    shift
+    local name=$1 niceness=$2
+    shift 2
     (
-        renice -n 19 -p "$BASHPID" >/dev/null
+        renice -n "$niceness" -p "$BASHPID" >/dev/null
         "$@"
     ) >"$logs/$name.log" 2>&1 &
     background_pid=$!
@@ -64,18 +65,21 @@ default_generator_build() {
 bash "$root/scripts/install-deps.sh" test
 bash "$root/scripts/build.sh"
 fast_tests "$build" 300
-start_background asan-build env SORTDEMO_BUILD_DIR="$asan_build" \
+# The sanitized build goes first of the two beside the end-to-end tests; the
+# fuzzing later has the processor to itself beside the sanitized ones, so
+# that it runs as many inputs as when alone.
+start_background asan-build 10 env SORTDEMO_BUILD_DIR="$asan_build" \
     bash "$root/scripts/build.sh" -DSORTDEMO_SANITIZE=ON -DSORTDEMO_BUILD_BENCH=OFF
 asan_pid=$background_pid
+start_background default-generator 19 default_generator_build
+default_pid=$background_pid
 slow_tests "$build" 300
 finish_background "$asan_pid" asan-build "the sanitized build"
 
-start_background default-generator default_generator_build
-default_pid=$background_pid
 fast_tests "$asan_build" 600 "${sanitizers[@]}"
-start_background fuzz bash "$root/scripts/fuzz.sh" "$fuzz_seconds"
-fuzz_pid=$background_pid
-slow_tests "$asan_build" 600 "${sanitizers[@]}"
 finish_background "$default_pid" default-generator "the build with CMake's default generator"
 echo "built with CMake's default generator: $default_build"
+start_background fuzz 19 bash "$root/scripts/fuzz.sh" "$fuzz_seconds"
+fuzz_pid=$background_pid
+slow_tests "$asan_build" 600 "${sanitizers[@]}"
 finish_background "$fuzz_pid" fuzz "the fuzzing" show
