@@ -5,31 +5,14 @@ Reads the accessibility tree and listens for focus and window events with
 pyatspi, while xdotool types as the pupil would. Run by run_a11y.sh inside its
 own X server and D-Bus session. Usage: a11y_check.py SORTDEMO_BINARY ERROR_LOG
 """
-import subprocess
 import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+
+from atspi import Failure, application, await_state, find, keys, lineage_faults, named, pump, role, run_checks, type_text
 
 binary, error_log = sys.argv[1], sys.argv[2]
-
-
-class Failure(Exception):
-    pass
-
-
-def pump(seconds):
-    context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        while context.pending():
-            context.iteration(False)
-        time.sleep(0.01)
-
-
-def role(obj):
-    return obj.getRoleName()
 
 
 def text_of(obj):
@@ -37,22 +20,6 @@ def text_of(obj):
         return obj.queryText().getText(0, -1)
     except NotImplementedError:
         return None
-
-
-def lineage_faults(obj):
-    """Where the line of parents from obj up to the application is broken:
-    a child its parent does not list at the index it reports."""
-    faults = []
-    while obj is not None and role(obj) != 'application':
-        parent = obj.parent
-        index = obj.getIndexInParent()
-        if parent is None:
-            faults.append(f'{role(obj)} {obj.name!r} has no parent')
-            break
-        if index < 0 or index >= parent.childCount or parent.getChildAtIndex(index) != obj:
-            faults.append(f'{role(obj)} {obj.name!r} is not child {index} of {role(parent)} {parent.name!r}')
-        obj = parent
-    return faults
 
 
 def ancestors(obj):
@@ -108,14 +75,6 @@ pyatspi.Registry.registerEventListener(on_event, 'object:state-changed:focused',
                                        'object:text-caret-moved', 'object:text-changed')
 
 
-def keys(*names):
-    subprocess.run(['xdotool', 'key', '--delay', '120', *names], check=True)
-
-
-def type_text(text):
-    subprocess.run(['xdotool', 'type', '--delay', '60', '--', text], check=True)
-
-
 def await_focus(expected, what, timeout=5):
     """Waits until the last focus event matches `expected` (a dict of
     Focus attributes) and checks that the line of parents is whole."""
@@ -133,18 +92,6 @@ def await_focus(expected, what, timeout=5):
     raise Failure(f'{what}: expected focus {expected}, events: {focus_events[-6:]}')
 
 
-def await_state(look, what, timeout=20):
-    """Pumps events until look() returns something true, and returns that;
-    fails with `what` at the deadline."""
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        pump(0.1)
-        seen = look()
-        if seen:
-            return seen
-    raise Failure(f'{what} within {timeout} seconds')
-
-
 def cell_focus(column, columns, value):
     expected = {'role': 'text', 'name': f'столбец {column} из {columns}', 'text': value,
                 'description': '' if value else 'пусто'}
@@ -160,34 +107,6 @@ def in_row(focus):
         raise Failure(f'the cell editor told no caret after its focus: {focus}')
     if focus.ancestors[:2] != ['filler:', 'table:Массив'] and focus.ancestors[:1] != ['table:Массив']:
         raise Failure(f'the cell editor is not inside the table "Массив": {focus}')
-
-
-def find(root, predicate):
-    for child in root:
-        if child is None:
-            continue
-        if predicate(child):
-            return child
-        found = find(child, predicate)
-        if found is not None:
-            return found
-    return None
-
-
-def named(root, role_name, name):
-    found = find(root, lambda o: role(o) == role_name and o.name == name)
-    if found is None:
-        raise Failure(f'no {role_name} named {name!r}')
-    return found
-
-
-def application():
-    for _ in range(100):
-        pump(0.1)
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == 'sortdemo':
-                return app
-    raise Failure('sortdemo did not appear on the accessibility bus')
 
 
 def check_start(app):
@@ -459,32 +378,20 @@ def check_whole_log(log):
     print(f'a11y: the whole log of {size} characters came as its first {len(whole)} in {answered_ms:.0f} ms')
 
 
-def main():
-    with open(error_log, 'w') as errors:
-        program = subprocess.Popen([binary], stderr=errors)
-    try:
-        app = application()
-        form = check_start(app)
-        check_moves(form)
-        check_box(form)
-        values = check_sort(form)
-        log = check_log(form, values)
-        check_walks(log, '5 values')
-        log = fill_and_sort(form, 40)
-        focus_log()
-        check_caret(log, check_walks(log, '40 values'))
-        check_text_events(log)
-        check_whole_log(fill_and_sort(form, 5000))
-        if program.poll() is not None:
-            raise Failure(f'sortdemo ended with {program.returncode}')
-        pump(0.5)
-    finally:
-        program.terminate()
-        program.wait(timeout=10)
+def checks(_program):
+    app = application()
+    form = check_start(app)
+    check_moves(form)
+    check_box(form)
+    values = check_sort(form)
+    log = check_log(form, values)
+    check_walks(log, '5 values')
+    log = fill_and_sort(form, 40)
+    focus_log()
+    check_caret(log, check_walks(log, '40 values'))
+    check_text_events(log)
+    check_whole_log(fill_and_sort(form, 5000))
+    pump(0.5)
 
 
-try:
-    main()
-except Failure as failure:
-    print(f'a11y: FAIL: {failure}', file=sys.stderr)
-    sys.exit(1)
+run_checks('a11y', binary, error_log, checks, 'every check heard as expected')

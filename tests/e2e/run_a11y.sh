@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Runs the real sortdemo as a screen reader meets it: its own Xvfb server with
-# openbox, its own D-Bus session with the accessibility bus
-# (at-spi-bus-launcher) and the screen reader flag set, as a screen reader sets
-# it. a11y_check.py reads the tree and the focus events with pyatspi. Anything
-# the program prints on its error stream fails the test, except the
+# Runs a check of the real sortdemo on the AT-SPI bus, as a screen reader
+# meets the program: its own Xvfb server with openbox, its own D-Bus session
+# with the accessibility bus (at-spi-bus-launcher) and the screen reader flag
+# set, as a screen reader sets it. The check (a11y_check.py: the form, the
+# row, a box and the log; steps_e2e.py and steps_a11y.py: the step window)
+# starts the program and reads and drives it with pyatspi and xdotool; it is
+# given the binary, the further arguments and where the program's error
+# stream goes. Anything the program prints there fails the test, except the
 # platform's notices.
-# Usage: run_a11y.sh SORTDEMO_BINARY
+# Usage: run_a11y.sh CHECK.py SORTDEMO_BINARY [ARGUMENTS...]
 set -euo pipefail
 
-binary=$1
+check=$1
+binary=$2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 if [[ ${SORTDEMO_A11Y_SESSION:-} != inner ]]; then
@@ -16,7 +20,7 @@ if [[ ${SORTDEMO_A11Y_SESSION:-} != inner ]]; then
     exec dbus-run-session -- bash "${BASH_SOURCE[0]}" "$@"
 fi
 
-test_name=a11y
+test_name=$(basename "$check" .py)
 # shellcheck source=common.sh
 source "$here/common.sh"
 unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_ACCESSIBILITY
@@ -30,8 +34,8 @@ gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
     --method org.freedesktop.DBus.Properties.Set org.a11y.Status ScreenReaderEnabled '<true>' >/dev/null ||
     fail "the accessibility bus did not start"
 
-/usr/bin/python3 "$here/a11y_check.py" "$binary" "$workdir/app.log"
+/usr/bin/python3 "$here/$check" "$binary" "${@:3}" "$workdir/app.log"
 
 errors=$(grep -v -e '^This plugin does not support' -e '^qt\.qpa\.' "$workdir/app.log" || true)
 [[ -z $errors ]] || fail "sortdemo printed on its error stream: $errors"
-echo "a11y: the row, its moves and a box heard as expected, nothing printed"
+echo "$test_name: nothing printed"

@@ -2,16 +2,16 @@
 """Listens to the real step window as a screen reader does: the row heard as
 a table, the question as the description of the focused choice, a verdict
 told by a description-changed event after an answer, and a gap of binary
-insertion heard by its neighbours. Run by run_steps.sh inside its own X
+insertion heard by its neighbours. Run by run_a11y.sh inside its own X
 server and D-Bus session. Usage: steps_a11y.py SORTDEMO_BINARY ERROR_LOG
 """
-import subprocess
 import sys
 import time
 
 import pyatspi
 
-from steps_common import Failure, application, cells, fill_row, keys, named, pump, role, window
+from atspi import Failure, application, keys, lineage_faults, named, pump, role, run_checks
+from steps_common import cells, fill_row, window
 
 binary, error_log = sys.argv[1], sys.argv[2]
 ROW = [5, 2, 8, 2, 9, 1]
@@ -71,81 +71,56 @@ def await_heard(kind, what, timeout=10, **expected):
     raise Failure(f'{what}: expected a {kind} event with {expected}, heard {heard[heard_up_to:][-8:]}')
 
 
-def lineage_faults(obj):
-    """Where the line of parents from obj up to the application is broken."""
-    faults = []
-    while obj is not None and role(obj) != 'application':
-        parent = obj.parent
-        index = obj.getIndexInParent()
-        if parent is None:
-            return faults + [f'{role(obj)} {obj.name!r} has no parent']
-        if index < 0 or index >= parent.childCount or parent.getChildAtIndex(index) != obj:
-            faults.append(f'{role(obj)} {obj.name!r} is not child {index} of {role(parent)} {parent.name!r}')
-        obj = parent
-    return faults
-
-
 def check(item, what):
     faults = lineage_faults(item.source)
     if faults:
         raise Failure(f'{what}: {"; ".join(faults)}')
 
 
-def main():
-    with open(error_log, 'w') as errors:
-        program = subprocess.Popen([binary], stderr=errors)
-    try:
-        app = application()
-        form = fill_row(app, ROW)
-        named(form, 'push button', 'По шагам').queryAction().doAction(0)
-        steps = window(app, 'Пошаговая сортировка')
+def checks(_program):
+    app = application()
+    form = fill_row(app, ROW)
+    named(form, 'push button', 'По шагам').queryAction().doAction(0)
+    steps = window(app, 'Пошаговая сортировка')
 
-        table = named(steps, 'table', 'Массив')
-        info = table.queryTable()
-        heard_row = [(c.name, c.description) for c in cells(table)]
-        if (info.nRows, info.nColumns) != (1, 6) or heard_row[1] != ('столбец 2 из 6', '2'):
-            raise Failure(f'the row reads {info.nRows} x {info.nColumns}: {heard_row}')
+    table = named(steps, 'table', 'Массив')
+    info = table.queryTable()
+    heard_row = [(c.name, c.description) for c in cells(table)]
+    if (info.nRows, info.nColumns) != (1, 6) or heard_row[1] != ('столбец 2 из 6', '2'):
+        raise Failure(f'the row reads {info.nRows} x {info.nColumns}: {heard_row}')
 
-        pass1 = 'Проход 1 из 5: какое значение встанет на место 1? Щёлкните его.'
-        check(await_heard('focus', 'the prompt on the first cell', role='table cell', name='столбец 1 из 6',
-                          description=f'5. {pass1}'), 'the first cell')
-        keys('Return')
-        await_heard('description', 'a verdict', name='столбец 1 из 6',
-                    description=f'5. Нет: на место 1 встаёт наименьшее из значений с 1-го по 6-е. {pass1}')
-        keys('End')
-        await_heard('focus', 'the last cell', name='столбец 6 из 6', description=lambda d: d.startswith('1. '))
-        keys('Return')
-        await_heard('description', 'a right answer', name='столбец 2 из 6',
-                    description='2. Верно. Проход 2 из 5: какое значение встанет на место 2? Щёлкните его.')
+    pass1 = 'Проход 1 из 5: какое значение встанет на место 1? Щёлкните его.'
+    check(await_heard('focus', 'the prompt on the first cell', role='table cell', name='столбец 1 из 6',
+                      description=f'5. {pass1}'), 'the first cell')
+    keys('Return')
+    await_heard('description', 'a verdict', name='столбец 1 из 6',
+                description=f'5. Нет: на место 1 встаёт наименьшее из значений с 1-го по 6-е. {pass1}')
+    keys('End')
+    await_heard('focus', 'the last cell', name='столбец 6 из 6', description=lambda d: d.startswith('1. '))
+    keys('Return')
+    await_heard('description', 'a right answer', name='столбец 2 из 6',
+                description='2. Верно. Проход 2 из 5: какое значение встанет на место 2? Щёлкните его.')
 
-        # Binary insertion: the gaps of the sorted part, heard by their
-        # neighbours.
-        keys('shift+Tab', 'Right', 'space', 'Tab')
-        step1 = 'Шаг 1 из 5: куда встанет значение 2? Щёлкните место в упорядоченной части.'
-        check(await_heard('focus', 'a gap', name='после 5', description=step1), 'the gap')
-        keys('Home')
-        await_heard('focus', 'the gap before the first value', name='перед 5', description=step1)
-        keys('Return')
-        step2 = 'Шаг 2 из 5: куда встанет значение 8? Щёлкните место в упорядоченной части.'
-        await_heard('description', 'a right gap', name='после 5', description=f'Верно. {step2}')
-        keys('Left')
-        check(await_heard('focus', 'a gap between two values', name='между 2 и 5', description=f'Верно. {step2}'),
-              'the gap between')
-        keys('Return')
-        await_heard('description', 'a gap too far left', name='между 2 и 5',
-                    description=f'Нет: справа от этого места есть значение не больше 8. {step2}')
-        log = named(steps, 'text', 'Ход сортировки').queryText()
-        if log.getText(0, -1) != ' 2 5 8 2 9 1\r':
-            raise Failure(f'the step log reads {log.getText(0, -1)!r}')
-        pump(0.3)
-    finally:
-        program.terminate()
-        program.wait(timeout=10)
+    # Binary insertion: the gaps of the sorted part, heard by their
+    # neighbours.
+    keys('shift+Tab', 'Right', 'space', 'Tab')
+    step1 = 'Шаг 1 из 5: куда встанет значение 2? Щёлкните место в упорядоченной части.'
+    check(await_heard('focus', 'a gap', name='после 5', description=step1), 'the gap')
+    keys('Home')
+    await_heard('focus', 'the gap before the first value', name='перед 5', description=step1)
+    keys('Return')
+    step2 = 'Шаг 2 из 5: куда встанет значение 8? Щёлкните место в упорядоченной части.'
+    await_heard('description', 'a right gap', name='после 5', description=f'Верно. {step2}')
+    keys('Left')
+    check(await_heard('focus', 'a gap between two values', name='между 2 и 5', description=f'Верно. {step2}'),
+          'the gap between')
+    keys('Return')
+    await_heard('description', 'a gap too far left', name='между 2 и 5',
+                description=f'Нет: справа от этого места есть значение не больше 8. {step2}')
+    log = named(steps, 'text', 'Ход сортировки').queryText()
+    if log.getText(0, -1) != ' 2 5 8 2 9 1\r':
+        raise Failure(f'the step log reads {log.getText(0, -1)!r}')
+    pump(0.3)
 
 
-try:
-    main()
-except Failure as failure:
-    print(f'steps-a11y: FAIL: {failure}', file=sys.stderr)
-    sys.exit(1)
-print('steps-a11y: the row, a gap, the prompt and the verdicts heard')
+run_checks('steps-a11y', binary, error_log, checks, 'the row, a gap, the prompt and the verdicts heard')

@@ -1,85 +1,17 @@
-"""What the step window's end-to-end and accessibility checks share: the
-program on the AT-SPI bus, its objects found by role and name, waits that
-poll for a state, the mouse and the keys by xdotool, and the two methods as a
-pupil should answer them."""
+"""What the step window's end-to-end and accessibility checks share besides
+what every check on the AT-SPI bus does (atspi.py): its window, the mouse by
+xdotool, its labels and row, and the two methods as a pupil should answer
+them."""
 import subprocess
-import time
 
 import pyatspi
-from gi.repository import GLib
 
-
-class Failure(Exception):
-    pass
-
-
-def pump(seconds):
-    context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        while context.pending():
-            context.iteration(False)
-        time.sleep(0.01)
-
-
-def role(obj):
-    return obj.getRoleName()
-
-
-def find(root, predicate):
-    for child in root:
-        if child is None:
-            continue
-        if predicate(child):
-            return child
-        found = find(child, predicate)
-        if found is not None:
-            return found
-    return None
-
-
-def named(root, role_name, name):
-    found = find(root, lambda o: role(o) == role_name and o.name == name)
-    if found is None:
-        raise Failure(f'no {role_name} named {name!r}')
-    return found
-
-
-def await_state(look, what, timeout=20):
-    """Pumps events until look() returns something true, and returns that;
-    fails with `what` at the deadline."""
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        pump(0.1)
-        try:
-            seen = look()
-        except (Failure, GLib.Error):  # not there yet, or gone while read
-            seen = None
-        if seen:
-            return seen
-    raise Failure(f'{what} within {timeout} seconds')
-
-
-def application():
-    for _ in range(200):
-        pump(0.1)
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == 'sortdemo':
-                return app
-    raise Failure('sortdemo did not appear on the accessibility bus')
+from atspi import Failure, await_state, find, keys, named, role, type_text
 
 
 def window(app, title):
     return await_state(lambda: find(app, lambda o: role(o) in ('frame', 'filler', 'window') and o.name == title),
                        f'no window {title!r}')
-
-
-def keys(*names):
-    subprocess.run(['xdotool', 'key', '--delay', '120', *names], check=True)
-
-
-def type_text(text):
-    subprocess.run(['xdotool', 'type', '--delay', '60', '--', text], check=True)
 
 
 def centre(obj):

@@ -3,18 +3,24 @@
 direct exchange with the mouse, then by binary insertion with the keys, a
 wrong answer on the way in each, and keeps screenshots of both. The objects'
 places on the screen come from the accessibility tree, the clicks and keys
-from xdotool. Run by run_steps.sh inside its own X server and D-Bus session.
+from xdotool. Run by run_a11y.sh inside its own X server and D-Bus session.
 Usage: steps_e2e.py SORTDEMO_BINARY OUTPUT_DIR ERROR_LOG
 """
+import glob
 import hashlib
+import os
 import subprocess
 import sys
 import time
 
-from steps_common import (Failure, application, await_state, binary_insertion_gaps, cells, click, direct_exchange_answers,
-                          fill_row, find, keys, log_lines, named, prompt, pump, role, score, text_of, window)
+from atspi import Failure, application, await_state, find, keys, named, pump, role, run_checks
+from steps_common import (binary_insertion_gaps, cells, click, direct_exchange_answers, fill_row, log_lines, prompt, score,
+                          text_of, window)
 
 binary, out, error_log = sys.argv[1], sys.argv[2], sys.argv[3]
+os.makedirs(out, exist_ok=True)
+for old in glob.glob(os.path.join(out, 'steps-*.png')):
+    os.remove(old)
 ROW = [5, 2, 8, 2, 9, 1]
 TITLE = 'Пошаговая сортировка'
 
@@ -127,29 +133,16 @@ def binary_insertion_by_keys(steps):
     shot('steps-binary-sorted')
 
 
-def main():
-    with open(error_log, 'w') as errors:
-        program = subprocess.Popen([binary], stderr=errors)
-    try:
-        app = application()
-        form = fill_row(app, ROW)
-        click(named(form, 'push button', 'По шагам'))
-        steps = window(app, TITLE)
-        direct_exchange_by_mouse(steps)
-        binary_insertion_by_keys(steps)
-        if text_of(named(form, 'text', 'Ход сортировки')):
-            raise Failure('the main log is not empty')
-        pump(0.3)
-        if program.poll() is not None:
-            raise Failure(f'sortdemo ended with status {program.returncode}')
-    finally:
-        program.terminate()
-        program.wait(timeout=10)
+def checks(_program):
+    app = application()
+    form = fill_row(app, ROW)
+    click(named(form, 'push button', 'По шагам'))
+    steps = window(app, TITLE)
+    direct_exchange_by_mouse(steps)
+    binary_insertion_by_keys(steps)
+    if text_of(named(form, 'text', 'Ход сортировки')):
+        raise Failure('the main log is not empty')
+    pump(0.3)
 
 
-try:
-    main()
-except Failure as failure:
-    print(f'steps: FAIL: {failure}', file=sys.stderr)
-    sys.exit(1)
-print('steps: both methods sorted by the mouse and the keys, screenshots kept')
+run_checks('steps', binary, error_log, checks, 'both methods sorted by the mouse and the keys, screenshots kept')

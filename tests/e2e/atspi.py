@@ -1,0 +1,111 @@
+"""What the checks on the AT-SPI bus share: the program started and found on
+the bus, its objects found by role and name, waits that poll for a state,
+the keys by xdotool, and the line of parents an object must have."""
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+
+class Failure(Exception):
+    pass
+
+
+def pump(seconds):
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.01)
+
+
+def role(obj):
+    return obj.getRoleName()
+
+
+def find(root, predicate):
+    for child in root:
+        if child is None:
+            continue
+        if predicate(child):
+            return child
+        found = find(child, predicate)
+        if found is not None:
+            return found
+    return None
+
+
+def named(root, role_name, name):
+    found = find(root, lambda o: role(o) == role_name and o.name == name)
+    if found is None:
+        raise Failure(f'no {role_name} named {name!r}')
+    return found
+
+
+def await_state(look, what, timeout=20):
+    """Pumps events until look() returns something true, and returns that;
+    fails with `what` at the deadline."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        pump(0.1)
+        try:
+            seen = look()
+        except (Failure, GLib.Error):  # not there yet, or gone while read
+            seen = None
+        if seen:
+            return seen
+    raise Failure(f'{what} within {timeout} seconds')
+
+
+def application():
+    for _ in range(200):
+        pump(0.1)
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == 'sortdemo':
+                return app
+    raise Failure('sortdemo did not appear on the accessibility bus')
+
+
+def keys(*names):
+    subprocess.run(['xdotool', 'key', '--delay', '120', *names], check=True)
+
+
+def type_text(text):
+    subprocess.run(['xdotool', 'type', '--delay', '60', '--', text], check=True)
+
+
+def lineage_faults(obj):
+    """Where the line of parents from obj up to the application is broken:
+    a child its parent does not list at the index it reports."""
+    faults = []
+    while obj is not None and role(obj) != 'application':
+        parent = obj.parent
+        index = obj.getIndexInParent()
+        if parent is None:
+            return faults + [f'{role(obj)} {obj.name!r} has no parent']
+        if index < 0 or index >= parent.childCount or parent.getChildAtIndex(index) != obj:
+            faults.append(f'{role(obj)} {obj.name!r} is not child {index} of {role(parent)} {parent.name!r}')
+        obj = parent
+    return faults
+
+
+def run_checks(name, binary, error_log, checks, passed):
+    """Starts the program, its error stream into error_log, runs
+    checks(program) and ends the program; prints `passed`, or what failed
+    and exits 1."""
+    with open(error_log, 'w') as errors:
+        program = subprocess.Popen([binary], stderr=errors)
+    try:
+        checks(program)
+        if program.poll() is not None:
+            raise Failure(f'sortdemo ended with status {program.returncode}')
+    except Failure as failure:
+        print(f'{name}: FAIL: {failure}', file=sys.stderr)
+        sys.exit(1)
+    finally:
+        program.terminate()
+        program.wait(timeout=10)
+    print(f'{name}: {passed}')
