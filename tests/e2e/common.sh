@@ -28,8 +28,8 @@ fail() {
 }
 
 # A locale that names no language, as on a machine set up in English or not
-# at all: the program's texts must be Russian all the same. The dialogs remember folders in the user's configuration: the test's
-# are kept apart.
+# at all: the program's texts must be Russian all the same. The dialogs
+# remember folders in the user's configuration: the test's are kept apart.
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 export XDG_RUNTIME_DIR="$workdir"
 export XDG_CONFIG_HOME="$workdir/config"

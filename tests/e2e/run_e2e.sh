@@ -110,12 +110,14 @@ start_with_file() {
     start_program "file-$what-$session" "$@"
     if [[ $what == good* ]]; then
         # The count field shows the file's count once it is loaded; a box
-        # would have come before that.
+        # would have come before that. Until the window has drawn, what
+        # stands in its place (the frame's or the root's background) is as
+        # dark as a filled field, and darker than the row's empty end.
+        wait_until 10 button_drawn || fail "$*: the window did not draw its buttons"
         wait_until 30 field_darker_than "$empty_field" ||
             fail "$*: a good file left the count field empty ($empty_field -> $(field_ink))"
         window_gone '^sortdemo$' || fail "$*: a good file brought a box"
         ! darker "$empty_row_end" "$(row_end_ink)" || fail "$*: the row's values start at its right end"
-        wait_until 10 button_drawn || fail "$*: the window did not draw its buttons"
         [[ $(button_pixels) == "$default_button" ]] || fail "$*: the buttons are drawn in another style"
         shot "file-$what-$session"
     else
