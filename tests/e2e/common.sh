@@ -87,6 +87,17 @@ drawing_settled() {
     [[ $(import -window "$1" -depth 8 rgb:- | md5sum) == "$first" ]]
 }
 
+# Whether a part of a window (WIDTHxHEIGHT+X+Y) is drawn and stays as drawn:
+# two looks a moment apart agree, and it is more than one colour. What a
+# window has not drawn yet shows black.
+part_drawn() {
+    local first
+    first=$(import -window "$1" -crop "$2" +repage -depth 8 gray:- | md5sum)
+    sleep 0.2
+    [[ $(import -window "$1" -crop "$2" +repage -depth 8 gray:- | md5sum) == "$first" ]] &&
+        (($(import -window "$1" -crop "$2" +repage -format '%k' info:) > 1))
+}
+
 # Whether a visible window's name matches the pattern.
 window_shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 window_gone() { ! window_shown "$1"; }

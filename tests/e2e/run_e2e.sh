@@ -74,15 +74,9 @@ program_errors() {
 
 # The pixels of "В ручную", which differ from one style to another.
 button_pixels() { pixels 75x25+144+8; }
-# Whether "В ручную" is drawn and stays as drawn: two looks a moment apart
-# agree, and it is more than one colour.
-button_drawn() {
-    local first
-    first=$(button_pixels)
-    sleep 0.2
-    [[ $(button_pixels) == "$first" ]] &&
-        (($(import -window "$window" -crop 75x25+144+8 +repage -format '%k' info:) > 1))
-}
+# Whether "В ручную" is drawn, and "По шагам", the lowest of the actions.
+button_drawn() { part_drawn "$window" 75x25+144+8; }
+actions_drawn() { part_drawn "$window" 113x25+256+216; }
 
 stop_program() {
     kill "$app_pid" 2>/dev/null || true
@@ -211,6 +205,7 @@ run_session() {
     wait_for_outer "230 179 396 375" ||
         fail "expanded: outer x y width height $(outer_geometry), not 230 179 396 375"
     expanded=$(outer_geometry)
+    wait_until 10 actions_drawn || fail "the expanded window did not draw its actions"
     blank=$(log_ink)
 
     click_at 60 42                      # the count field

@@ -43,6 +43,8 @@ window=$(find_window '^Form1$')
 xdotool windowfocus --sync "$window"
 
 click_until_it_takes 268 52 expanded || wait_until 10 expanded || fail "\"Действия\" did not show the actions"
+# Until the actions are drawn the log's place is black, which counts as text.
+wait_until 10 part_drawn "$window" 113x25+256+216 || fail "the expanded window did not draw its actions"
 click_at 60 42 # the count field
 xdotool type --delay 20 "100"
 click_at 181 52 # "рандом"
