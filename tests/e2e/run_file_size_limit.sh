@@ -31,6 +31,22 @@ replace_prompt() {
     xdotool search --onlyvisible --name '^Сохранить результаты в файл...$' 2>/dev/null | grep -vx "$dialog" | head -1
 }
 
+# Whether the save dialog's name field has the focus: its caret, drawn only
+# in the focused field of the active window, blinks at the field's start.
+# Keys typed before that still reach the field, but Qt's dialog, finding a
+# file for the name typed so far, then writes that file's name over it.
+name_field_focused() {
+    local height crop first
+    height=$(xwininfo -id "$dialog" | sed -n 's/^ *Height: *//p')
+    crop="12x16+104+$((height - 61))"
+    first=$(import -window "$dialog" -crop "$crop" +repage -depth 8 gray:- | md5sum)
+    for _ in 1 2 3 4 5 6 7 8 9 10 11 12; do
+        sleep 0.1
+        [[ $(import -window "$dialog" -crop "$crop" +repage -depth 8 gray:- | md5sum) != "$first" ]] && return 0
+    done
+    return 1
+}
+
 target="$workdir/results.txt"
 printf 'precious\n' >"$target"
 
@@ -56,10 +72,11 @@ dialog=$(find_window '^Сохранить результаты в файл...$')
 [[ -n $dialog ]] || fail "the save dialog did not appear"
 wait_until 10 viewable "$dialog" || fail "the save dialog did not show"
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+wait_until 20 name_field_focused || fail "the save dialog's name field never had the focus"
 xdotool type --delay 10 "$target"
 xdotool key Return
 # The dialog asks before replacing the file; "Нет" has the focus, "Да" is before it.
-wait_until 30 replace_prompt >/dev/null || fail "the dialog did not ask before replacing the file"
+wait_until 30 replace_prompt >/dev/null || { import -window root /tmp/fsl-fail-$$.png; xwininfo -root -tree > /tmp/fsl-tree-$$.txt; fail "the dialog did not ask before replacing the file"; }
 prompt=$(replace_prompt)
 wait_until 10 viewable "$prompt" || fail "the replace prompt did not show"
 xdotool windowfocus --sync "$prompt" 2>/dev/null || true
