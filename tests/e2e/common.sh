@@ -87,14 +87,17 @@ drawing_settled() {
     [[ $(import -window "$1" -depth 8 rgb:- | md5sum) == "$first" ]]
 }
 
-# Whether a part of a window (WIDTHxHEIGHT+X+Y) is drawn and stays as drawn:
-# two looks a moment apart agree, and it is more than one colour. What a
-# window has not drawn yet shows black.
+# What a part of a window (WIDTHxHEIGHT+X+Y) shows, as a checksum.
+part_pixels() { import -window "$1" -crop "$2" +repage -depth 8 gray:- | md5sum; }
+
+# Whether a part of a window is drawn and stays as drawn: two looks a moment
+# apart agree, and it is more than one colour. What a window has not drawn
+# yet shows black.
 part_drawn() {
     local first
-    first=$(import -window "$1" -crop "$2" +repage -depth 8 gray:- | md5sum)
+    first=$(part_pixels "$1" "$2")
     sleep 0.2
-    [[ $(import -window "$1" -crop "$2" +repage -depth 8 gray:- | md5sum) == "$first" ]] &&
+    [[ $(part_pixels "$1" "$2") == "$first" ]] &&
         (($(import -window "$1" -crop "$2" +repage -format '%k' info:) > 1))
 }
 

@@ -64,7 +64,7 @@ darker() { awk -v b="$1" -v i="$2" 'BEGIN { exit !(i > b + 0.02) }'; }
 log_darker_than() { darker "$1" "$(log_ink)"; }
 field_darker_than() { darker "$1" "$(field_ink)"; }
 # What a part of the window (as for ink) shows, as a checksum.
-pixels() { import -window "$window" -crop "$1" +repage -depth 8 gray:- | md5sum; }
+pixels() { part_pixels "$window" "$1"; }
 pixels_differ() { [[ $(pixels "$1") != "$2" ]]; }
 
 # What the program printed on its error stream, less the platform's notices.

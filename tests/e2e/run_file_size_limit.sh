@@ -39,10 +39,10 @@ name_field_focused() {
     local height crop first
     height=$(xwininfo -id "$dialog" | sed -n 's/^ *Height: *//p')
     crop="12x16+104+$((height - 61))"
-    first=$(import -window "$dialog" -crop "$crop" +repage -depth 8 gray:- | md5sum)
+    first=$(part_pixels "$dialog" "$crop")
     for _ in 1 2 3 4 5 6 7 8 9 10 11 12; do
         sleep 0.1
-        [[ $(import -window "$dialog" -crop "$crop" +repage -depth 8 gray:- | md5sum) != "$first" ]] && return 0
+        [[ $(part_pixels "$dialog" "$crop") != "$first" ]] && return 0
     done
     return 1
 }
