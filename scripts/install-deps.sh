@@ -25,6 +25,9 @@ test_packages=(
     bindfs twm weston xwayland qt6-wayland
     desktop-file-utils dpkg-dev file appstream lintian
 )
+# Sourced, the script gives its lists and installs nothing: the check of the
+# set-up commands reads them here rather than keeping copies.
+[[ ${BASH_SOURCE[0]} == "$0" ]] || return 0
 
 case ${1:-} in
 run) packages=("${run_packages[@]}") ;;

@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -110,6 +111,7 @@ private slots:
     void pastedLineBreaksBecomeSpaces();
     void keyboardTourWarnsNothing();
     void clickBackIntoRow();
+    void windowHasProgramIcon_data();
     void windowHasProgramIcon();
     void realBoxes_data();
     void realBoxes();
@@ -699,13 +701,25 @@ void TestForm1::clickBackIntoRow()
 }
 
 // Task bars and window switchers show the program's own icon.
+void TestForm1::windowHasProgramIcon_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("16") << 16;
+    QTest::newRow("32") << 32;
+    QTest::newRow("64") << 64;
+}
+
+// The built-in icon is the one installed for the desktop, drawn at any size a
+// task bar asks for.
 void TestForm1::windowHasProgramIcon()
 {
-    const QImage shown = m_window.form->windowIcon().pixmap(32, 32).toImage();
-    QVERIFY(!shown.isNull());
-    QCOMPARE(shown, TForm1::programIcon().pixmap(32, 32).toImage());
-    // The icon's orange bar, drawn from the built-in picture.
-    QCOMPARE(shown.pixelColor(26, 20).name(), QStringLiteral("#d9822b"));
+    QFETCH(int, size);
+    const QImage shown = m_window.form->windowIcon().pixmap(size, size).toImage();
+    const QImage installed = QIcon(QStringLiteral(SORTDEMO_INSTALLED_ICON)).pixmap(size, size).toImage();
+    QVERIFY(!installed.isNull());
+    QCOMPARE(shown, installed);
+    // Inside the icon's orange bar: drawn, not an empty picture.
+    QCOMPARE(shown.pixelColor(size * 52 / 64, size * 33 / 64).name(), QStringLiteral("#d9822b"));
 }
 
 // A value typed into a cell but not yet confirmed is what the sort sees.

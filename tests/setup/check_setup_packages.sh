@@ -17,11 +17,12 @@ fail() {
     exit 1
 }
 
-run_packages="cmake ninja-build g++ pkg-config libxcb1-dev qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins"
-run_packages+=" qt6-translations-l10n qt6-l10n-tools qt6-tools-dev libqt6svg6 fonts-dejavu-core fonts-liberation2"
-test_packages="clang libclang-rt-14-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils openbox"
-test_packages+=" at-spi2-core dbus-daemon libglib2.0-bin python3-pyatspi bindfs twm weston xwayland qt6-wayland"
-test_packages+=" desktop-file-utils dpkg-dev file appstream lintian"
+case="package lists"
+# shellcheck source=../../scripts/install-deps.sh
+source "$root/scripts/install-deps.sh"
+((${#run_packages[@]} > 0 && ${#test_packages[@]} > 0)) || fail "install-deps.sh gave no package lists"
+run_packages=${run_packages[*]}
+test_packages=${test_packages[*]}
 
 # Writes the recorder NAME into the folder of recorders, with the body on
 # standard input; what it records goes to $work/calls.
@@ -34,20 +35,23 @@ recorder() {
 }
 
 # Runs COMMAND (a script of the project with its arguments) on a machine
-# where dpkg-query finds every package (INSTALLED yes) or none (no), and
-# leaves in $work/calls what apt-get, cmake and the started program were
-# asked, one call a line.
+# where dpkg-query finds the packages named in INSTALLED (words, empty for
+# none), and leaves in $work/calls what apt-get, cmake and the started
+# program were asked, one call a line.
 run_setup() {
     local installed=$1
     shift
     rm -rf "${work:?}/bin" "${work:?}/build" "${work:?}/calls"
     mkdir -p "$work/bin" "$work/build"
     : >"$work/calls"
-    if [[ $installed == yes ]]; then
-        recorder dpkg-query <<<"echo 'install ok installed'"
-    else
-        recorder dpkg-query <<<"echo 'dpkg-query: no packages found matching \${*: -1}' >&2; exit 1"
-    fi
+    # The package is the last argument; it counts as installed when it is
+    # one of the words of INSTALLED.
+    recorder dpkg-query <<EOF_RECORDER
+case " $installed " in
+*" \${*: -1} "*) echo 'install ok installed' ;;
+*) echo "dpkg-query: no packages found matching \${*: -1}" >&2; exit 1 ;;
+esac
+EOF_RECORDER
     recorder apt-get <<<"echo \"apt-get \$*\" >>'$work/calls'"
     recorder cmake <<<"echo \"cmake \$*\" >>'$work/calls'"
     recorder sudo <<<'exec "$@"'
@@ -61,7 +65,7 @@ run_setup() {
 asked_for() { sed -n 's/^apt-get install -y --no-install-recommends //p' "$work/calls"; }
 
 case="run command, nothing installed"
-run_setup no "$root/scripts/run.sh"
+run_setup "" "$root/scripts/run.sh"
 [[ $(head -1 "$work/calls") == 'apt-get update' ]] || fail "no apt-get update first: $(cat "$work/calls")"
 [[ $(asked_for) == "$run_packages" ]] || fail "asked for: $(asked_for)"
 for package in $test_packages; do
@@ -71,12 +75,22 @@ grep -qx started "$work/calls" || fail "the program was not started: $(cat "$wor
 echo "setup packages: $case: $(asked_for | wc -w) packages, none of the tests'"
 
 case="test packages, nothing installed"
-run_setup no "$root/scripts/install-deps.sh" test
+run_setup "" "$root/scripts/install-deps.sh" test
 [[ $(asked_for) == "$run_packages $test_packages" ]] || fail "asked for: $(asked_for)"
 echo "setup packages: $case: $(asked_for | wc -w) packages"
 
 case="run command, everything installed"
-run_setup yes "$root/scripts/run.sh"
+run_setup "$run_packages" "$root/scripts/run.sh"
 ! grep -q '^apt-get' "$work/calls" || fail "apt-get was called: $(grep '^apt-get' "$work/calls")"
 grep -qx started "$work/calls" || fail "the program was not started: $(cat "$work/calls")"
 echo "setup packages: $case: nothing asked for"
+
+case="test packages, every other one installed"
+installed="" expected=""
+index=0
+for package in $run_packages $test_packages; do
+    if ((index++ % 2)); then installed+=" $package"; else expected+=" $package"; fi
+done
+run_setup "$installed" "$root/scripts/install-deps.sh" test
+[[ $(asked_for) == "${expected# }" ]] || fail "asked for: $(asked_for)"
+echo "setup packages: $case: $(asked_for | wc -w) packages, only the missing"

@@ -2,6 +2,7 @@
 #include "platform/intconv.h"
 #include "sorting/sorts.h"
 #include "support/referencelog.h"
+#include "support/taggedslots.h"
 #include "support/testcontrols.h"
 
 #include <QRandomGenerator>
@@ -93,20 +94,6 @@ std::vector<qint32> sortedValuesOf(const QStringList &cells)
     return values;
 }
 
-// A value that compares by key only, so the order of equal keys shows.
-struct Tagged
-{
-    qint32 key = 0;
-    int tag = 0;
-    bool operator<(const Tagged &other) const { return key < other.key; }
-};
-
-struct TaggedSlots
-{
-    std::vector<Tagged> entries;
-    Tagged &operator[](qint32 i) { return entries[std::size_t(i - 1)]; }
-};
-
 } // namespace
 
 class TestSorting : public QObject
@@ -194,7 +181,6 @@ void TestSorting::directExchangeLog()
 
     RunDirectExchange(controls);
     QCOMPARE(controls.log.text(), log);
-    QVERIFY(!controls.log.text().contains(QLatin1Char('\n')));
     QCOMPARE(controls.shownCells(), expectedRow);
 }
 
@@ -252,12 +238,10 @@ void TestSorting::sortsAgreeWithSortedCopy()
 
 void TestSorting::binaryInsertionKeepsEqualValuesInOrder()
 {
-    TaggedSlots items;
-    const std::vector<qint32> keys{5, 2, 8, 2, 5, 2, -1, 8, 2};
-    for (int i = 0; i < int(keys.size()); ++i)
-        items.entries.push_back({keys[std::size_t(i)], i});
+    const QList<qint32> keys{5, 2, 8, 2, 5, 2, -1, 8, 2};
+    TTaggedSlots items = TaggedByPlace(keys);
 
-    std::vector<Tagged> expected = items.entries;
+    std::vector<TTagged> expected = items.entries;
     std::stable_sort(expected.begin(), expected.end());
 
     BinaryInsertionSortSlots(items, qint32(keys.size()));
