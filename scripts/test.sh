@@ -47,39 +47,39 @@ finish_background() {
     fi
 }
 
-# The tests of BUILD_DIR, each given TIMEOUT seconds at the most, in the
-# environment the further NAME=VALUE arguments add.
-fast_tests() { env "${@:3}" ctest --test-dir "$1" --output-on-failure --timeout "$2" -L '^(unit|widget)$' --parallel 2; }
-slow_tests() { env "${@:3}" ctest --test-dir "$1" --output-on-failure --timeout "$2" -LE '^(unit|widget)$'; }
-sanitizers=(ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
+# The tests of BUILD_DIR under the test preset PRESET (CMakePresets.json: the
+# output of a failure, and the sanitizers' options for the sanitized build),
+# each given TIMEOUT seconds at the most. ctest reads presets only from the
+# current folder.
+fast_tests() { (cd "$root" && ctest --preset "$1" --test-dir "$2" --timeout "$3" -L '^(unit|widget)$' --parallel 2); }
+slow_tests() { (cd "$root" && ctest --preset "$1" --test-dir "$2" --timeout "$3" -LE '^(unit|widget)$'); }
 
 # Packagers build with CMake's default generator (Unix Makefiles), not Ninja:
 # the program must build there too.
 default_generator_build() {
     mkdir -p "$default_build"
-    env -u CMAKE_GENERATOR cmake -S "$root" -B "$default_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DBUILD_TESTING=OFF -DSORTDEMO_BUILD_BENCH=OFF &&
+    env -u CMAKE_GENERATOR cmake -S "$root" --preset default-generator -B "$default_build" &&
         cmake --build "$default_build" --parallel 2
 }
 
 bash "$root/scripts/install-deps.sh" test
 bash "$root/scripts/build.sh"
-fast_tests "$build" 300
+fast_tests release "$build" 300
 # The sanitized build goes first of the two beside the end-to-end tests; the
 # fuzzing later has the processor to itself beside the sanitized ones, so
 # that it runs as many inputs as when alone.
-start_background asan-build 10 env SORTDEMO_BUILD_DIR="$asan_build" \
-    bash "$root/scripts/build.sh" -DSORTDEMO_SANITIZE=ON -DSORTDEMO_BUILD_BENCH=OFF
+start_background asan-build 10 env SORTDEMO_BUILD_DIR="$asan_build" SORTDEMO_PRESET=sanitized \
+    bash "$root/scripts/build.sh"
 asan_pid=$background_pid
 start_background default-generator 19 default_generator_build
 default_pid=$background_pid
-slow_tests "$build" 300
+slow_tests release "$build" 300
 finish_background "$asan_pid" asan-build "the sanitized build"
 
-fast_tests "$asan_build" 600 "${sanitizers[@]}"
+fast_tests sanitized "$asan_build" 600
 finish_background "$default_pid" default-generator "the build with CMake's default generator"
 echo "built with CMake's default generator: $default_build"
 start_background fuzz 19 bash "$root/scripts/fuzz.sh" "$fuzz_seconds"
 fuzz_pid=$background_pid
-slow_tests "$asan_build" 600 "${sanitizers[@]}"
+slow_tests sanitized "$asan_build" 600
 finish_background "$fuzz_pid" fuzz "the fuzzing" show

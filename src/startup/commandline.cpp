@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include "startup/version.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 

@@ -1,6 +1,7 @@
 // The command line: the help, the version and mistakes answered without a
 // window, Qt's own options left to Qt, and the data file to open.
 #include "startup/commandline.h"
+#include "startup/version.h"
 
 #include <QDir>
 #include <QTest>
