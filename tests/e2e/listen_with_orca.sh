@@ -12,10 +12,9 @@ set -euo pipefail
 binary=$1
 out=${2:-$PWD/orca-check}
 
-if [[ ${SORTDEMO_ORCA_SESSION:-} != inner ]]; then
-    export SORTDEMO_ORCA_SESSION=inner
-    exec dbus-run-session -- bash "${BASH_SOURCE[0]}" "$binary" "$out"
-fi
+# shellcheck source=session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+run_in_own_session SORTDEMO_ORCA_SESSION "${BASH_SOURCE[0]}" "$binary" "$out"
 
 mkdir -p "$out"
 test_name=orca

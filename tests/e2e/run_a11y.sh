@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs a check of the real sortdemo on the AT-SPI bus, as a screen reader
 # meets the program: its own Xvfb server with openbox, its own D-Bus session
-# with the accessibility bus (at-spi-bus-launcher) and the screen reader flag
-# set, as a screen reader sets it. The check (a11y_check.py: the form, the
+# (session.sh: with its own home and runtime folder) with the accessibility
+# bus (at-spi-bus-launcher) and the screen reader flag set, as a screen
+# reader sets it. The check (a11y_check.py: the form, the
 # row, a box and the log; steps_e2e.py and steps_a11y.py: the step window)
 # starts the program and reads and drives it with pyatspi and xdotool; it is
 # given the binary, the further arguments and where the program's error
@@ -15,10 +16,9 @@ check=$1
 binary=$2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-if [[ ${SORTDEMO_A11Y_SESSION:-} != inner ]]; then
-    export SORTDEMO_A11Y_SESSION=inner
-    exec dbus-run-session -- bash "${BASH_SOURCE[0]}" "$@"
-fi
+# shellcheck source=session.sh
+source "$here/session.sh"
+run_in_own_session SORTDEMO_A11Y_SESSION "${BASH_SOURCE[0]}" "$@"
 
 test_name=$(basename "$check" .py)
 # shellcheck source=common.sh
@@ -33,6 +33,7 @@ start_openbox_on_display "$workdir/openbox.log"
 gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
     --method org.freedesktop.DBus.Properties.Set org.a11y.Status ScreenReaderEnabled '<true>' >/dev/null ||
     fail "the accessibility bus did not start"
+bus=$(a11y_bus_is_own) || fail "the accessibility bus is not the session's own: $bus"
 
 /usr/bin/python3 "$here/$check" "$binary" "${@:3}" "$workdir/app.log"
 
