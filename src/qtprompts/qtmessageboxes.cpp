@@ -211,10 +211,20 @@ private:
         return true;
     }
 
+    // Laying the label out measures it at other widths, and each change of
+    // its width asks for another paint: the paint that follows one laid out
+    // here is left to Qt, or the box would repaint itself without end. Should
+    // Qt have set its own wrapping back meanwhile, that too asks for a paint.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == label() && event->type() == QEvent::Paint)
-            keepOwnWrapping();
+        if (watched == label() && event->type() == QEvent::Paint) {
+            if (m_laidOutForPaint) {
+                m_laidOutForPaint = false;
+            } else {
+                keepOwnWrapping();
+                m_laidOutForPaint = true;
+            }
+        }
         return QMessageBox::eventFilter(watched, event);
     }
 
@@ -269,6 +279,7 @@ private:
     QString m_whole;
     int m_maxLines = 1;
     bool m_fitting = false;
+    bool m_laidOutForPaint = false;
 };
 
 } // namespace

@@ -72,6 +72,21 @@ QAbstractButton *detailsButton(QMessageBox *box)
     return nullptr;
 }
 
+// Counts the paints of the object it watches.
+class TPaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 class TestQtMessageBoxes : public QObject
@@ -88,6 +103,8 @@ private slots:
     void shortMessageWhole();
     void rightToLeftValue();
     void asWideAsTitle();
+    void stopsPainting_data();
+    void stopsPainting();
 };
 
 void TestQtMessageBoxes::initTestCase()
@@ -290,3 +307,41 @@ void TestQtMessageBoxes::asWideAsTitle()
 
 QTEST_MAIN(TestQtMessageBoxes)
 #include "tst_qtmessageboxes.moc"
+
+// A shown box paints once more at most, then waits: a box that asked for a
+// paint from its own painting would keep the processor busy for as long as
+// it stands, unseen by the user.
+// clang-format off
+void TestQtMessageBoxes::stopsPainting_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a failed save") << QStringLiteral("Невозможно записать результаты в файл /tmp/tmp.Ab3dEf6hIj/results.txt");
+    QTest::newRow("a long path") << QStringLiteral("Невозможно считать данные из файла /tmp") + QStringLiteral("/data-files").repeated(20);
+    QTest::newRow("a long number") << "'" + QString(300, QLatin1Char('9')) + "' is not a valid integer value.";
+    QTest::newRow("a short message") << QStringLiteral("Результаты сохранены!");
+}
+// clang-format on
+
+void TestQtMessageBoxes::stopsPainting()
+{
+    QFETCH(QString, message);
+    int paints = -1;
+    const TNextModal<QMessageBox> next([&paints](QMessageBox *box) {
+        auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        if (!label || !QTest::qWaitForWindowExposed(box))
+            return;
+        label->grab(); // laid out and painted as when it first shows
+        TPaintCounter counter;
+        label->installEventFilter(&counter);
+        // Each round serves the paint the one before asked for.
+        for (int round = 0; round < 20; ++round)
+            QCoreApplication::processEvents();
+        label->removeEventFilter(&counter);
+        paints = counter.paints;
+    });
+    TQtMessageBoxes boxes;
+    boxes.showInformation(message);
+    QCOMPARE(next.failure(), QString());
+    QVERIFY2(paints >= 0, "the box's label was not found or not shown");
+    QVERIFY2(paints <= 2, qPrintable(QStringLiteral("%1 paints").arg(paints)));
+}
