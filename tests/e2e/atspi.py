@@ -1,6 +1,8 @@
 """What the checks on the AT-SPI bus share: the program started and found on
 the bus, its objects found by role and name, waits that poll for a state,
-the keys by xdotool, and the line of parents an object must have."""
+whether the program waits in its event loop, the keys by xdotool, and the
+line of parents an object must have."""
+import functools
 import subprocess
 import sys
 import time
@@ -67,6 +69,32 @@ def application():
             if app is not None and app.name == 'sortdemo':
                 return app
     raise Failure('sortdemo did not appear on the accessibility bus')
+
+
+@functools.cache
+def event_loop_calls():
+    """The numbers of poll and ppoll on this machine, as /proc/PID/syscall
+    gives them, from the C library's headers: they differ from one
+    architecture to another, and poll exists on some only."""
+    source = '#include <sys/syscall.h>\nSYS_poll SYS_ppoll\n'
+    expanded = subprocess.run(['cpp', '-P', '-'], input=source, capture_output=True, text=True, check=True).stdout
+    numbers = {int(word) for word in expanded.split() if word.isdigit()}
+    if not numbers:
+        raise Failure("the C library's headers give no number for poll or ppoll")
+    return numbers
+
+
+def waits_in_event_loop(pid):
+    """Whether the process sleeps where Qt's event loop waits, which it
+    enters only once it has served the events it had, paints among them."""
+    try:
+        with open(f'/proc/{pid}/stat') as stat:
+            state = stat.read().rsplit(') ', 1)[1].split()[0]
+        with open(f'/proc/{pid}/syscall') as call:
+            number = call.read().split()[0]
+    except (OSError, IndexError):
+        return False
+    return state == 'S' and number.isdigit() and int(number) in event_loop_calls()
 
 
 def keys(*names):

@@ -79,26 +79,23 @@ click_until_it_takes() {
 # Whether the X window is mapped and viewable.
 viewable() { [[ $(xwininfo -id "$1" 2>/dev/null) == *'Map State: IsViewable'* ]]; }
 
-# Whether a window's drawing has settled: two looks a moment apart agree.
-drawing_settled() {
-    local first
-    first=$(import -window "$1" -depth 8 rgb:- | md5sum)
-    sleep 0.2
-    [[ $(import -window "$1" -depth 8 rgb:- | md5sum) == "$first" ]]
-}
+# What a part of a window (WIDTHxHEIGHT+X+Y; all of it when empty) shows,
+# as a checksum.
+part_pixels() { import -window "$1" ${2:+-crop "$2" +repage} -depth 8 rgb:- | md5sum; }
+# Whether that part no longer shows what the checksum LOOKED (from
+# part_pixels) says.
+part_differs() { [[ $(part_pixels "$1" "$2") != "$3" ]]; }
 
-# What a part of a window (WIDTHxHEIGHT+X+Y) shows, as a checksum.
-part_pixels() { import -window "$1" -crop "$2" +repage -depth 8 gray:- | md5sum; }
-
-# Whether a part of a window is drawn and stays as drawn: two looks a moment
-# apart agree, and it is more than one colour. What a window has not drawn
-# yet shows black.
-part_drawn() {
-    local first
-    first=$(part_pixels "$1" "$2")
-    sleep 0.2
-    [[ $(part_pixels "$1" "$2") == "$first" ]] &&
-        (($(import -window "$1" -crop "$2" +repage -format '%k' info:) > 1))
+# Whether the program PID has drawn its window WINDOW, or the PART of it
+# (as for part_pixels), as it stands: the part looks the same before and
+# after a look at the program waiting in its event loop, which Qt enters only
+# once it has painted what it was asked to, and shows more than one colour
+# (what is not drawn yet shows black).
+drawn_while_idle() {
+    local pid=$1 window=$2 part=${3:-} first
+    first=$(part_pixels "$window" "$part")
+    waits_in_event_loop "$pid" xcb && [[ $(part_pixels "$window" "$part") == "$first" ]] &&
+        (($(import -window "$window" ${part:+-crop "$part" +repage} -format '%k' info:) > 1))
 }
 
 # Whether a visible window's name matches the pattern.
@@ -122,9 +119,20 @@ find_window() {
     xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true
 }
 
+# The numbers the system calls NAMES have on this machine, as
+# /proc/PID/syscall gives them, one a line, from the C library's headers:
+# they differ from one architecture to another, and some (poll) exist on some
+# only.
+syscall_numbers() {
+    printf '#include <sys/syscall.h>\n%s\n' "$(printf 'SYS_%s ' "$@")" | cpp -P - | tail -n 1 | tr ' ' '\n' |
+        grep -E '^[0-9]+$'
+}
+event_loop_calls=" $(syscall_numbers poll ppoll | tr '\n' ' ')"
+[[ $event_loop_calls != " " ]] || fail "the C library's headers give no number for poll or ppoll"
+
 # Whether the process PID waits in Qt's event loop with its platform plugin
 # NAME (offscreen, xcb, wayland) loaded: its main thread sleeps in poll or
-# ppoll (system calls 7 and 271 on x86-64), where the loop waits. A program
+# ppoll, where the loop waits. A program
 # still connecting to its display also sleeps with the plugin loaded, but in
 # connect; one whose server took the connection and never answers waits for
 # that answer in poll as well, so where the program has a window to show,
@@ -137,7 +145,7 @@ waits_in_event_loop() {
     stat=${stat##*) }
     [[ ${stat%% *} == S ]] || return 1
     read -r call _ <"/proc/$pid/syscall" 2>/dev/null || return 1
-    [[ $call == 7 || $call == 271 ]]
+    [[ $event_loop_calls == *" $call "* ]]
 }
 
 # Whether the X window shows what its program drew: it is mapped and holds

@@ -65,7 +65,6 @@ log_darker_than() { darker "$1" "$(log_ink)"; }
 field_darker_than() { darker "$1" "$(field_ink)"; }
 # What a part of the window (as for ink) shows, as a checksum.
 pixels() { part_pixels "$window" "$1"; }
-pixels_differ() { [[ $(pixels "$1") != "$2" ]]; }
 
 # What the program printed on its error stream, less the platform's notices.
 program_errors() {
@@ -75,8 +74,8 @@ program_errors() {
 # The pixels of "В ручную", which differ from one style to another.
 button_pixels() { pixels 75x25+144+8; }
 # Whether "В ручную" is drawn, and "По шагам", the lowest of the actions.
-button_drawn() { part_drawn "$window" 75x25+144+8; }
-actions_drawn() { part_drawn "$window" 113x25+256+216; }
+button_drawn() { drawn_while_idle "$app_pid" "$window" 75x25+144+8; }
+actions_drawn() { drawn_while_idle "$app_pid" "$window" 113x25+256+216; }
 
 stop_program() {
     kill "$app_pid" 2>/dev/null || true
@@ -153,7 +152,7 @@ stacked_above() {
 box_over_window() {
     viewable "$window" && viewable "$1" &&
         [[ $(xprop -id "$1" WM_TRANSIENT_FOR) == *"$(printf '0x%x' "$window")"* ]] &&
-        stacked_above "$1" "$window" && drawing_settled "$1"
+        stacked_above "$1" "$window" && drawn_while_idle "$app_pid" "$1"
 }
 
 run_session() {
@@ -195,7 +194,7 @@ run_session() {
     local cell
     cell=$(pixels 60x21+72+80)
     click_at 84 92
-    wait_until 10 pixels_differ 60x21+72+80 "$cell" || fail "a click on the current cell opened no editor"
+    wait_until 10 part_differs "$window" 60x21+72+80 "$cell" || fail "a click on the current cell opened no editor"
     # The pointer is there already: a move to where it is would wait for a
     # motion that never comes.
     xdotool click 1
@@ -219,7 +218,7 @@ run_session() {
     click_at 308 132                    # "Открыть из Файла"
     dialog=$(find_window '^Открыть файл с данными...$')
     [[ -n $dialog ]] || fail "the open dialog did not appear"
-    wait_until 30 drawing_settled "$dialog" || fail "the open dialog did not settle on its drawing"
+    wait_until 30 drawn_while_idle "$app_pid" "$dialog" || fail "the open dialog did not settle on its drawing"
     import -window root "$out/open-dialog-$session.png"
     answer_window "$dialog" '^Открыть файл с данными...$' Escape || fail "the open dialog did not close on Escape"
 

@@ -40,11 +40,7 @@ name_field_focused() {
     height=$(xwininfo -id "$dialog" | sed -n 's/^ *Height: *//p')
     crop="12x16+104+$((height - 61))"
     first=$(part_pixels "$dialog" "$crop")
-    for _ in 1 2 3 4 5 6 7 8 9 10 11 12; do
-        sleep 0.1
-        [[ $(part_pixels "$dialog" "$crop") != "$first" ]] && return 0
-    done
-    return 1
+    wait_until 2 part_differs "$dialog" "$crop" "$first"
 }
 
 target="$workdir/results.txt"
@@ -60,7 +56,7 @@ xdotool windowfocus --sync "$window"
 
 click_until_it_takes 268 52 expanded || wait_until 10 expanded || fail "\"Действия\" did not show the actions"
 # Until the actions are drawn the log's place is black, which counts as text.
-wait_until 10 part_drawn "$window" 113x25+256+216 || fail "the expanded window did not draw its actions"
+wait_until 10 drawn_while_idle "$app_pid" "$window" 113x25+256+216 || fail "the expanded window did not draw its actions"
 click_at 60 42 # the count field
 xdotool type --delay 20 "100"
 click_at 181 52 # "рандом"
@@ -90,7 +86,7 @@ kill -0 "$app_pid" 2>/dev/null || {
 }
 [[ -n $box ]] || fail "no box came after the save"
 wait_until 10 viewable "$box" || fail "the box after the save did not show"
-wait_until 10 drawing_settled "$box" || fail "the box after the save was not drawn"
+wait_until 10 drawn_while_idle "$app_pid" "$box" || fail "the box after the save was not drawn: $(cat /proc/$app_pid/stat) $(cat /proc/$app_pid/syscall) $(import -window "$box" -format %k info:)"
 import -window root "$out/file-size-limit.png"
 [[ $(cat "$target") == precious ]] || fail "the old file changed: $(head -c 80 "$target")"
 leftover=$(find "$workdir" -maxdepth 1 -name 'results.txt?*' | head -1)

@@ -70,13 +70,21 @@ weston_shown() {
 
 client_value() { DISPLAY=$app_display xwininfo -id "$window" | sed -n "s/^ *$1: *//p"; }
 
+# Whether the program's display has the pointer at X Y: weston passes the
+# pointer on to its XWayland only as it handles the outer server's events.
+pointer_at() { [[ $(DISPLAY=$app_display xdotool getmouselocation 2>/dev/null) == "x:$1 y:$2 "* ]]; }
+
 # The pointer first leaves the nested server's window and comes back in: a
 # nested weston hears of the pointer only once it has entered its window, and
-# the pointer may have been inside it from the start.
+# the pointer may have been inside it from the start. The click goes once
+# the program's display has the pointer where it clicks.
 click_at() {
-    DISPLAY=$screen_display xdotool mousemove --sync 1270 1010 sleep 0.2 \
-        mousemove --sync $(($(client_value 'Absolute upper-left X') + $1)) \
-        $(($(client_value 'Absolute upper-left Y') + $2)) sleep 0.2 click 1
+    local x y
+    x=$(($(client_value 'Absolute upper-left X') + $1))
+    y=$(($(client_value 'Absolute upper-left Y') + $2))
+    DISPLAY=$screen_display xdotool mousemove --sync 1270 1010 mousemove --sync "$x" "$y"
+    wait_until 10 pointer_at "$x" "$y" || return 1
+    DISPLAY=$screen_display xdotool click 1
 }
 
 # Whether the client area is at least WIDTH x HEIGHT.

@@ -151,11 +151,14 @@ wait_until 10 grep -qs . "$workdir/full-display" || fail "no X display with a fu
 DISPLAY=":$(cat "$workdir/full-display")" QT_QPA_PLATFORM=xcb "$binary" >"$workdir/app-connecting.log" 2>&1 &
 app_pid=$!
 pids+=("$app_pid")
-# The plugin is loaded and the program sleeps, in connect (system call 42 on
-# x86-64): what the helper once took for a program waiting in its event loop.
+# The plugin is loaded and the program sleeps, in connect: what the helper
+# once took for a program waiting in its event loop.
+connect_call=$(syscall_numbers connect)
+[[ -n $connect_call ]] || fail "the C library's headers give no number for connect"
 connecting() {
     local call
-    grep -q '/libqxcb\.so' "/proc/$app_pid/maps" && read -r call _ <"/proc/$app_pid/syscall" && [[ $call == 42 ]] &&
+    grep -q '/libqxcb\.so' "/proc/$app_pid/maps" && read -r call _ <"/proc/$app_pid/syscall" &&
+        [[ $call == "$connect_call" ]] &&
         [[ $(process_state "$app_pid") == 'in state S,'* ]]
 }
 wait_until 30 connecting || fail "sortdemo did not come to wait in connect: $(cat "/proc/$app_pid/syscall")"

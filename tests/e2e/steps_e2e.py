@@ -11,9 +11,8 @@ import hashlib
 import os
 import subprocess
 import sys
-import time
 
-from atspi import Failure, application, await_state, find, keys, named, pump, role, run_checks
+from atspi import Failure, application, await_state, find, keys, named, pump, role, run_checks, waits_in_event_loop
 from steps_common import (binary_insertion_gaps, cells, click, direct_exchange_answers, fill_row, log_lines, prompt, score,
                           text_of, window)
 
@@ -23,6 +22,8 @@ for old in glob.glob(os.path.join(out, 'steps-*.png')):
     os.remove(old)
 ROW = [5, 2, 8, 2, 9, 1]
 TITLE = 'Пошаговая сортировка'
+# The program's process, whose waits tell when its drawing has settled.
+program_pid = None
 
 
 def x_window():
@@ -40,13 +41,15 @@ def pixels(window_id):
 
 def shot(name):
     """Keeps the window once its drawing has settled: the values have moved
-    to their places."""
+    to their places. Between two looks that agree the program waited in its
+    event loop with nothing to draw; a movement still going draws a frame in
+    between."""
     window_id = x_window()
 
     def settled():
         first = pixels(window_id)
-        time.sleep(0.3)
-        return pixels(window_id) == first
+        return (waits_in_event_loop(program_pid) and pixels(window_id) == first
+                and waits_in_event_loop(program_pid))
 
     await_state(settled, f'the step window did not settle for {name}')
     subprocess.run(['import', '-window', window_id, f'{out}/{name}.png'], check=True)
@@ -133,7 +136,9 @@ def binary_insertion_by_keys(steps):
     shot('steps-binary-sorted')
 
 
-def checks(_program):
+def checks(program):
+    global program_pid
+    program_pid = program.pid
     app = application()
     form = fill_row(app, ROW)
     click(named(form, 'push button', 'По шагам'))
