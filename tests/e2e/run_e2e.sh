@@ -218,7 +218,7 @@ run_session() {
     click_at 308 132                    # "Открыть из Файла"
     dialog=$(find_window '^Открыть файл с данными...$')
     [[ -n $dialog ]] || fail "the open dialog did not appear"
-    wait_until 30 drawn_while_idle "$app_pid" "$dialog" || fail "the open dialog did not settle on its drawing"
+    wait_until 30 drawn_while_idle "$app_pid" "$dialog" || fail "the open dialog did not settle on its drawing, the program $(process_state "$app_pid")"
     import -window root "$out/open-dialog-$session.png"
     answer_window "$dialog" '^Открыть файл с данными...$' Escape || fail "the open dialog did not close on Escape"
 

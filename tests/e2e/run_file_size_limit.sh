@@ -86,7 +86,7 @@ kill -0 "$app_pid" 2>/dev/null || {
 }
 [[ -n $box ]] || fail "no box came after the save"
 wait_until 10 viewable "$box" || fail "the box after the save did not show"
-wait_until 10 drawn_while_idle "$app_pid" "$box" || fail "the box after the save was not drawn: $(cat /proc/$app_pid/stat) $(cat /proc/$app_pid/syscall) $(import -window "$box" -format %k info:)"
+wait_until 10 drawn_while_idle "$app_pid" "$box" || fail "the box after the save was not drawn, the program $(process_state "$app_pid")"
 import -window root "$out/file-size-limit.png"
 [[ $(cat "$target") == precious ]] || fail "the old file changed: $(head -c 80 "$target")"
 leftover=$(find "$workdir" -maxdepth 1 -name 'results.txt?*' | head -1)
