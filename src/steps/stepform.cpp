@@ -129,17 +129,13 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     auto *smaller = new QShortcut(QKeySequence::ZoomOut, this);
     connect(smaller, &QShortcut::activated, m_grid, [this] { m_grid->zoom(false); });
 
-    m_grid->setLesson(m_lesson.get());
+    m_grid->setLesson(m_lesson);
     showLesson(false, false);
 }
 
-TStepForm::~TStepForm()
-{
-    // The grid and the log go before the lesson they show, a member that
-    // would otherwise be destroyed first.
-    delete m_grid;
-    delete m_log;
-}
+// The grid shares the lesson and the log keeps a copy of its log, so the
+// lesson may go before them.
+TStepForm::~TStepForm() = default;
 
 void TStepForm::startOn(std::span<const qint32> row)
 {
@@ -201,7 +197,7 @@ void TStepForm::restart()
 {
     runStep([this] {
         m_lesson->restart();
-        m_grid->setLesson(m_lesson.get());
+        m_grid->setLesson(m_lesson);
         showLesson(false, false);
     });
 }
@@ -221,11 +217,10 @@ void TStepForm::runStep(Change change)
         m_boxes.showError(ErrorBoxText(*failure));
 }
 
-// The views move on to the new lesson before the old one goes.
 void TStepForm::setLesson(std::unique_ptr<TStepLesson> lesson)
 {
-    std::swap(m_lesson, lesson);
-    m_grid->setLesson(m_lesson.get());
+    m_lesson = std::move(lesson);
+    m_grid->setLesson(m_lesson);
     showLesson(false, false);
 }
 

@@ -61,10 +61,10 @@ TStepGrid::TStepGrid(QWidget *parent) : QAbstractScrollArea(parent)
     remeasure();
 }
 
-void TStepGrid::setLesson(const TStepLesson *lesson)
+void TStepGrid::setLesson(std::shared_ptr<const TStepLesson> lesson)
 {
     finishMovement();
-    m_lesson = lesson;
+    m_lesson = std::move(lesson);
     ForgetStepGridChildren(this);
     remeasure();
     m_highlight = defaultChoice();
