@@ -2,6 +2,7 @@
 
 #include "log/textunits.h"
 #include "logview/logview.h"
+#include "platform/accessiblefactory.h"
 
 #include <QAccessibleWidget>
 #include <QScrollBar>
@@ -219,18 +220,9 @@ private:
     }
 };
 
-QAccessibleInterface *logAccessibleFactory(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("TLogView") && object && object->isWidgetType())
-        return new TLogAccessible(static_cast<TLogView *>(object));
-    return nullptr;
-}
-
 } // namespace
 
-// Called by every view as it is made: Qt keeps a factory once, however often
-// it is installed, and lets go of them all when the application ends.
 void InstallLogAccessibility()
 {
-    QAccessible::installFactory(logAccessibleFactory);
+    InstallAccessibleFactory<TLogView, TLogAccessible>();
 }

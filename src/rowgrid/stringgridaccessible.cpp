@@ -1,6 +1,7 @@
 #include "stringgridaccessible.h"
 
-#include "stringgrid.h"
+#include "platform/accessiblefactory.h"
+#include "rowgrid/stringgrid.h"
 
 #include <QAccessibleWidget>
 #include <QHash>
@@ -268,13 +269,6 @@ private:
     mutable QHash<int, QAccessible::Id> m_cells;
 };
 
-QAccessibleInterface *stringGridFactory(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("TStringGrid") && object && object->isWidgetType())
-        return new TStringGridAccessible(static_cast<TStringGrid *>(object));
-    return nullptr;
-}
-
 void describeEmptiness(QLineEdit *editor)
 {
     editor->setAccessibleDescription(editor->text().isEmpty() ? emptyCellText() : QString());
@@ -287,11 +281,9 @@ QString CellPositionText(int column, int columns)
     return QStringLiteral("столбец %1 из %2").arg(column + 1).arg(columns);
 }
 
-// Called by every view as it is made: Qt keeps a factory once, however often
-// it is installed, and lets go of them all when the application ends.
 void InstallStringGridAccessibility()
 {
-    QAccessible::installFactory(stringGridFactory);
+    InstallAccessibleFactory<TStringGrid, TStringGridAccessible>();
 }
 
 void NameCellEditor(QLineEdit *editor, int column, int columns)

@@ -2,6 +2,7 @@
 
 #include "logview/logview.h"
 #include "platform/commandmessages.h"
+#include "platform/sansface.h"
 #include "steps/stepgrid.h"
 
 #include <QButtonGroup>
@@ -27,9 +28,7 @@ constexpr int kLogPixels = 20;
 
 QFont faceOf(const QFont &base, int pixels, bool bold = false)
 {
-    QFont face = base;
-    face.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    face.setPixelSize(pixels);
+    QFont face = SansFace(base, pixels);
     face.setBold(bold);
     return face;
 }

@@ -1,5 +1,6 @@
 #include "stepgridaccessible.h"
 
+#include "platform/accessiblefactory.h"
 #include "platform/intconv.h"
 #include "rowgrid/stringgridaccessible.h"
 #include "steps/stepgrid.h"
@@ -262,20 +263,11 @@ private:
     mutable QHash<int, QAccessible::Id> m_children;
 };
 
-QAccessibleInterface *stepGridFactory(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("TStepGrid") && object && object->isWidgetType())
-        return new TStepGridAccessible(static_cast<TStepGrid *>(object));
-    return nullptr;
-}
-
 } // namespace
 
-// Called by every grid as it is made: Qt keeps a factory once, however often
-// it is installed, and lets go of them all when the application ends.
 void InstallStepGridAccessibility()
 {
-    QAccessible::installFactory(stepGridFactory);
+    InstallAccessibleFactory<TStepGrid, TStepGridAccessible>();
 }
 
 int StepGridChildOf(const TStepLesson &lesson, qint32 choice)
