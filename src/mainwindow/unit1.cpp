@@ -98,8 +98,8 @@ void TForm1::runCommand(Command command)
     } catch (const std::exception &error) {
         failure = QString::fromLocal8Bit(error.what());
     }
-    if (std::optional<QString> showFailure = showControls())
-        failure = showFailure;
+    if (std::optional<QString> copyFailure = copyModelsToWidgets())
+        failure = copyFailure;
     if (failure)
         m_boxes.showError(ErrorBoxText(*failure));
 }
@@ -112,15 +112,15 @@ void TForm1::openWaitingFile()
         QTimer::singleShot(0, this, [this, file = *path] { DropFile(file); });
 }
 
-std::optional<QString> TForm1::showControls()
+std::optional<QString> TForm1::copyModelsToWidgets()
 {
     try {
         if (ui->Edit3->text() != m_controls.count.text())
             ui->Edit3->setText(m_controls.count.text());
         ui->Label3->showLog(m_controls.log);
     } catch (const std::bad_alloc &) {
-        // The view gave back what it had; the log goes empty with it, so
-        // that the window shows, and saves, what it holds.
+        // The log goes empty, and the view with it, so that the window
+        // shows, and saves, what it holds.
         m_controls.log.clear();
         ui->Label3->showLog(m_controls.log);
         return OutOfMemoryMessage();

@@ -78,14 +78,15 @@ private:
 
     // The one place commands run: commits a half-typed cell first, turns an
     // error the command did not catch into the error box, keeps what the
-    // command already changed, and shows the models' state afterwards; then
-    // opens a file that came meanwhile.
+    // command already changed, and copies the models into the widgets
+    // afterwards; then opens a file that came meanwhile.
     template <typename Command>
     void runCommand(Command command);
     void openWaitingFile();
-    // Brings the widgets up to date; what fails there (a log too long for the
-    // memory left) is returned as the error box's message, never thrown.
-    std::optional<QString> showControls();
+    // Brings the widgets up to date with the models; what fails there (a log
+    // too long for the memory left) is returned as the error box's message,
+    // never thrown.
+    std::optional<QString> copyModelsToWidgets();
 
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -114,9 +114,9 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
 
     connect(m_binary, &QRadioButton::toggled, this, &TStepForm::methodChosen);
     connect(m_grid, &TStepGrid::answered, this, &TStepForm::answer);
-    connect(m_grid, &TStepGrid::showRequested, this, &TStepForm::showStep);
+    connect(m_grid, &TStepGrid::revealRequested, this, &TStepForm::revealStep);
     connect(m_grid, &TStepGrid::backRequested, this, &TStepForm::stepBack);
-    connect(m_show, &QPushButton::clicked, this, &TStepForm::showStep);
+    connect(m_show, &QPushButton::clicked, this, &TStepForm::revealStep);
     connect(m_back, &QPushButton::clicked, this, &TStepForm::stepBack);
     connect(m_restart, &QPushButton::clicked, this, &TStepForm::restart);
     // Shortcuts rather than keys, so that they work in any keyboard layout.
@@ -176,10 +176,10 @@ void TStepForm::answer(qint32 choice)
     });
 }
 
-void TStepForm::showStep()
+void TStepForm::revealStep()
 {
     runStep([this] {
-        if (m_lesson->show())
+        if (m_lesson->revealStep())
             showLesson(true, false);
     });
 }

@@ -51,7 +51,7 @@ private:
     TStepMethod chosenMethod() const;
     void methodChosen();
     void answer(qint32 choice);
-    void showStep();
+    void revealStep();
     void stepBack();
     void restart();
     // Runs what the pupil asked for; what fails there becomes the error box

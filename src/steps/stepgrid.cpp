@@ -311,7 +311,7 @@ void TStepGrid::keyPressEvent(QKeyEvent *event)
             emit answered(m_highlight);
         return;
     case Qt::Key_Space:
-        emit showRequested();
+        emit revealRequested();
         return;
     case Qt::Key_Backspace:
         emit backRequested();

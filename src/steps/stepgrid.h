@@ -62,7 +62,7 @@ public:
 
 signals:
     void answered(qint32 choice);
-    void showRequested();
+    void revealRequested();
     void backRequested();
 
 protected:
