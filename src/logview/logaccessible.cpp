@@ -28,7 +28,9 @@ auto orNothing(Answer answer) -> decltype(answer())
 }
 
 // The most characters one answer holds: a screen reader that asks for the
-// whole log of a sort of 5000 values (some 300 million) gets its first lines.
+// whole log of a sort of 5000 values (some 80 million characters for values
+// of the random fill, 300 million for values of eleven characters) gets its
+// first lines.
 constexpr qsizetype kAnswerLimit = 1024 * 1024;
 
 class TLogAccessible : public QAccessibleWidget, public QAccessibleTextInterface
@@ -129,8 +131,8 @@ public:
         orNothing([&] { view()->ensureVisible(start); });
     }
 
-    // The marks as attributes: bold weight for the settled part, underline
-    // for the exchanged values.
+    // The marks as attributes: bold weight for the settled or sorted part,
+    // underline for the values the pass exchanged or inserted.
     QString attributes(int offset, int *start, int *end) const override
     {
         *start = *end = offset;
