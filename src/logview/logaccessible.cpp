@@ -2,7 +2,7 @@
 
 #include "log/textunits.h"
 #include "logview/logview.h"
-#include "platform/accessiblefactory.h"
+#include "widgetkit/accessiblefactory.h"
 
 #include <QAccessibleWidget>
 #include <QScrollBar>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "log/logcaption.h"
-#include "platform/numberwidth.h"
+#include "widgetkit/numberwidth.h"
 
 #include <QFont>
 #include <QStringView>

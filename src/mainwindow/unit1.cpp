@@ -6,10 +6,10 @@
 #include "filling/fillcommands.h"
 #include "platform/commandmessages.h"
 #include "platform/errors.h"
-#include "platform/sansface.h"
 #include "rowgrid/focuschain.h"
 #include "sorting/sorts.h"
 #include "steps/stepform.h"
+#include "widgetkit/sansface.h"
 
 #include <QCloseEvent>
 #include <QEvent>

@@ -1,8 +1,8 @@
 #include "stringgridaccessible.h"
 
-#include "platform/accessiblefactory.h"
 #include "rowgrid/rowtableaccessible.h"
 #include "rowgrid/stringgrid.h"
+#include "widgetkit/accessiblefactory.h"
 
 #include <QItemSelectionModel>
 #include <QLineEdit>

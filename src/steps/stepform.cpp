@@ -2,8 +2,8 @@
 
 #include "logview/logview.h"
 #include "platform/commandmessages.h"
-#include "platform/sansface.h"
 #include "steps/stepgrid.h"
+#include "widgetkit/sansface.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "stepgrid.h"
 
 #include "platform/intconv.h"
-#include "platform/numberwidth.h"
-#include "platform/sansface.h"
 #include "steps/stepgridaccessible.h"
+#include "widgetkit/numberwidth.h"
+#include "widgetkit/sansface.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "stepgridaccessible.h"
 
-#include "platform/accessiblefactory.h"
 #include "platform/intconv.h"
 #include "rowgrid/rowtableaccessible.h"
 #include "rowgrid/stringgridaccessible.h"
 #include "steps/stepgrid.h"
+#include "widgetkit/accessiblefactory.h"
 
 #include <QStringList>
 

@@ -4,7 +4,7 @@
 #include <QString>
 
 // `base` at `pixels` in `first` where it is installed, otherwise in a sans
-// face with Cyrillic glyphs: Liberation Sans, then DejaVu Sans. The windows
-// name their faces so that the program looks the same on every desktop,
-// whatever its default face.
+// face with Cyrillic glyphs: Liberation Sans, which has Arial's widths, so
+// that every caption fits the place drawn for it, then DejaVu Sans, which
+// is wider.
 QFont SansFace(const QFont &base, int pixels, const QString &first = QString());
