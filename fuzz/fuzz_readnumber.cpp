@@ -51,7 +51,7 @@ constexpr int kMaxReads = 4096;
 
 struct Read
 {
-    TextFileResult result = TextFileOk;
+    TTextFileResult result = TextFileOk;
     bool hasNumber = false;
     long double value = 0;
 };
@@ -67,7 +67,7 @@ int g_fd = -1;
 std::size_t g_size = 0;
 std::string g_file;
 
-const char *resultName(TextFileResult r)
+const char *resultName(TTextFileResult r)
 {
     switch (r) {
     case TextFileOk:
@@ -402,7 +402,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fail("open failed on a regular file");
     for (std::size_t i = 0; i < expected.reads.size(); ++i) {
         const Read &want = expected.reads[i];
-        const TextFileResult got = file.readNumber();
+        const TTextFileResult got = file.readNumber();
         if (got != want.result) {
             std::fprintf(stderr, "read %zu: expected %s, readNumber gave %s\n", i + 1, resultName(want.result),
                          resultName(got));
@@ -419,7 +419,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         if (got != TextFileOk || !want.hasNumber)
             break;
-        const TextFileResult skipped = i == 0 ? file.skipKeptLine() : file.skipLine();
+        const TTextFileResult skipped = i == 0 ? file.skipKeptLine() : file.skipLine();
         if (skipped != TextFileOk) {
             std::fprintf(stderr, "read %zu: skipLine gave %s\n", i + 1, resultName(skipped));
             fail("skipLine result");

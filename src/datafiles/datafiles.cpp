@@ -74,7 +74,7 @@ std::optional<TLineValues> parseDataLine(const TFirstLine &line)
 // What the open command learns from a file, found off the window's thread.
 struct TOpenedData
 {
-    TextFileResult check = TextFileOk;
+    TTextFileResult check = TextFileOk;
     // The integers of the first number's line, when it holds only integers.
     std::optional<TLineValues> values;
     // That line goes on beyond the part that is kept.

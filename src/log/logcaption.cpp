@@ -1,7 +1,25 @@
 #include "logcaption.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
+
+namespace {
+
+// Revisions are drawn from one count for all captions, so that a revision
+// names one text wherever it is seen.
+quint64 nextRevision()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
+} // namespace
+
+void TLogCaption::changed()
+{
+    m_revision = nextRevision();
+}
 
 void TLogCaption::clear()
 {
@@ -15,7 +33,7 @@ void TLogCaption::clearText()
     m_tail.clear();
     m_tail.squeeze();
     m_tailLineStarts.assign(1, 0);
-    ++m_revision;
+    changed();
 }
 
 void TLogCaption::appendText(QStringView text)
@@ -25,19 +43,19 @@ void TLogCaption::appendText(QStringView text)
     for (qsizetype i = 0; i < text.size(); ++i)
         if (text[i] == LineBreak)
             m_tailLineStarts.push_back(base + i + 1);
-    ++m_revision;
+    changed();
 }
 
 void TLogCaption::startPasses(std::span<const qint32> row)
 {
     m_passes = TExchangeRecord(row);
-    ++m_revision;
+    changed();
 }
 
 void TLogCaption::startInsertions(std::span<const qint32> row)
 {
     m_passes = TInsertionRecord(row);
-    ++m_revision;
+    changed();
 }
 
 const TPassRecord &TLogCaption::passes() const
@@ -48,13 +66,13 @@ const TPassRecord &TLogCaption::passes() const
 void TLogCaption::addPass(qint32 slot)
 {
     std::visit([slot](TPassRecord &record) { record.addPass(slot); }, m_passes);
-    ++m_revision;
+    changed();
 }
 
 void TLogCaption::removeLastPass()
 {
     std::visit([](TPassRecord &record) { record.removeLastPass(); }, m_passes);
-    ++m_revision;
+    changed();
 }
 
 qsizetype TLogCaption::lineStart(qsizetype line) const

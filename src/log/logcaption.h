@@ -12,14 +12,14 @@
 #include <variant>
 #include <vector>
 
-// The log area's caption: lines separated by a single carriage return. Named
-// for Label3's caption, which the commands once wrote as text; a record now,
-// since the text of a sort of 5000 values would take hundreds of megabytes.
-// It is the record of what was written: for a sort logged pass by pass the
-// record of its passes, then any plain text (binary insertion's line, the
-// closing notice).
-// Every character, line or range is made from the record on demand. Beside
-// it the caption keeps a one-sentence summary; clearing drops both.
+// The log area's caption: lines separated by a single carriage return, as
+// Label3's caption would hold them. It is kept as the record of what was
+// written rather than as text, since the text of a sort of 5000 values would
+// take hundreds of megabytes: for a sort logged pass by pass the record of
+// its passes, then any plain text (binary insertion's line, the closing
+// notice). Every character, line or range is made from the record on demand.
+// Beside it the caption keeps a one-sentence summary; clearing drops both.
+// A copy costs the record's kilobytes (the text is shared until written).
 class TLogCaption
 {
 public:
@@ -94,13 +94,16 @@ public:
     void setSummary(const QString &summary)
     {
         m_summary = summary;
-        ++m_revision;
+        changed();
     }
 
-    // Changes with every write, so a view redraws only when needed.
+    // A new value with every write, never the same for two captions that
+    // were written apart, so that equal revisions mean an equal text: a view
+    // that keeps a copy lays out again only when it is shown another text.
     quint64 revision() const { return m_revision; }
 
 private:
+    void changed();
     qsizetype passesSize() const { return passLineCount() * (passes().lineLength() + 1); }
 
     std::variant<TExchangeRecord, TInsertionRecord> m_passes;

@@ -2,6 +2,7 @@
 
 #include "log/textunits.h"
 #include "logview/logview.h"
+#include "widgetkit/accessiblefactory.h"
 
 #include <QAccessibleWidget>
 #include <QScrollBar>
@@ -27,7 +28,9 @@ auto orNothing(Answer answer) -> decltype(answer())
 }
 
 // The most characters one answer holds: a screen reader that asks for the
-// whole log of a sort of 5000 values (some 300 million) gets its first lines.
+// whole log of a sort of 5000 values (some 80 million characters for values
+// of the random fill, 300 million for values of eleven characters) gets its
+// first lines.
 constexpr qsizetype kAnswerLimit = 1024 * 1024;
 
 class TLogAccessible : public QAccessibleWidget, public QAccessibleTextInterface
@@ -88,14 +91,12 @@ public:
     // answer longer than kAnswerLimit.
     QString text(int start, int end) const override
     {
-        const TLogCaption *log = view()->log();
-        if (!log)
-            return {};
+        const TLogCaption &log = view()->log();
         const qsizetype from = std::clamp<qsizetype>(start, 0, size());
         const qsizetype to = end < 0 ? size() : std::clamp<qsizetype>(end, 0, size());
         if (to <= from)
             return {};
-        return orNothing([&] { return log->mid(from, BoundedEnd(*log, from, to, kAnswerLimit) - from); });
+        return orNothing([&] { return log.mid(from, BoundedEnd(log, from, to, kAnswerLimit) - from); });
     }
     int characterCount() const override { return int(size()); }
 
@@ -130,8 +131,8 @@ public:
         orNothing([&] { view()->ensureVisible(start); });
     }
 
-    // The marks as attributes: bold weight for the settled part, underline
-    // for the exchanged values.
+    // The marks as attributes: bold weight for the settled or sorted part,
+    // underline for the values the pass exchanged or inserted.
     QString attributes(int offset, int *start, int *end) const override
     {
         *start = *end = offset;
@@ -141,16 +142,16 @@ public:
 private:
     QString markAttributes(int offset, int *start, int *end) const
     {
-        const TLogCaption *log = view()->log();
-        if (!log || offset < 0 || offset >= log->size())
+        const TLogCaption &log = view()->log();
+        if (offset < 0 || offset >= log.size())
             return {};
-        const qsizetype line = log->lineAt(offset);
-        const qsizetype lineStart = log->lineStart(line);
+        const qsizetype line = log.lineAt(offset);
+        const qsizetype lineStart = log.lineStart(line);
         const int column = int(offset - lineStart);
         // The line break belongs to the line, and is never marked.
-        const int length = int(std::min(log->lineLength(line) + 1, log->size() - lineStart));
+        const int length = int(std::min(log.lineLength(line) + 1, log.size() - lineStart));
         TMarkRun run{0, length};
-        if (const std::optional<TLineMarks> marks = log->lineMarks(line)) {
+        if (const std::optional<TLineMarks> marks = log.lineMarks(line)) {
             for (const TMarkRun &candidate : MarkRuns(*marks, length))
                 if (column >= candidate.start && column < candidate.end)
                     run = candidate;
@@ -171,21 +172,21 @@ private:
     // the one after.
     enum class TSide { At, Before, After };
 
-    qsizetype size() const { return view()->log() ? view()->log()->size() : 0; }
+    qsizetype size() const { return view()->log().size(); }
 
     TTextRange unitRange(TSide side, int offset, QAccessible::TextBoundaryType boundary) const
     {
-        const TLogCaption *log = view()->log();
-        if (!log || log->isEmpty())
+        const TLogCaption &log = view()->log();
+        if (log.isEmpty())
             return {0, 0};
         if (boundary == QAccessible::NoBoundary)
-            return {0, log->size()};
+            return {0, log.size()};
         const auto around = [&](qsizetype position) -> TTextRange {
             switch (boundary) {
             case QAccessible::CharBoundary:
-                return CharacterAround(*log, position);
+                return CharacterAround(log, position);
             case QAccessible::WordBoundary:
-                return WordAround(*log, position);
+                return WordAround(log, position);
             case QAccessible::LineBoundary:
                 return view()->rowAround(position);
             case QAccessible::SentenceBoundary:
@@ -193,17 +194,17 @@ private:
             case QAccessible::NoBoundary:
                 break;
             }
-            return LineAround(*log, position);
+            return LineAround(log, position);
         };
         switch (side) {
         case TSide::At:
-            return UnitAtOffset(log->size(), offset, around);
+            return UnitAtOffset(log.size(), offset, around);
         case TSide::Before:
-            return UnitBeforeOffset(log->size(), offset, around);
+            return UnitBeforeOffset(log.size(), offset, around);
         case TSide::After:
             break;
         }
-        return UnitAfterOffset(log->size(), offset, around);
+        return UnitAfterOffset(log.size(), offset, around);
     }
 
     QString unitText(TSide side, int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const
@@ -221,18 +222,9 @@ private:
     }
 };
 
-QAccessibleInterface *logAccessibleFactory(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("TLogView") && object && object->isWidgetType())
-        return new TLogAccessible(static_cast<TLogView *>(object));
-    return nullptr;
-}
-
 } // namespace
 
-// Called by every view as it is made: Qt keeps a factory once, however often
-// it is installed, and lets go of them all when the application ends.
 void InstallLogAccessibility()
 {
-    QAccessible::installFactory(logAccessibleFactory);
+    InstallAccessibleFactory<TLogView, TLogAccessible>();
 }

@@ -11,23 +11,7 @@
 TLogRows::TAdvances TLogRows::advancesOf(const QFont &font)
 {
     const QFontMetricsF metrics(font);
-    TAdvances advances;
-    advances.space = metrics.horizontalAdvance(QLatin1Char(' '));
-    advances.minus = metrics.horizontalAdvance(QLatin1Char('-'));
-    for (int d = 0; d < 10; ++d)
-        advances.digits[std::size_t(d)] = metrics.horizontalAdvance(QLatin1Char(char('0' + d)));
-    return advances;
-}
-
-qreal TLogRows::numberWidth(const TAdvances &advances, qint32 value)
-{
-    quint32 magnitude = value < 0 ? 0u - static_cast<quint32>(value) : static_cast<quint32>(value);
-    qreal width = value < 0 ? advances.minus : 0;
-    do {
-        width += advances.digits[magnitude % 10];
-        magnitude /= 10;
-    } while (magnitude != 0);
-    return width;
+    return {metrics.horizontalAdvance(QLatin1Char(' ')), TNumberAdvances<qreal>::of(metrics)};
 }
 
 void TLogRows::setFont(const QFont &font)
@@ -58,8 +42,8 @@ void TLogRows::setPasses(const TPassRecord &passes)
     m_rowHeight = std::max(m_rowHeight, QFontMetrics(m_bold).lineSpacing());
     for (std::size_t i = 0; i < n; ++i) {
         const qint32 value = passes.value(qint32(i));
-        m_valueWidth[i] = float(numberWidth(m_regular, value));
-        m_boldValueWidth[i] = float(numberWidth(heavy, value));
+        m_valueWidth[i] = float(m_regular.number.widthOf(value));
+        m_boldValueWidth[i] = float(heavy.number.widthOf(value));
         m_valueLength[i] = IntTextLength(value);
     }
     m_heavySpace = heavy.space;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "log/logcaption.h"
+#include "widgetkit/numberwidth.h"
 
 #include <QFont>
 #include <QStringView>
 
-#include <array>
 #include <vector>
 
 // Where the lines of a log break into rows at the log area's width: at
@@ -40,11 +40,9 @@ private:
     struct TAdvances
     {
         qreal space = 0;
-        qreal minus = 0;
-        std::array<qreal, 10> digits{};
+        TNumberAdvances<qreal> number;
     };
     static TAdvances advancesOf(const QFont &font);
-    static qreal numberWidth(const TAdvances &advances, qint32 value);
 
     QFont m_font;
     QFont m_bold;

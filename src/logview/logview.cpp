@@ -59,24 +59,28 @@ TLogView::TLogView(QWidget *parent) : QAbstractScrollArea(parent)
 {
     InstallLogAccessibility();
     setFrameShape(QFrame::NoFrame);
-    // Reached by a click and by Ctrl+Tab, never by Tab: the form's tab order
-    // stays what it was.
+    // Reached by a click and by Ctrl+Tab, never by Tab, unless its window
+    // says otherwise: the main form's tab order stays what it was.
     setFocusPolicy(Qt::ClickFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setBackgroundRole(QPalette::Window);
     viewport()->setCursor(Qt::IBeamCursor);
+    m_log = std::make_shared<const TLogCaption>();
     m_rows.setFont(font());
     m_measure.setInterval(0);
     connect(&m_measure, &QTimer::timeout, this, &TLogView::measureSome);
+    // Every line of the log it holds has its rows from the start on.
+    relayout();
 }
 
 void TLogView::showLog(const TLogCaption &log)
 {
-    if (&log == m_log && log.revision() == m_shownRevision)
+    if (log.revision() == m_log->revision())
         return;
-    m_log = &log;
-    m_shownRevision = log.revision();
+    // Copied before anything changes: where the memory for the copy is
+    // missing, the view goes on showing the log it had.
+    m_log = std::make_shared<const TLogCaption>(log);
     setToolTip(log.summary());
     const bool caretMoved = m_cursor != 0;
     m_anchor = m_cursor = 0;
@@ -92,12 +96,6 @@ void TLogView::showLog(const TLogCaption &log)
     }
 }
 
-void TLogView::keepCurrent()
-{
-    if (m_log)
-        showLog(*m_log);
-}
-
 int TLogView::rowHeight() const
 {
     return m_rows.rowHeight();
@@ -109,20 +107,18 @@ int TLogView::visibleRows() const
 }
 
 // Starts the rows anew at the viewport's width: every guess from the length
-// of its line, the pass lines' from the first of them, which is broken now.
+// of its line, the pass lines' from the first of them, which is wrapped now.
 void TLogView::relayout()
 {
     m_rows.setWidth(std::max(1, viewport()->width()));
-    for (TBrokenLine &line : m_brokenLines)
-        line = TBrokenLine();
-    const qsizetype lines = m_log ? m_log->lineCount() : 0;
+    for (std::shared_ptr<const TWrappedLine> &line : m_wrappedLines)
+        line.reset();
+    const qsizetype lines = m_log->lineCount();
     m_lineRows.assign(std::size_t(lines), 1);
-    if (m_log) {
-        const qsizetype passLines = m_log->passLineCount();
-        const int passGuess = passLines > 0 ? int(broken(0).rowStarts.size()) : 1;
-        for (qsizetype i = 0; i < lines; ++i)
-            m_lineRows[std::size_t(i)] = i < passLines ? passGuess : m_rows.estimatedRows(m_log->lineLength(i));
-    }
+    const qsizetype passLines = m_log->passLineCount();
+    const int passGuess = passLines > 0 ? int(wrappedLine(0)->rowStarts.size()) : 1;
+    for (qsizetype i = 0; i < lines; ++i)
+        m_lineRows[std::size_t(i)] = i < passLines ? passGuess : m_rows.estimatedRows(m_log->lineLength(i));
     m_measuredLines = 0;
     m_measureOrder.clear();
     m_topLine = std::min(m_topLine, std::max<qsizetype>(0, lines - 1));
@@ -136,11 +132,6 @@ void TLogView::relayout()
 
 void TLogView::measureSome()
 {
-    keepCurrent();
-    if (!m_log) {
-        m_measure.stop();
-        return;
-    }
     QElapsedTimer clock;
     clock.start();
     const qsizetype lines = m_log->lineCount();
@@ -169,7 +160,7 @@ void TLogView::measureSome()
         updateScrollRange();
 }
 
-void TLogView::setLineRows(qsizetype line, int rows) const
+void TLogView::setLineRows(qsizetype line, int rows)
 {
     int &known = m_lineRows[std::size_t(line)];
     if (known != rows) {
@@ -178,31 +169,31 @@ void TLogView::setLineRows(qsizetype line, int rows) const
     }
 }
 
-const TLogView::TBrokenLine &TLogView::broken(qsizetype line) const
+std::shared_ptr<const TLogView::TWrappedLine> TLogView::wrappedLine(qsizetype line)
 {
-    for (const TBrokenLine &known : m_brokenLines)
-        if (known.line == line)
+    for (const std::shared_ptr<const TWrappedLine> &known : m_wrappedLines)
+        if (known && known->line == line)
             return known;
-    TBrokenLine &fresh = m_brokenLines[m_nextBroken];
-    m_nextBroken = (m_nextBroken + 1) % m_brokenLines.size();
-    fresh = TBrokenLine();
-    fresh.line = line;
-    fresh.rowStarts.push_back(0);
+    auto fresh = std::make_shared<TWrappedLine>();
+    fresh->line = line;
+    fresh->rowStarts.push_back(0);
     if (line < m_log->passLineCount()) {
         std::vector<qint32> order;
         m_log->passes().orderAfter(line + 1, order);
-        fresh.text = m_log->passes().lineText(order);
-        fresh.marks = m_log->passes().lineMarks(order, line + 1);
-        m_rows.passRows(order, m_log->passes().boldSlots(line + 1), &fresh.rowStarts);
+        fresh->text = m_log->passes().lineText(order);
+        fresh->marks = m_log->passes().lineMarks(order, line + 1);
+        m_rows.passRows(order, m_log->passes().boldSlots(line + 1), &fresh->rowStarts);
     } else {
-        fresh.text = m_log->line(line);
-        m_rows.textRows(fresh.text, &fresh.rowStarts);
+        fresh->text = m_log->line(line);
+        m_rows.textRows(fresh->text, &fresh->rowStarts);
     }
-    setLineRows(line, int(fresh.rowStarts.size()));
+    setLineRows(line, int(fresh->rowStarts.size()));
+    m_wrappedLines[m_nextWrapped] = fresh;
+    m_nextWrapped = (m_nextWrapped + 1) % m_wrappedLines.size();
     return fresh;
 }
 
-std::unique_ptr<QTextLayout> TLogView::rowLayout(const TBrokenLine &line, std::size_t row) const
+std::unique_ptr<QTextLayout> TLogView::rowLayout(const TWrappedLine &line, std::size_t row) const
 {
     const qsizetype start = line.rowStarts[row];
     const qsizetype end = line.rowEnd(row);
@@ -231,11 +222,11 @@ std::unique_ptr<QTextLayout> TLogView::rowLayout(const TBrokenLine &line, std::s
     return layout;
 }
 
-std::optional<TLogView::TRowPlace> TLogView::placeBelow(TRowPlace place, int rows) const
+std::optional<TLogView::TRowPlace> TLogView::placeBelow(TRowPlace place, int rows)
 {
-    const qsizetype lines = m_log ? m_log->lineCount() : 0;
+    const qsizetype lines = m_log->lineCount();
     while (place.line < lines) {
-        const int count = int(broken(place.line).rowStarts.size());
+        const int count = int(wrappedLine(place.line)->rowStarts.size());
         // A guess larger than the line's rows can leave a place past its end.
         const int row = std::min(place.row, count);
         if (row + rows < count)
@@ -257,7 +248,7 @@ TLogView::TRowPlace TLogView::placeOfRow(qint64 row) const
     return {clamped, int(row - m_firstRow[std::size_t(clamped)])};
 }
 
-std::optional<TLogView::TRowPlace> TLogView::placeAbove(TRowPlace place, int rows) const
+std::optional<TLogView::TRowPlace> TLogView::placeAbove(TRowPlace place, int rows)
 {
     for (;;) {
         if (place.row >= rows)
@@ -266,44 +257,44 @@ std::optional<TLogView::TRowPlace> TLogView::placeAbove(TRowPlace place, int row
         if (place.line == 0)
             return std::nullopt;
         --place.line;
-        place.row = int(broken(place.line).rowStarts.size()) - 1;
+        place.row = int(wrappedLine(place.line)->rowStarts.size()) - 1;
     }
 }
 
-TLogView::TRowPlace TLogView::placeOf(qsizetype position) const
+TLogView::TRowPlace TLogView::placeOf(qsizetype position)
 {
     position = std::clamp<qsizetype>(position, 0, m_log->size());
     const qsizetype line = m_log->lineAt(position);
-    const TBrokenLine &broke = broken(line);
+    const std::shared_ptr<const TWrappedLine> wrapped = wrappedLine(line);
     const auto after =
-        std::upper_bound(broke.rowStarts.begin(), broke.rowStarts.end(), position - m_log->lineStart(line));
-    return {line, int(after - broke.rowStarts.begin()) - 1};
+        std::upper_bound(wrapped->rowStarts.begin(), wrapped->rowStarts.end(), position - m_log->lineStart(line));
+    return {line, int(after - wrapped->rowStarts.begin()) - 1};
 }
 
-qsizetype TLogView::rowStart(TRowPlace place) const
+qsizetype TLogView::rowStart(TRowPlace place)
 {
-    return m_log->lineStart(place.line) + broken(place.line).rowStarts[std::size_t(place.row)];
+    return m_log->lineStart(place.line) + wrappedLine(place.line)->rowStarts[std::size_t(place.row)];
 }
 
-qsizetype TLogView::rowCaretEnd(TRowPlace place) const
+qsizetype TLogView::rowCaretEnd(TRowPlace place)
 {
-    const TBrokenLine &line = broken(place.line);
-    const bool wrapped = std::size_t(place.row) + 1 < line.rowStarts.size();
-    return m_log->lineStart(place.line) + line.rowEnd(std::size_t(place.row)) - (wrapped ? 1 : 0);
+    const std::shared_ptr<const TWrappedLine> line = wrappedLine(place.line);
+    const bool wrapped = std::size_t(place.row) + 1 < line->rowStarts.size();
+    return m_log->lineStart(place.line) + line->rowEnd(std::size_t(place.row)) - (wrapped ? 1 : 0);
 }
 
-qreal TLogView::xOf(qsizetype position) const
+qreal TLogView::xOf(qsizetype position)
 {
     const TRowPlace place = placeOf(position);
     const qsizetype start = rowStart(place);
-    const std::unique_ptr<QTextLayout> layout = rowLayout(broken(place.line), std::size_t(place.row));
+    const std::unique_ptr<QTextLayout> layout = rowLayout(*wrappedLine(place.line), std::size_t(place.row));
     return layout->lineAt(0).cursorToX(int(position - start));
 }
 
-qsizetype TLogView::positionIn(TRowPlace place, qreal x) const
+qsizetype TLogView::positionIn(TRowPlace place, qreal x)
 {
     const qsizetype start = rowStart(place);
-    const std::unique_ptr<QTextLayout> layout = rowLayout(broken(place.line), std::size_t(place.row));
+    const std::unique_ptr<QTextLayout> layout = rowLayout(*wrappedLine(place.line), std::size_t(place.row));
     const int column = layout->lineAt(0).xToCursor(std::max<qreal>(0, x));
     return std::min(start + column, rowCaretEnd(place));
 }
@@ -367,9 +358,8 @@ void TLogView::setTop(TRowPlace place)
 
 void TLogView::paintEvent(QPaintEvent *)
 {
-    keepCurrent();
     QPainter painter(viewport());
-    if (m_log && !m_lineRows.empty()) {
+    if (!m_lineRows.empty()) {
         painter.setPen(palette().color(QPalette::WindowText));
         const int height = rowHeight();
         const qsizetype selectedFrom = selectionStart();
@@ -378,10 +368,10 @@ void TLogView::paintEvent(QPaintEvent *)
         const TRowPlace caret = caretShown ? placeOf(m_cursor) : TRowPlace{};
         std::optional<TRowPlace> place = placeBelow(topPlace(), 0);
         for (int y = 0; place && y < viewport()->height(); y += height) {
-            const TBrokenLine &line = broken(place->line);
-            const std::unique_ptr<QTextLayout> layout = rowLayout(line, std::size_t(place->row));
+            const std::shared_ptr<const TWrappedLine> line = wrappedLine(place->line);
+            const std::unique_ptr<QTextLayout> layout = rowLayout(*line, std::size_t(place->row));
             QList<QTextLayout::FormatRange> selection;
-            const qsizetype rowStart = m_log->lineStart(place->line) + line.rowStarts[std::size_t(place->row)];
+            const qsizetype rowStart = m_log->lineStart(place->line) + line->rowStarts[std::size_t(place->row)];
             const qsizetype rowEnd = rowStart + layout->text().size();
             if (selectedFrom < rowEnd && selectedTo > rowStart) {
                 QTextLayout::FormatRange range;
@@ -430,16 +420,14 @@ void TLogView::changeEvent(QEvent *event)
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         m_rows.setFont(font());
-        if (m_log)
-            m_rows.setPasses(m_log->passes());
+        m_rows.setPasses(m_log->passes());
         relayout();
     }
 }
 
 qsizetype TLogView::positionAt(const QPoint &point)
 {
-    keepCurrent();
-    if (!m_log || m_lineRows.empty())
+    if (m_lineRows.empty())
         return 0;
     const std::optional<TRowPlace> place = placeBelow(topPlace(), std::max(0, point.y()) / rowHeight());
     if (!place)
@@ -449,22 +437,20 @@ qsizetype TLogView::positionAt(const QPoint &point)
 
 std::pair<qsizetype, qsizetype> TLogView::rowAround(qsizetype position)
 {
-    keepCurrent();
-    if (!m_log || m_log->isEmpty())
+    if (m_log->isEmpty())
         return {0, 0};
     const TRowPlace place = placeOf(position);
-    const TBrokenLine &line = broken(place.line);
+    const std::shared_ptr<const TWrappedLine> line = wrappedLine(place.line);
     const qsizetype start = m_log->lineStart(place.line);
-    if (std::size_t(place.row) + 1 < line.rowStarts.size())
-        return {start + line.rowStarts[std::size_t(place.row)], start + line.rowStarts[std::size_t(place.row) + 1]};
+    if (std::size_t(place.row) + 1 < line->rowStarts.size())
+        return {start + line->rowStarts[std::size_t(place.row)], start + line->rowStarts[std::size_t(place.row) + 1]};
     const qsizetype next = place.line + 1 < m_log->lineCount() ? m_log->lineStart(place.line + 1) : m_log->size();
-    return {start + line.rowStarts[std::size_t(place.row)], next};
+    return {start + line->rowStarts[std::size_t(place.row)], next};
 }
 
 QRect TLogView::characterRect(qsizetype position)
 {
-    keepCurrent();
-    if (!m_log || m_lineRows.empty() || position < 0 || position >= m_log->size())
+    if (m_lineRows.empty() || position < 0 || position >= m_log->size())
         return {};
     const TRowPlace place = placeOf(position);
     if (place.line < m_topLine || (place.line == m_topLine && place.row < m_topRow))
@@ -478,7 +464,7 @@ QRect TLogView::characterRect(qsizetype position)
             return {};
     }
     const qsizetype start = rowStart(place);
-    const std::unique_ptr<QTextLayout> layout = rowLayout(broken(place.line), std::size_t(place.row));
+    const std::unique_ptr<QTextLayout> layout = rowLayout(*wrappedLine(place.line), std::size_t(place.row));
     const QTextLine textLine = layout->lineAt(0);
     const int at = int(position - start);
     const qreal left = textLine.cursorToX(at);
@@ -489,8 +475,7 @@ QRect TLogView::characterRect(qsizetype position)
 
 void TLogView::ensureVisible(qsizetype position)
 {
-    keepCurrent();
-    if (!m_log || m_lineRows.empty())
+    if (m_lineRows.empty())
         return;
     const TRowPlace place = placeOf(position);
     if (m_rowsChanged)
@@ -504,7 +489,7 @@ void TLogView::ensureVisible(qsizetype position)
 // Scrolls as little as keeps the caret's row shown.
 void TLogView::ensureCaretShown()
 {
-    if (!m_log || m_lineRows.empty())
+    if (m_lineRows.empty())
         return;
     const TRowPlace caret = placeOf(m_cursor);
     if (caret.line < m_topLine || (caret.line == m_topLine && caret.row < m_topRow)) {
@@ -523,7 +508,7 @@ void TLogView::ensureCaretShown()
 
 void TLogView::setSelection(qsizetype anchor, qsizetype cursor)
 {
-    const qsizetype size = m_log ? m_log->size() : 0;
+    const qsizetype size = m_log->size();
     const qsizetype oldStart = selectionStart();
     const qsizetype oldEnd = selectionEnd();
     const qsizetype oldCursor = m_cursor;
@@ -548,13 +533,11 @@ void TLogView::setSelection(qsizetype anchor, qsizetype cursor)
 
 void TLogView::selectAll()
 {
-    setSelection(0, m_log ? m_log->size() : 0);
+    setSelection(0, m_log->size());
 }
 
 QString TLogView::selectedText() const
 {
-    if (!m_log)
-        return {};
     QString text = m_log->mid(selectionStart(), selectionEnd() - selectionStart());
     text.replace(TLogCaption::LineBreak, QLatin1Char('\n'));
     return text;
@@ -716,7 +699,6 @@ void TLogView::moveCaret(TCaretMove move, bool extend)
 
 void TLogView::keyPressEvent(QKeyEvent *event)
 {
-    keepCurrent();
     if (event == QKeySequence::Copy) {
         copy();
         return;
@@ -725,7 +707,7 @@ void TLogView::keyPressEvent(QKeyEvent *event)
         selectAll();
         return;
     }
-    if (const std::optional<TCaretMove> move = caretMoveOf(*event); move && m_log) {
+    if (const std::optional<TCaretMove> move = caretMoveOf(*event)) {
         moveCaret(*move, event->modifiers() & Qt::ShiftModifier);
         return;
     }
@@ -741,7 +723,7 @@ void TLogView::contextMenuEvent(QContextMenuEvent *event)
     copying->setEnabled(selectionEnd() > selectionStart());
     QAction *all = menu.addAction(QStringLiteral("Выделить &всё"), this, &TLogView::selectAll);
     all->setShortcut(QKeySequence::SelectAll);
-    all->setEnabled(m_log && !m_log->isEmpty());
+    all->setEnabled(!m_log->isEmpty());
     menu.exec(event->globalPos());
 }
 
@@ -787,8 +769,7 @@ void TLogView::timerEvent(QTimerEvent *event)
 void TLogView::announceNewText()
 {
     const QString removed = std::exchange(m_announced, QString());
-    if (m_log)
-        m_announced = m_log->mid(0, BoundedEnd(*m_log, 0, m_log->size(), kAnnouncedChars));
+    m_announced = m_log->mid(0, BoundedEnd(*m_log, 0, m_log->size(), kAnnouncedChars));
     if (!QAccessible::isActive())
         return;
     if (!removed.isEmpty()) {

@@ -15,15 +15,16 @@
 #include <utility>
 #include <vector>
 
-// The log area. It looks like a label: the text breaks at carriage returns,
-// wraps at spaces and scrolls once it is taller than the area, and direct
-// exchange's pass lines show their marks. It paints from the caption's
-// record and lays out only the rows it shows, so a log of tens of millions
-// of characters shows at once and costs next to nothing. It is read as a
-// read-only text is: with the focus in it a caret moves by character, word,
-// row, row's end, page and the log's ends, Shift extends the selection, the
-// mouse selects too, and the selection is copied (Ctrl+C or the context
-// menu) as plain text.
+// A log area: the main window's, which looks like a label, and the step
+// window's, framed and reached by Tab. The text breaks at carriage returns,
+// wraps at spaces and scrolls once it is taller than the area, and pass
+// lines show their marks (direct exchange's and the step window's insertion
+// steps). It paints from the caption's record and lays out only the rows it
+// shows, so a log of tens of millions of characters shows at once and costs
+// next to nothing. It is read as a read-only text is: with the focus in it a
+// caret moves by character, word, row, row's end, page and the log's ends,
+// Shift extends the selection, the mouse selects too, and the selection is
+// copied (Ctrl+C or the context menu) as plain text.
 class TLogView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -32,10 +33,10 @@ public:
     explicit TLogView(QWidget *parent = nullptr);
 
     // Shows the caption, its marks and its summary (as the tool tip) if they
-    // changed since they were last shown. The caption must outlive the view
-    // or be shown again before it goes.
+    // changed since they were last shown. The view keeps a copy, so what it
+    // shows is what it was last shown, whatever becomes of the caption.
     void showLog(const TLogCaption &log);
-    const TLogCaption *log() const { return m_log; }
+    const TLogCaption &log() const { return *m_log; }
 
     // Positions count characters of the caption's text, line breaks included.
     qsizetype selectionStart() const { return std::min(m_anchor, m_cursor); }
@@ -77,8 +78,8 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
-    // One line as the view knows it once it has been broken into rows.
-    struct TBrokenLine
+    // One line as the view knows it once it has been wrapped into rows.
+    struct TWrappedLine
     {
         qsizetype line = -1;
         QString text;
@@ -113,32 +114,31 @@ private:
     };
     static std::optional<TCaretMove> caretMoveOf(const QKeyEvent &key);
 
-    const TBrokenLine &broken(qsizetype line) const;
-    std::unique_ptr<QTextLayout> rowLayout(const TBrokenLine &line, std::size_t row) const;
+    // Wraps a line, or finds it among those wrapped last, and makes its row
+    // count exact.
+    std::shared_ptr<const TWrappedLine> wrappedLine(qsizetype line);
+    std::unique_ptr<QTextLayout> rowLayout(const TWrappedLine &line, std::size_t row) const;
     int rowHeight() const;
     int visibleRows() const;
     TRowPlace topPlace() const { return {m_topLine, m_topRow}; }
-    std::optional<TRowPlace> placeBelow(TRowPlace place, int rows) const;
-    std::optional<TRowPlace> placeAbove(TRowPlace place, int rows) const;
+    std::optional<TRowPlace> placeBelow(TRowPlace place, int rows);
+    std::optional<TRowPlace> placeAbove(TRowPlace place, int rows);
     TRowPlace placeOfRow(qint64 row) const;
     qint64 rowOfPlace(TRowPlace place) const { return m_firstRow[std::size_t(place.line)] + place.row; }
     // The row the caret stands in at `position`: the start of a wrapped row
     // is that row's, a line break its line's last row's.
-    TRowPlace placeOf(qsizetype position) const;
-    qsizetype rowStart(TRowPlace place) const;
+    TRowPlace placeOf(qsizetype position);
+    qsizetype rowStart(TRowPlace place);
     // Where End puts the caret: before the space a wrapped row ends in, or
     // at the line's end.
-    qsizetype rowCaretEnd(TRowPlace place) const;
-    qreal xOf(qsizetype position) const;
+    qsizetype rowCaretEnd(TRowPlace place);
+    qreal xOf(qsizetype position);
     // The caret's place in a row nearest to x.
-    qsizetype positionIn(TRowPlace place, qreal x) const;
+    qsizetype positionIn(TRowPlace place, qreal x);
 
-    // Lays the rows out again when the caption has changed since it was
-    // shown, so that nothing reads tables made for another text.
-    void keepCurrent();
     void relayout();
     void measureSome();
-    void setLineRows(qsizetype line, int rows) const;
+    void setLineRows(qsizetype line, int rows);
     void updateScrollRange();
     void scrollToRow(qint64 row);
     void setTop(TRowPlace place);
@@ -149,15 +149,15 @@ private:
     void restartBlinking();
     void announceNewText();
 
-    const TLogCaption *m_log = nullptr;
-    quint64 m_shownRevision = 0;
+    // Shared with nothing that changes it: a new caption comes as a new copy.
+    std::shared_ptr<const TLogCaption> m_log;
     TLogRows m_rows;
 
     // Rows of each line: exact once broken, guessed before; the view scrolls
     // by them, and the guesses are replaced in the background a few
     // milliseconds at a time.
-    mutable std::vector<int> m_lineRows;
-    mutable bool m_rowsChanged = false;
+    std::vector<int> m_lineRows;
+    bool m_rowsChanged = false;
     std::vector<qint64> m_firstRow;
     qint64 m_totalRows = 0;
     qsizetype m_measuredLines = 0;
@@ -170,10 +170,11 @@ private:
     qsizetype m_topLine = 0;
     int m_topRow = 0;
 
-    // The last few lines broken, reused in turn; a reference to one stays
-    // good until as many others have been broken.
-    mutable std::array<TBrokenLine, 8> m_brokenLines;
-    mutable std::size_t m_nextBroken = 0;
+    // The last few lines wrapped, replaced in turn: painting and the caret
+    // ask for the same lines again and again. A line handed out stays whole
+    // while its holder needs it, however many others are wrapped meanwhile.
+    std::array<std::shared_ptr<const TWrappedLine>, 8> m_wrappedLines;
+    std::size_t m_nextWrapped = 0;
     bool m_rangePending = false;
     bool m_movingBar = false;
 

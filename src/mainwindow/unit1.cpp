@@ -4,12 +4,12 @@
 
 #include "datafiles/datafiles.h"
 #include "filling/fillcommands.h"
-#include "mainwindow/windowframe.h"
 #include "platform/commandmessages.h"
 #include "platform/errors.h"
 #include "rowgrid/focuschain.h"
 #include "sorting/sorts.h"
 #include "steps/stepform.h"
+#include "widgetkit/sansface.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -32,16 +32,12 @@ constexpr int kControlsMargin = 8;
 TForm1::TForm1(TMessageBoxes &boxes, TFileDialogs &fileDialogs, TRandomSource &random, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), m_openDialog1(MakeOpenDialog1()), m_saveDlg1(MakeSaveDlg1()),
       m_boxes(boxes), m_fileDialogs(fileDialogs), m_random(random),
-      m_fileDrops([this](const QString &path) { DropFile(path); }), m_fileReading(this)
+      m_fileDrops([this](const QString &path) { DropFile(path); }), m_fileReading(this), m_windowFrame(this)
 {
     // The form's face is an 11-pixel "MS Sans Serif"; where it is missing a
     // sans font with Cyrillic glyphs stands in. Set before the controls are
     // made, they are made in it, and nothing looks at the default face.
-    QFont face = font();
-    face.setFamilies(
-        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    face.setPixelSize(11);
-    setFont(face);
+    setFont(SansFace(font(), 11, QStringLiteral("MS Sans Serif")));
 
     ui->setupUi(this);
     move(230, 179);
@@ -75,13 +71,10 @@ TForm1::TForm1(TMessageBoxes &boxes, TFileDialogs &fileDialogs, TRandomSource &r
     FormCreate();
 }
 
-TForm1::~TForm1()
-{
-    // The grid and the log go before the models they show, which are
-    // members and would otherwise be destroyed first.
-    delete ui->StringGrid1;
-    delete ui->Label3;
-}
+// The grid lets go of its model as the model goes, as every Qt view does,
+// and the log shows a copy of its own: the members may go before the
+// widgets.
+TForm1::~TForm1() = default;
 
 template <typename Command>
 void TForm1::runCommand(Command command)
@@ -105,8 +98,8 @@ void TForm1::runCommand(Command command)
     } catch (const std::exception &error) {
         failure = QString::fromLocal8Bit(error.what());
     }
-    if (std::optional<QString> showFailure = showControls())
-        failure = showFailure;
+    if (std::optional<QString> copyFailure = copyModelsToWidgets())
+        failure = copyFailure;
     if (failure)
         m_boxes.showError(ErrorBoxText(*failure));
 }
@@ -119,15 +112,15 @@ void TForm1::openWaitingFile()
         QTimer::singleShot(0, this, [this, file = *path] { DropFile(file); });
 }
 
-std::optional<QString> TForm1::showControls()
+std::optional<QString> TForm1::copyModelsToWidgets()
 {
     try {
         if (ui->Edit3->text() != m_controls.count.text())
             ui->Edit3->setText(m_controls.count.text());
         ui->Label3->showLog(m_controls.log);
     } catch (const std::bad_alloc &) {
-        // The view gave back what it had; the log goes empty with it, so
-        // that the window shows, and saves, what it holds.
+        // The log goes empty, and the view with it, so that the window
+        // shows, and saves, what it holds.
         m_controls.log.clear();
         ui->Label3->showLog(m_controls.log);
         return OutOfMemoryMessage();
@@ -142,33 +135,6 @@ QIcon TForm1::programIcon()
     return QIcon(QStringLiteral(":/sortdemo/sortdemo.svg"));
 }
 
-QMargins TForm1::currentFrame() const
-{
-    const QRect outer = frameGeometry();
-    const QRect client = geometry();
-    return {client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
-            outer.bottom() - client.bottom()};
-}
-
-void TForm1::setOuterHeight(int height, bool actionsShown)
-{
-    m_frame = currentFrame();
-    m_extents = ReportedFrameExtents(this);
-    m_outer = QSize(outerSize(m_frame, m_extents).width(), height);
-    resizeOuter(m_outer, actionsShown);
-}
-
-QSize TForm1::outerSize(QMargins frame, std::optional<QMargins> extents) const
-{
-    if (!extents)
-        return size().grownBy(frame);
-    // From the screen's pixels: Qt's rounded frame and client would each add
-    // their own rounding.
-    const qreal scale = devicePixelRatioF();
-    return QSize(qRound((width() * scale + extents->left() + extents->right()) / scale),
-                 qRound((height() * scale + extents->top() + extents->bottom()) / scale));
-}
-
 QSize TForm1::controlsExtent(bool actionsShown) const
 {
     const QList<QWidget *> actions = actionControls();
@@ -179,44 +145,9 @@ QSize TForm1::controlsExtent(bool actionsShown) const
     return QSize(shown.right() + 1 + kControlsMargin, shown.bottom() + 1 + kControlsMargin);
 }
 
-void TForm1::resizeOuter(QSize outer, bool actionsShown)
+void TForm1::keepOuterSize()
 {
-    const std::optional<QMargins> extents = ReportedFrameExtents(this);
-    const qreal scale = devicePixelRatioF();
-    // At a fractional scale Qt rounds the frame and the client area each to
-    // whole device-independent pixels, and the outer size misses by one or
-    // two screen pixels.
-    if (extents && scale != 1.0
-        && ResizeInScreenPixels(
-            this, QSize(qRound(outer.width() * scale), qRound(outer.height() * scale)).shrunkBy(*extents)))
-        return;
-    QSize client = outer.shrunkBy(currentFrame());
-    // What Qt counts as frame where it is not reported may be partly
-    // invisible shadow, and the window would shrink to less than its
-    // controls need.
-    if (!extents)
-        client = client.expandedTo(controlsExtent(actionsShown));
-    resize(client);
-}
-
-void TForm1::keepOuterSizeAcrossFrame()
-{
-    // A window manager frames the window only after it is shown, and may
-    // change the frame later (another theme, another manager). The outer size
-    // stays what it was, so the form's width and the state's height count
-    // frame and title bar; a size the user dragged is kept the same way.
-    // The extents may come after Qt has seen the frame.
-    const QMargins frame = currentFrame();
-    const std::optional<QMargins> extents = ReportedFrameExtents(this);
-    if (frame == m_frame && extents == m_extents)
-        return;
-    // Before the first frame the size is the program's, whatever the window
-    // manager made of it (Qt's size steps at a fractional scale round it).
-    const bool firstFrame = m_frame.isNull() && !m_extents;
-    const QSize outer = firstFrame ? m_outer : outerSize(m_frame, m_extents);
-    m_frame = frame;
-    m_extents = extents;
-    resizeOuter(outer, !ui->Label3->isHidden());
+    m_windowFrame.keepOuterSize(controlsExtent(!ui->Label3->isHidden()));
 }
 
 void TForm1::keyPressEvent(QKeyEvent *event)
@@ -237,7 +168,7 @@ bool TForm1::event(QEvent *event)
     const bool handled = QWidget::event(event);
     // Qt learns a new frame with the move or resize that comes with it.
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
-        keepOuterSizeAcrossFrame();
+        keepOuterSize();
     // The native window exists from the first show on.
     if (event->type() == QEvent::Show)
         m_fileDrops.watch(this);
@@ -255,8 +186,8 @@ void TForm1::closeEvent(QCloseEvent *event)
 bool TForm1::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
 {
     // Once Qt itself has taken the new extents in.
-    if (IsFrameExtentsChange(eventType, message))
-        QMetaObject::invokeMethod(this, &TForm1::keepOuterSizeAcrossFrame, Qt::QueuedConnection);
+    if (m_windowFrame.isExtentsChange(eventType, message))
+        QMetaObject::invokeMethod(this, &TForm1::keepOuterSize, Qt::QueuedConnection);
     return QWidget::nativeEvent(eventType, message, result);
 }
 
@@ -280,13 +211,13 @@ void TForm1::focusCountField(bool selectAll)
 
 void TForm1::FormCreate()
 {
-    setOuterHeight(kCollapsedHeight, false);
+    m_windowFrame.setOuterHeight(kCollapsedHeight, controlsExtent(false));
     setActionControlsVisible(false);
 }
 
 void TForm1::Button9Click()
 {
-    setOuterHeight(kExpandedHeight, true);
+    m_windowFrame.setOuterHeight(kExpandedHeight, controlsExtent(true));
     setActionControlsVisible(true);
 }
 

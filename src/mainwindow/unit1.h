@@ -2,6 +2,7 @@
 
 #include "controls/controls.h"
 #include "mainwindow/filedrops.h"
+#include "mainwindow/windowframe.h"
 #include "platform/filedialogs.h"
 #include "platform/prompts.h"
 #include "platform/random.h"
@@ -9,7 +10,6 @@
 #include "qtprompts/qtprogressdialog.h"
 
 #include <QIcon>
-#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 
@@ -78,30 +78,26 @@ private:
 
     // The one place commands run: commits a half-typed cell first, turns an
     // error the command did not catch into the error box, keeps what the
-    // command already changed, and shows the models' state afterwards; then
-    // opens a file that came meanwhile.
+    // command already changed, and copies the models into the widgets
+    // afterwards; then opens a file that came meanwhile.
     template <typename Command>
     void runCommand(Command command);
     void openWaitingFile();
-    // Brings the widgets up to date; what fails there (a log too long for the
-    // memory left) is returned as the error box's message, never thrown.
-    std::optional<QString> showControls();
+    // Brings the widgets up to date with the models; what fails there (a log
+    // too long for the memory left) is returned as the error box's message,
+    // never thrown.
+    std::optional<QString> copyModelsToWidgets();
 
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
-    QMargins currentFrame() const;
-    // The outer height of a state, which shows the action controls or not.
-    void setOuterHeight(int height, bool actionsShown);
-    void keepOuterSizeAcrossFrame();
-    // The outer size, frame included, in the form's pixels, with this frame
-    // (and these extents, in the screen's pixels, where they are reported).
-    QSize outerSize(QMargins frame, std::optional<QMargins> extents) const;
-    // Gives the window that outer size: in the screen's pixels rounded once
-    // where the window manager reports its frame; otherwise never below what
-    // shows every control of the state.
-    void resizeOuter(QSize outer, bool actionsShown);
+    // A window manager frames the window only after it is shown, and may
+    // change the frame later; the form's width and each state's height count
+    // frame and title bar.
+    void keepOuterSize();
+    // What shows every control of a state, which shows the action controls
+    // or not.
     QSize controlsExtent(bool actionsShown) const;
     QList<QWidget *> actionControls() const;
     void setActionControlsVisible(bool visible);
@@ -109,12 +105,6 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui;
     TFormControls m_controls;
-    // The frame the window's size was last worked out with, and the extents
-    // the window manager reported then.
-    QMargins m_frame;
-    std::optional<QMargins> m_extents;
-    // The outer size the program last gave the window, in the form's pixels.
-    QSize m_outer;
     TFileDialog m_openDialog1;
     TFileDialog m_saveDlg1;
     TMessageBoxes &m_boxes;
@@ -128,4 +118,5 @@ private:
     TQtBackgroundWork m_fileReading;
     // Made when first asked for; it goes when it is closed.
     QPointer<TStepForm> m_stepForm;
+    TWindowFrame m_windowFrame;
 };

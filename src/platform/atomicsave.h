@@ -17,8 +17,8 @@ enum class TSaveStep {
     Rename, // the temporary file could not take the target's place
 };
 
-// Why a save failed, for tests and logs; what the user reads is the
-// command's own message.
+// How a save ended. The command asks only whether it saved and shows its own
+// message; the step and errno tell which call failed, as the tests check.
 struct TSaveReport
 {
     TSaveStep failedAt = TSaveStep::None;

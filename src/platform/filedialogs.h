@@ -9,8 +9,7 @@ struct TFileDialog
 {
     enum class Kind { Open, Save };
 
-    // Options as the commands speak of them; combined as bits. (The desktop's
-    // dialogs have no "open read-only" check box, so there is none to hide.)
+    // Options as the commands speak of them; combined as bits.
     enum Option : unsigned {
         ofEnableSizing = 1u << 1,
         ofPathMustExist = 1u << 2,

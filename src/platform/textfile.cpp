@@ -103,7 +103,7 @@ void TTextFile::reset()
     m_line = QByteArray();
 }
 
-TextFileResult TTextFile::open(const QString &path)
+TTextFileResult TTextFile::open(const QString &path)
 {
     close();
     reset();
@@ -169,7 +169,7 @@ void TTextFile::skipHole()
     }
 }
 
-TextFileResult TTextFile::fill(Holes holes)
+TTextFileResult TTextFile::fill(Holes holes)
 {
     if (m_pos < m_len || m_ended)
         return TextFileOk;
@@ -195,9 +195,9 @@ TextFileResult TTextFile::fill(Holes holes)
     return TextFileOk;
 }
 
-std::optional<TextFileResult> TTextFile::fillSeparatorScan()
+std::optional<TTextFileResult> TTextFile::fillSeparatorScan()
 {
-    if (const TextFileResult result = fill(Holes::Separators); result != TextFileOk)
+    if (const TTextFileResult result = fill(Holes::Separators); result != TextFileOk)
         return result;
     if (atEnd()) {
         captureTextEnd();
@@ -260,7 +260,7 @@ void TTextFile::dropCapture()
     m_line = QByteArray();
 }
 
-TextFileResult TTextFile::readNumber()
+TTextFileResult TTextFile::readNumber()
 {
     if (m_fd < 0)
         return TextFileNotOpen;
@@ -271,7 +271,7 @@ TextFileResult TTextFile::readNumber()
     // bound past which the text counts as blank.
     const qint64 scanStart = consumedOffset();
     for (;;) {
-        if (const std::optional<TextFileResult> stop = fillSeparatorScan())
+        if (const std::optional<TTextFileResult> stop = fillSeparatorScan())
             return *stop;
         const char *const buffer = m_buffer.get();
         qsizetype i = m_pos;
@@ -307,7 +307,7 @@ TextFileResult TTextFile::readNumber()
     char word[MaxWordLength];
     int length = 0;
     for (;;) {
-        if (const TextFileResult result = fill(Holes::Read); result != TextFileOk)
+        if (const TTextFileResult result = fill(Holes::Read); result != TextFileOk)
             return result;
         if (atEnd())
             break;
@@ -335,17 +335,17 @@ TextFileResult TTextFile::readNumber()
     return TextFileOk;
 }
 
-TextFileResult TTextFile::skipLine()
+TTextFileResult TTextFile::skipLine()
 {
     return skipLineUntil(false);
 }
 
-TextFileResult TTextFile::skipKeptLine()
+TTextFileResult TTextFile::skipKeptLine()
 {
     return skipLineUntil(true);
 }
 
-TextFileResult TTextFile::skipLineUntil(bool stopAtCut)
+TTextFileResult TTextFile::skipLineUntil(bool stopAtCut)
 {
     if (m_fd < 0)
         return TextFileNotOpen;
@@ -354,7 +354,7 @@ TextFileResult TTextFile::skipLineUntil(bool stopAtCut)
             m_capture = Capture::Complete;
             return TextFileOk;
         }
-        if (const std::optional<TextFileResult> stop = fillSeparatorScan())
+        if (const std::optional<TTextFileResult> stop = fillSeparatorScan())
             return *stop;
         const char *const buffer = m_buffer.get();
         for (qsizetype i = m_pos; i < m_len; ++i) {
@@ -382,14 +382,14 @@ std::optional<TFirstLine> TTextFile::firstWordLine() const
     return TFirstLine{m_line, m_lineCut};
 }
 
-TextFileResult CheckNumberFile(const QString &path, std::optional<TFirstLine> *firstLine,
+TTextFileResult CheckNumberFile(const QString &path, std::optional<TFirstLine> *firstLine,
                                const std::atomic<bool> *cancelled)
 {
     if (firstLine)
         *firstLine = std::nullopt;
     TTextFile file;
     file.setCancelFlag(cancelled);
-    TextFileResult result = file.open(path);
+    TTextFileResult result = file.open(path);
     if (result != TextFileOk)
         return result;
     result = file.readNumber();

@@ -11,7 +11,7 @@
 
 // What each step of reading a text file reports. Nothing here throws: the
 // command that reads decides which message to show for which code.
-enum TextFileResult : int {
+enum TTextFileResult : int {
     TextFileOk = 0,
     // Missing, not reachable, not permitted, or not a regular file (folder,
     // FIFO, device, socket).
@@ -77,7 +77,7 @@ public:
     // The file stays non-blocking: a regular file that has nothing to give
     // yet (as /proc/kmsg) is a read failure, never a wait.
     // A file already open on this object is closed first.
-    TextFileResult open(const QString &path);
+    TTextFileResult open(const QString &path);
 
     // Skips separators and reads the next word as a decimal real number:
     // [+|-] digits [. digits] [(E|e) [+|-] digit digits], where the digits on
@@ -85,15 +85,15 @@ public:
     // Reaching the end before any word is success with nothing read; so is
     // passing more than MaxLeadingSeparators separators before it, and the
     // text then counts as ended.
-    TextFileResult readNumber();
+    TTextFileResult readNumber();
 
     // Consumes the rest of the current line including its line feed. The end of
     // the file, or byte 26, ends the line too.
-    TextFileResult skipLine();
+    TTextFileResult skipLine();
     // The same, except that it stops where the first number's line is cut:
     // nothing beyond the kept part is used, so a line of gigabytes costs no
     // more reading than MaxCapturedLine bytes.
-    TextFileResult skipKeptLine();
+    TTextFileResult skipKeptLine();
 
     // Closes the file if one is open. Closing a file opened only for reading
     // cannot lose anything.
@@ -129,16 +129,16 @@ private:
 
     // Makes at least one unread byte available. Ok with none when the text has
     // ended; a failed read also gives up the line being collected.
-    TextFileResult fill(Holes holes);
+    TTextFileResult fill(Holes holes);
     // fill for the scans to which NUL is a separator. When no byte comes, the
     // result the scan must return: the failure, or Ok once the text's end
     // has completed the line.
-    std::optional<TextFileResult> fillSeparatorScan();
+    std::optional<TTextFileResult> fillSeparatorScan();
     // A hole of a sparse file at the read position is skipped, its zeros kept
     // for the captured line without reading them.
     void skipHole();
     // skipLine, or with stopAtCut skipKeptLine.
-    TextFileResult skipLineUntil(bool stopAtCut);
+    TTextFileResult skipLineUntil(bool stopAtCut);
     // Byte 26 at position at: the text ends there, whatever follows.
     void endTextAt(qsizetype segmentStart, qsizetype at);
     bool atEnd() const { return m_pos == m_len; }
@@ -179,5 +179,5 @@ private:
 // firstWordLine() on success and nullopt otherwise; a file with no word at
 // all succeeds with nullopt. A set cancelled flag (if given) fails the check
 // at its next read.
-TextFileResult CheckNumberFile(const QString &path, std::optional<TFirstLine> *firstLine,
+TTextFileResult CheckNumberFile(const QString &path, std::optional<TFirstLine> *firstLine,
                                const std::atomic<bool> *cancelled = nullptr);

@@ -1,12 +1,11 @@
 #include "stringgridaccessible.h"
 
-#include "stringgrid.h"
+#include "rowgrid/rowtableaccessible.h"
+#include "rowgrid/stringgrid.h"
+#include "widgetkit/accessiblefactory.h"
 
-#include <QAccessibleWidget>
-#include <QHash>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QPointer>
 
 #include <functional>
 
@@ -29,31 +28,21 @@ QModelIndex indexOf(const TStringGrid *grid, int column)
 
 // A cell of the row as a table cell: named by its place, its value as the
 // description, so that an empty cell is still heard by where it is.
-class TRowCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface
+class TGridCellAccessible : public TRowCell<TRowChildAccessible>
 {
 public:
-    TRowCellAccessible(TStringGrid *grid, int column) : m_grid(grid), m_column(column) {}
+    TGridCellAccessible(TStringGrid *grid, int column) : TRowCell(grid, column) {}
 
-    bool isValid() const override { return m_grid && m_column < columnsOf(m_grid); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_grid ? m_grid->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_grid.data()); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *focusChild() const override { return nullptr; }
-    QAccessible::Role role() const override { return QAccessible::Cell; }
-    void setText(QAccessible::Text, const QString &) override {}
+    bool isValid() const override { return grid() && column() < columnsOf(grid()); }
 
     QString text(QAccessible::Text t) const override
     {
         if (!isValid())
             return {};
         if (t == QAccessible::Name)
-            return CellPositionText(m_column, columnsOf(m_grid));
+            return CellPositionText(column(), columnsOf(grid()));
         if (t == QAccessible::Description) {
-            const QString value = indexOf(m_grid, m_column).data().toString();
+            const QString value = indexOf(grid(), column()).data().toString();
             return value.isEmpty() ? emptyCellText() : value;
         }
         return {};
@@ -63,8 +52,7 @@ public:
     {
         if (!isValid())
             return {};
-        const QRect cell = m_grid->visualRect(indexOf(m_grid, m_column));
-        return QRect(m_grid->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+        return onScreen(grid()->visualRect(indexOf(grid(), column())));
     }
 
     QAccessible::State state() const override
@@ -76,50 +64,28 @@ public:
         state.selectable = true;
         state.editable = true;
         state.selected = isSelected();
-        state.focused = m_grid->hasFocus() && m_grid->currentIndex().column() == m_column;
-        if (!m_grid->viewport()->rect().intersects(m_grid->visualRect(indexOf(m_grid, m_column))))
+        state.focused = grid()->hasFocus() && grid()->currentIndex().column() == column();
+        if (!grid()->viewport()->rect().intersects(grid()->visualRect(indexOf(grid(), column()))))
             state.invisible = state.offscreen = true;
         return state;
     }
 
-    void *interface_cast(QAccessible::InterfaceType t) override
-    {
-        return t == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface *>(this) : nullptr;
-    }
-
     bool isSelected() const override
     {
-        return isValid() && m_grid->selectionModel() && m_grid->selectionModel()->isSelected(indexOf(m_grid, m_column));
+        return isValid() && grid()->selectionModel() && grid()->selectionModel()->isSelected(indexOf(grid(), column()));
     }
-    QList<QAccessibleInterface *> columnHeaderCells() const override { return {}; }
-    QList<QAccessibleInterface *> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return m_column; }
-    int rowIndex() const override { return 0; }
-    int columnExtent() const override { return 1; }
-    int rowExtent() const override { return 1; }
-    QAccessibleInterface *table() const override { return parent(); }
 
 private:
-    QPointer<TStringGrid> m_grid;
-    int m_column;
+    TStringGrid *grid() const { return static_cast<TStringGrid *>(row()); }
+    int column() const { return childIndex(); }
 };
 
 // The row as a table: its children are the cells, then the viewport that
 // holds the editor, so that the editor's line of parents leads back here.
-// The headers are hidden and say nothing, so they are not children.
-class TStringGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface
+class TStringGridAccessible : public TRowTableAccessible
 {
 public:
-    explicit TStringGridAccessible(TStringGrid *grid) : QAccessibleWidget(grid, QAccessible::Table) {}
-
-    ~TStringGridAccessible() override { dropCells(); }
-
-    void *interface_cast(QAccessible::InterfaceType t) override
-    {
-        if (t == QAccessible::TableInterface)
-            return static_cast<QAccessibleTableInterface *>(this);
-        return QAccessibleWidget::interface_cast(t);
-    }
+    explicit TStringGridAccessible(TStringGrid *grid) : TRowTableAccessible(grid) {}
 
     int childCount() const override { return columnCount() + 1; }
 
@@ -168,14 +134,6 @@ public:
         return nullptr;
     }
 
-    QAccessibleInterface *caption() const override { return nullptr; }
-    QAccessibleInterface *summary() const override { return nullptr; }
-
-    QAccessibleInterface *cellAt(int row, int column) const override
-    {
-        return row == 0 && column >= 0 && column < columnCount() ? cell(column) : nullptr;
-    }
-
     int selectedCellCount() const override { return int(selectedIndexes().size()); }
 
     QList<QAccessibleInterface *> selectedCells() const override
@@ -186,15 +144,9 @@ public:
         return cells;
     }
 
-    QString columnDescription(int column) const override
-    {
-        return column >= 0 && column < columnCount() ? CellPositionText(column, columnCount()) : QString();
-    }
-    QString rowDescription(int) const override { return {}; }
     int selectedColumnCount() const override { return int(selectedColumns().size()); }
     int selectedRowCount() const override { return int(selectedRows().size()); }
     int columnCount() const override { return columnsOf(grid()); }
-    int rowCount() const override { return columnCount() > 0 ? 1 : 0; }
 
     QList<int> selectedColumns() const override
     {
@@ -215,18 +167,12 @@ public:
         return grid()->selectionModel() && grid()->selectionModel()->isRowSelected(row, QModelIndex());
     }
 
-    // Selection stays with the keyboard and the mouse, as in the grid.
-    bool selectRow(int) override { return false; }
-    bool selectColumn(int) override { return false; }
-    bool unselectRow(int) override { return false; }
-    bool unselectColumn(int) override { return false; }
-
     void modelChange(QAccessibleTableModelChangeEvent *event) override
     {
         // A cell keeps its column; when columns come or go, the cells
         // behind them are no longer the same.
         if (event->modelChangeType() != QAccessibleTableModelChangeEvent::DataChanged)
-            dropCells();
+            forgetChildren();
     }
 
 private:
@@ -250,30 +196,9 @@ private:
 
     QAccessibleInterface *cell(int column) const
     {
-        auto found = m_cells.constFind(column);
-        if (found != m_cells.constEnd())
-            return QAccessible::accessibleInterface(*found);
-        auto *created = new TRowCellAccessible(grid(), column);
-        m_cells.insert(column, QAccessible::registerAccessibleInterface(created));
-        return created;
+        return keptChild(column, [this, column] { return new TGridCellAccessible(grid(), column); });
     }
-
-    void dropCells()
-    {
-        for (const QAccessible::Id id : std::as_const(m_cells))
-            QAccessible::deleteAccessibleInterface(id);
-        m_cells.clear();
-    }
-
-    mutable QHash<int, QAccessible::Id> m_cells;
 };
-
-QAccessibleInterface *stringGridFactory(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("TStringGrid") && object && object->isWidgetType())
-        return new TStringGridAccessible(static_cast<TStringGrid *>(object));
-    return nullptr;
-}
 
 void describeEmptiness(QLineEdit *editor)
 {
@@ -287,11 +212,9 @@ QString CellPositionText(int column, int columns)
     return QStringLiteral("столбец %1 из %2").arg(column + 1).arg(columns);
 }
 
-// Called by every view as it is made: Qt keeps a factory once, however often
-// it is installed, and lets go of them all when the application ends.
 void InstallStringGridAccessibility()
 {
-    QAccessible::installFactory(stringGridFactory);
+    InstallAccessibleFactory<TStringGrid, TStringGridAccessible>();
 }
 
 void NameCellEditor(QLineEdit *editor, int column, int columns)

@@ -7,8 +7,8 @@ class QLineEdit;
 // What assistive technology meets in the row: a table of one row whose
 // children are its cells, and whose always-open editor stands for the
 // current cell. Qt's own table interface counts the hidden headers as cells
-// and does not know the editor, so a screen reader heard neither the table
-// nor the cell.
+// and does not know the editor, so with it a screen reader would hear
+// neither the table nor the cell.
 
 // The cell's place in words, the same for the editor and the cell it edits:
 // "столбец 2 из 5".

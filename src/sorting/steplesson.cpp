@@ -217,7 +217,7 @@ TAnswerResult TStepLesson::answer(qint32 choice)
     return verdict.right ? TAnswerResult::Right : TAnswerResult::Wrong;
 }
 
-bool TStepLesson::show()
+bool TStepLesson::revealStep()
 {
     if (finished())
         return false;

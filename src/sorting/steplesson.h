@@ -95,7 +95,7 @@ public:
     // Either way the step is counted if it is its first answer.
     TAnswerResult answer(qint32 choice);
     // Makes the next step without an answer; false at the end.
-    bool show();
+    bool revealStep();
     // Takes the last step back with the score and cost it found; false
     // when no step was made.
     bool back();

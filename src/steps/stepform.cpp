@@ -3,6 +3,7 @@
 #include "logview/logview.h"
 #include "platform/commandmessages.h"
 #include "steps/stepgrid.h"
+#include "widgetkit/sansface.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -27,9 +28,7 @@ constexpr int kLogPixels = 20;
 
 QFont faceOf(const QFont &base, int pixels, bool bold = false)
 {
-    QFont face = base;
-    face.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    face.setPixelSize(pixels);
+    QFont face = SansFace(base, pixels);
     face.setBold(bold);
     return face;
 }
@@ -115,9 +114,9 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
 
     connect(m_binary, &QRadioButton::toggled, this, &TStepForm::methodChosen);
     connect(m_grid, &TStepGrid::answered, this, &TStepForm::answer);
-    connect(m_grid, &TStepGrid::showRequested, this, &TStepForm::showStep);
+    connect(m_grid, &TStepGrid::revealRequested, this, &TStepForm::revealStep);
     connect(m_grid, &TStepGrid::backRequested, this, &TStepForm::stepBack);
-    connect(m_show, &QPushButton::clicked, this, &TStepForm::showStep);
+    connect(m_show, &QPushButton::clicked, this, &TStepForm::revealStep);
     connect(m_back, &QPushButton::clicked, this, &TStepForm::stepBack);
     connect(m_restart, &QPushButton::clicked, this, &TStepForm::restart);
     // Shortcuts rather than keys, so that they work in any keyboard layout.
@@ -129,17 +128,13 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     auto *smaller = new QShortcut(QKeySequence::ZoomOut, this);
     connect(smaller, &QShortcut::activated, m_grid, [this] { m_grid->zoom(false); });
 
-    m_grid->setLesson(m_lesson.get());
+    m_grid->setLesson(m_lesson);
     showLesson(false, false);
 }
 
-TStepForm::~TStepForm()
-{
-    // The grid and the log go before the lesson they show, a member that
-    // would otherwise be destroyed first.
-    delete m_grid;
-    delete m_log;
-}
+// The grid shares the lesson and the log keeps a copy of its log, so the
+// lesson may go before them.
+TStepForm::~TStepForm() = default;
 
 void TStepForm::startOn(std::span<const qint32> row)
 {
@@ -181,10 +176,10 @@ void TStepForm::answer(qint32 choice)
     });
 }
 
-void TStepForm::showStep()
+void TStepForm::revealStep()
 {
     runStep([this] {
-        if (m_lesson->show())
+        if (m_lesson->revealStep())
             showLesson(true, false);
     });
 }
@@ -201,7 +196,7 @@ void TStepForm::restart()
 {
     runStep([this] {
         m_lesson->restart();
-        m_grid->setLesson(m_lesson.get());
+        m_grid->setLesson(m_lesson);
         showLesson(false, false);
     });
 }
@@ -221,11 +216,10 @@ void TStepForm::runStep(Change change)
         m_boxes.showError(ErrorBoxText(*failure));
 }
 
-// The views move on to the new lesson before the old one goes.
 void TStepForm::setLesson(std::unique_ptr<TStepLesson> lesson)
 {
-    std::swap(m_lesson, lesson);
-    m_grid->setLesson(m_lesson.get());
+    m_lesson = std::move(lesson);
+    m_grid->setLesson(m_lesson);
     showLesson(false, false);
 }
 

@@ -51,7 +51,7 @@ private:
     TStepMethod chosenMethod() const;
     void methodChosen();
     void answer(qint32 choice);
-    void showStep();
+    void revealStep();
     void stepBack();
     void restart();
     // Runs what the pupil asked for; what fails there becomes the error box
@@ -63,7 +63,8 @@ private:
 
     TMessageBoxes &m_boxes;
     std::vector<qint32> m_row;
-    std::unique_ptr<TStepLesson> m_lesson;
+    // Shared with the grid, which shows it.
+    std::shared_ptr<TStepLesson> m_lesson;
     QRadioButton *m_direct;
     QRadioButton *m_binary;
     QLabel *m_prompt;

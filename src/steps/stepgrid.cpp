@@ -2,6 +2,8 @@
 
 #include "platform/intconv.h"
 #include "steps/stepgridaccessible.h"
+#include "widgetkit/numberwidth.h"
+#include "widgetkit/sansface.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -32,10 +34,7 @@ const QString kWrongMark = QStringLiteral("✗");
 
 QFont cellFontOf(const QFont &base, int pixelSize)
 {
-    QFont font = base;
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(pixelSize);
-    return font;
+    return SansFace(base, pixelSize);
 }
 
 } // namespace
@@ -61,10 +60,10 @@ TStepGrid::TStepGrid(QWidget *parent) : QAbstractScrollArea(parent)
     remeasure();
 }
 
-void TStepGrid::setLesson(const TStepLesson *lesson)
+void TStepGrid::setLesson(std::shared_ptr<const TStepLesson> lesson)
 {
     finishMovement();
-    m_lesson = lesson;
+    m_lesson = std::move(lesson);
     ForgetStepGridChildren(this);
     remeasure();
     m_highlight = defaultChoice();
@@ -163,20 +162,9 @@ void TStepGrid::remeasure()
     const QFontMetrics metrics(bold);
     int widest = metrics.horizontalAdvance(QStringLiteral("00"));
     if (m_lesson) {
-        std::array<int, 10> digits{};
-        for (int d = 0; d < 10; ++d)
-            digits[std::size_t(d)] = metrics.horizontalAdvance(QLatin1Char(char('0' + d)));
-        const int minus = metrics.horizontalAdvance(QLatin1Char('-'));
-        for (qint32 slot = 1; slot <= m_lesson->size(); ++slot) {
-            const qint32 value = m_lesson->value(slot);
-            quint32 magnitude = value < 0 ? 0u - quint32(value) : quint32(value);
-            int width = value < 0 ? minus : 0;
-            do {
-                width += digits[magnitude % 10];
-                magnitude /= 10;
-            } while (magnitude != 0);
-            widest = std::max(widest, width);
-        }
+        const auto advances = TNumberAdvances<int>::of(metrics);
+        for (qint32 slot = 1; slot <= m_lesson->size(); ++slot)
+            widest = std::max(widest, advances.widthOf(m_lesson->value(slot)));
     }
     const int padding = m_pixelSize / 2;
     m_cellWidth = widest + 2 * padding;
@@ -323,7 +311,7 @@ void TStepGrid::keyPressEvent(QKeyEvent *event)
             emit answered(m_highlight);
         return;
     case Qt::Key_Space:
-        emit showRequested();
+        emit revealRequested();
         return;
     case Qt::Key_Backspace:
         emit backRequested();

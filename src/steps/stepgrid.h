@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QVariantAnimation>
 
+#include <memory>
 #include <optional>
 
 // The row of a step-by-step sort, drawn large enough to read from the back
@@ -23,10 +24,9 @@ class TStepGrid : public QAbstractScrollArea
 public:
     explicit TStepGrid(QWidget *parent = nullptr);
 
-    // Shows a lesson from where it stands, without movement; the lesson
-    // must outlive the grid or be replaced first.
-    void setLesson(const TStepLesson *lesson);
-    const TStepLesson *lesson() const { return m_lesson; }
+    // Shows a lesson from where it stands, without movement.
+    void setLesson(std::shared_ptr<const TStepLesson> lesson);
+    const TStepLesson *lesson() const { return m_lesson.get(); }
     // Shows the lesson after a change: `stepped` when a step was made or
     // taken back (its values are seen moving and the highlight goes to the
     // new step's first choice), `answered` when an answer brought a verdict,
@@ -62,7 +62,7 @@ public:
 
 signals:
     void answered(qint32 choice);
-    void showRequested();
+    void revealRequested();
     void backRequested();
 
 protected:
@@ -90,7 +90,7 @@ private:
     void tellFocusedChoice();
     void tellDescriptionChanged();
 
-    const TStepLesson *m_lesson = nullptr;
+    std::shared_ptr<const TStepLesson> m_lesson;
     qint32 m_highlight = 0;
     int m_pixelSize = 0;
     QFont m_cellFont;

@@ -1,12 +1,11 @@
 #include "stepgridaccessible.h"
 
 #include "platform/intconv.h"
+#include "rowgrid/rowtableaccessible.h"
 #include "rowgrid/stringgridaccessible.h"
 #include "steps/stepgrid.h"
+#include "widgetkit/accessiblefactory.h"
 
-#include <QAccessibleWidget>
-#include <QHash>
-#include <QPointer>
 #include <QStringList>
 
 namespace {
@@ -40,65 +39,43 @@ QString spokenStep(const TStepLesson &lesson)
 
 // A cell or a gap of the row: what its choice is, where it is drawn, and
 // whether it is the focused choice, which carries the question.
-class TStepChildAccessible : public QAccessibleInterface
+class TStepChildAccessible : public TRowChildAccessible
 {
 public:
-    TStepChildAccessible(TStepGrid *grid, int index) : m_grid(grid), m_index(index) {}
+    TStepChildAccessible(TStepGrid *grid, int index) : TRowChildAccessible(grid, index) {}
 
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_grid ? m_grid->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_grid.data()); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *focusChild() const override { return nullptr; }
-    void setText(QAccessible::Text, const QString &) override {}
-    int childIndex() const { return m_index; }
-
-    QRect rect() const override
-    {
-        if (!isValid())
-            return {};
-        const QRect local = drawnAt();
-        return QRect(m_grid->viewport()->mapToGlobal(local.topLeft()), local.size());
-    }
+    QRect rect() const override { return isValid() ? onScreen(drawnAt()) : QRect(); }
 
     QAccessible::State state() const override
     {
         QAccessible::State state;
         if (!isValid())
             return state;
-        const TStepLesson &lesson = *m_grid->lesson();
+        const TStepLesson &lesson = *grid()->lesson();
         const bool choice = answersWithGaps() == lesson.choosesGaps() && lesson.isChoice(this->choice());
         state.focusable = choice;
-        state.focused = choice && m_grid->hasFocus() && m_grid->highlight() == this->choice();
+        state.focused = choice && grid()->hasFocus() && grid()->highlight() == this->choice();
         state.readOnly = true;
-        if (!m_grid->viewport()->rect().intersects(drawnAt()))
+        if (!grid()->viewport()->rect().intersects(drawnAt()))
             state.invisible = state.offscreen = true;
         return state;
     }
 
 protected:
-    TStepGrid *grid() const { return m_grid; }
-    int index() const { return m_index; }
+    TStepGrid *grid() const { return static_cast<TStepGrid *>(row()); }
+    int index() const { return childIndex(); }
     bool focusedChoice() const { return state().focused; }
     virtual bool answersWithGaps() const = 0;
     virtual qint32 choice() const = 0;
     virtual QRect drawnAt() const = 0;
-
-private:
-    QPointer<TStepGrid> m_grid;
-    int m_index;
 };
 
-class TStepCellAccessible : public TStepChildAccessible, public QAccessibleTableCellInterface
+class TStepCellAccessible : public TRowCell<TStepChildAccessible>
 {
 public:
-    using TStepChildAccessible::TStepChildAccessible;
+    using TRowCell::TRowCell;
 
     bool isValid() const override { return grid() && index() < cellsOf(grid()); }
-    QAccessible::Role role() const override { return QAccessible::Cell; }
 
     QString text(QAccessible::Text t) const override
     {
@@ -112,19 +89,7 @@ public:
         return focusedChoice() ? value + QStringLiteral(". ") + spokenStep(*grid()->lesson()) : value;
     }
 
-    void *interface_cast(QAccessible::InterfaceType t) override
-    {
-        return t == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface *>(this) : nullptr;
-    }
-
     bool isSelected() const override { return false; }
-    QList<QAccessibleInterface *> columnHeaderCells() const override { return {}; }
-    QList<QAccessibleInterface *> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return index(); }
-    int rowIndex() const override { return 0; }
-    int columnExtent() const override { return 1; }
-    int rowExtent() const override { return 1; }
-    QAccessibleInterface *table() const override { return parent(); }
 
 protected:
     bool answersWithGaps() const override { return false; }
@@ -161,18 +126,10 @@ protected:
 };
 
 // The row as a table of its cells, with the gaps after them.
-class TStepGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface
+class TStepGridAccessible : public TRowTableAccessible
 {
 public:
-    explicit TStepGridAccessible(TStepGrid *grid) : QAccessibleWidget(grid, QAccessible::Table) {}
-    ~TStepGridAccessible() override { forgetChildren(); }
-
-    void *interface_cast(QAccessible::InterfaceType t) override
-    {
-        if (t == QAccessible::TableInterface)
-            return static_cast<QAccessibleTableInterface *>(this);
-        return QAccessibleWidget::interface_cast(t);
-    }
+    explicit TStepGridAccessible(TStepGrid *grid) : TRowTableAccessible(grid) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -185,14 +142,11 @@ public:
     {
         if (index < 0 || index >= childCount())
             return nullptr;
-        auto found = m_children.constFind(index);
-        if (found != m_children.constEnd())
-            return QAccessible::accessibleInterface(*found);
-        QAccessibleInterface *made = index < cellsOf(grid())
-                                         ? static_cast<QAccessibleInterface *>(new TStepCellAccessible(grid(), index))
-                                         : new TStepGapAccessible(grid(), index);
-        m_children.insert(index, QAccessible::registerAccessibleInterface(made));
-        return made;
+        return keptChild(index, [this, index]() -> QAccessibleInterface * {
+            if (index < cellsOf(grid()))
+                return new TStepCellAccessible(grid(), index);
+            return new TStepGapAccessible(grid(), index);
+        });
     }
 
     int indexOfChild(const QAccessibleInterface *child) const override
@@ -221,61 +175,27 @@ public:
         return child(StepGridChildOf(*lesson, grid()->highlight()));
     }
 
-    // The table itself: one row of cells, none of them selectable.
-    QAccessibleInterface *caption() const override { return nullptr; }
-    QAccessibleInterface *summary() const override { return nullptr; }
-    QAccessibleInterface *cellAt(int row, int column) const override
-    {
-        return row == 0 && column >= 0 && column < columnCount() ? child(column) : nullptr;
-    }
+    // None of the cells is selectable.
     int selectedCellCount() const override { return 0; }
     QList<QAccessibleInterface *> selectedCells() const override { return {}; }
-    QString columnDescription(int column) const override
-    {
-        return column >= 0 && column < columnCount() ? CellPositionText(column, columnCount()) : QString();
-    }
-    QString rowDescription(int) const override { return {}; }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return 0; }
     int columnCount() const override { return cellsOf(grid()); }
-    int rowCount() const override { return columnCount() > 0 ? 1 : 0; }
     QList<int> selectedColumns() const override { return {}; }
     QList<int> selectedRows() const override { return {}; }
     bool isColumnSelected(int) const override { return false; }
     bool isRowSelected(int) const override { return false; }
-    bool selectRow(int) override { return false; }
-    bool selectColumn(int) override { return false; }
-    bool unselectRow(int) override { return false; }
-    bool unselectColumn(int) override { return false; }
     void modelChange(QAccessibleTableModelChangeEvent *) override {}
-
-    void forgetChildren()
-    {
-        for (const QAccessible::Id id : std::as_const(m_children))
-            QAccessible::deleteAccessibleInterface(id);
-        m_children.clear();
-    }
 
 private:
     TStepGrid *grid() const { return static_cast<TStepGrid *>(widget()); }
-
-    mutable QHash<int, QAccessible::Id> m_children;
 };
-
-QAccessibleInterface *stepGridFactory(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("TStepGrid") && object && object->isWidgetType())
-        return new TStepGridAccessible(static_cast<TStepGrid *>(object));
-    return nullptr;
-}
 
 } // namespace
 
-// Called by every grid as it is made: Qt keeps a factory once, however often
-// it is installed, and lets go of them all when the application ends.
 void InstallStepGridAccessibility()
 {
-    QAccessible::installFactory(stepGridFactory);
+    InstallAccessibleFactory<TStepGrid, TStepGridAccessible>();
 }
 
 int StepGridChildOf(const TStepLesson &lesson, qint32 choice)

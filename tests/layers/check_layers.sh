@@ -8,10 +8,10 @@ src=$1/src
 
 # What each folder may include besides itself.
 declare -A may_use=(
-    [mainwindow]="steps rowgrid logview sorting filling datafiles controls log qtprompts platform"
-    [steps]="sorting controls rowgrid logview qtprompts log platform"
-    [rowgrid]="controls platform"
-    [logview]="log platform"
+    [mainwindow]="steps rowgrid logview sorting filling datafiles controls log qtprompts widgetkit platform"
+    [steps]="sorting controls rowgrid logview qtprompts log widgetkit platform"
+    [rowgrid]="controls widgetkit platform"
+    [logview]="log widgetkit platform"
     [sorting]="controls log platform"
     [filling]="controls log platform"
     [datafiles]="controls log platform"
@@ -19,6 +19,7 @@ declare -A may_use=(
     [log]="platform"
     [qtprompts]="platform"
     [startup]="platform"
+    [widgetkit]="platform"
     [platform]=""
 )
 

@@ -1,6 +1,7 @@
 // The log as a read-only text: a caret that the keys and the mouse move,
 // rows that a screen reader walks as the view wraps them, answers that are
-// bounded, and tables that follow the caption whoever changed it.
+// bounded, and a view that shows what it was last shown, whatever becomes of
+// the caption.
 #include "logview/logview.h"
 #include "sorting/sorts.h"
 #include "support/testcontrols.h"
@@ -90,7 +91,8 @@ private slots:
     void walksCoverText_data();
     void walksCoverText();
     void answersBounded();
-    void followsChangedCaption();
+    void keepsWhatItWasShown();
+    void showsAnotherCaption();
 
 private:
     void showSort(const QStringList &cells);
@@ -359,26 +361,60 @@ void TestLogView::answersBounded()
     QCOMPARE(std::pair(start, end), std::pair(0, size));
 }
 
-// The caption changed and not yet shown again (a box, a drop or processed
-// events between a command and the window's update): whatever reads the
-// view's rows first lays them out anew for the text as it is.
-void TestLogView::followsChangedCaption()
+// A caption changed, or gone, since it was shown changes nothing in the view
+// until a caption is shown again: its rows, its caret and its text stay those
+// of what it showed (a view that read the caption would read freed memory
+// here, which the sanitized build catches).
+void TestLogView::keepsWhatItWasShown()
 {
-    showSort(descending(40));
+    auto caption = std::make_unique<TLogCaption>();
+    caption->setText(QStringLiteral("first line\rsecond"));
+    m_view->showLog(*caption);
     QTest::keyClick(m_view.get(), Qt::Key_End, Qt::ControlModifier);
-    QVERIFY(m_view->verticalScrollBar()->value() > 0);
+    caption->setText(QStringLiteral("x"));
+    caption.reset();
 
-    m_controls.log.setText(QStringLiteral("a\rb"));
+    m_view->viewport()->repaint();
     QAccessibleTextInterface *text = textOf(m_view.get());
     int start = 0;
     int end = 0;
-    QCOMPARE(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end), QStringLiteral("a\r"));
-    QCOMPARE(std::pair(start, end), std::pair(0, 2));
+    QCOMPARE(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end), QStringLiteral("first line\r"));
+    QCOMPARE(std::pair(start, end), std::pair(0, 11));
+    QCOMPARE(text->characterCount(), 17);
+    QCOMPARE(m_view->cursorPosition(), 17);
+    m_view->selectAll();
+    QCOMPARE(m_view->selectedText(), QStringLiteral("first line\nsecond"));
+    QVERIFY(!m_view->characterRect(12).isNull());
+}
+
+// Another caption is laid out anew, with the caret and the top at its start,
+// even one written as often as the one shown; the same caption shown again
+// unchanged, or a copy of it, keeps the caret and the scrolling where they are.
+void TestLogView::showsAnotherCaption()
+{
+    showSort(descending(40));
+    QTest::keyClick(m_view.get(), Qt::Key_End, Qt::ControlModifier);
+    const int scrolled = m_view->verticalScrollBar()->value();
+    QVERIFY(scrolled > 0);
+    const qsizetype end = m_view->cursorPosition();
+    m_view->showLog(m_controls.log);
+    const TLogCaption copy = m_controls.log;
+    m_view->showLog(copy);
+    QCOMPARE(m_view->cursorPosition(), end);
+    QCOMPARE(m_view->verticalScrollBar()->value(), scrolled);
+
+    TLogCaption first;
+    TLogCaption second;
+    first.setText(QStringLiteral("a\rb"));
+    second.setText(QStringLiteral("x"));
+    m_view->showLog(first);
     QCOMPARE(m_view->cursorPosition(), 0);
     QCOMPARE(m_view->verticalScrollBar()->value(), 0);
-    m_view->viewport()->repaint();
-
-    m_controls.log.setText(QStringLiteral("x"));
+    QTest::keyClick(m_view.get(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(m_view->cursorPosition(), 3);
+    m_view->showLog(second);
+    QCOMPARE(m_view->log().text(), QStringLiteral("x"));
+    QCOMPARE(m_view->cursorPosition(), 0);
     m_view->viewport()->repaint();
     QCOMPARE(m_view->characterRect(0).top(), 0);
     QCOMPARE(m_view->positionAt(QPoint(100, 50)), 1);

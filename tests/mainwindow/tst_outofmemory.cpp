@@ -163,7 +163,7 @@ void TestOutOfMemory::sortWithLittleMemory()
         window.child<QPushButton>(QStringLiteral("Button2"))->click();
     }
     QCOMPARE(window.boxes.errors, QStringList{"недостаточно памяти."});
-    QVERIFY(log->log() && log->log()->isEmpty());
+    QVERIFY(log->log().isEmpty());
     QCOMPARE(log->toolTip(), QString());
     QCOMPARE(window.grid()->columnCount(), 5000);
     QVERIFY(QTest::qWaitForWindowExposed(window.form.get()));
@@ -173,8 +173,8 @@ void TestOutOfMemory::sortWithLittleMemory()
     window.enterRow(DescendingCells(10));
     window.click(QStringLiteral("Button2"));
     QCOMPARE(window.boxes.errors.size(), 1);
-    QCOMPARE(log->log()->lineCount(), 11);
-    QVERIFY(log->log()->text().startsWith(QStringLiteral(" 1 9 8 7 6 5 4 3 2 10\r")));
+    QCOMPARE(log->log().lineCount(), 11);
+    QVERIFY(log->log().text().startsWith(QStringLiteral(" 1 9 8 7 6 5 4 3 2 10\r")));
     QTRY_VERIFY(log->verticalScrollBar()->isVisible() && log->verticalScrollBar()->maximum() > 0);
     QCOMPARE(log->toolTip(), QStringLiteral("Сравнений: 45, обменов: 9."));
 
@@ -182,7 +182,7 @@ void TestOutOfMemory::sortWithLittleMemory()
     window.enterRow(QStringList(5000, QStringLiteral("-2147483648")));
     window.click(QStringLiteral("Button2"));
     QCOMPARE(window.boxes.errors.size(), 1);
-    QCOMPARE(log->log()->passLineCount(), 4999);
+    QCOMPARE(log->log().passLineCount(), 4999);
 
     // A screen reader asking for the whole of that log while the memory is
     // used up is answered empty, and the window goes on; a row, which needs
@@ -199,7 +199,7 @@ void TestOutOfMemory::sortWithLittleMemory()
     }
     QCOMPARE(whole, QString());
     QVERIFY(start == 0 && end > 10);
-    QCOMPARE(row, log->log()->mid(0, end));
+    QCOMPARE(row, log->log().mid(0, end));
     QCOMPARE(text->text(0, text->characterCount()).size(), 1024 * 1024 - 1024 * 1024 % 60001);
     window.finish();
 }

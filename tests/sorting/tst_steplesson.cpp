@@ -48,7 +48,7 @@ TItemArray itemsOf(const QList<qint32> &row)
 QString act(TStepLesson &lesson, const QString &action)
 {
     if (action == QLatin1String("show"))
-        return lesson.show() ? QStringLiteral("made") : QStringLiteral("none");
+        return lesson.revealStep() ? QStringLiteral("made") : QStringLiteral("none");
     if (action == QLatin1String("back"))
         return lesson.back() ? QStringLiteral("made") : QStringLiteral("none");
     if (action == QLatin1String("restart")) {
@@ -364,7 +364,7 @@ void TestStepLesson::directExchangeLogIsMainLogAtEveryStep()
         check(k - 1);
     }
     for (qint32 k = 1; k <= lesson->stepCount(); ++k) {
-        QVERIFY(lesson->show());
+        QVERIFY(lesson->revealStep());
         check(k);
     }
 }
@@ -475,7 +475,7 @@ void TestStepLesson::binaryInsertionStepsAreTheSort()
         check(k - 1);
     }
     for (qint32 k = 1; k < n; ++k) {
-        QVERIFY(lesson->show());
+        QVERIFY(lesson->revealStep());
         check(k);
     }
 }
@@ -511,9 +511,9 @@ void TestStepLesson::movements()
 
     const std::unique_ptr<TStepLesson> lesson = MakeStepLesson(method, spanOf(row));
     if (method == TStepMethod::BinaryInsertion)
-        lesson->show();
+        lesson->revealStep();
     if (action == QLatin1String("back"))
-        lesson->show();
+        lesson->revealStep();
     const QList<qint32> before = valuesOf(*lesson);
     act(*lesson, action);
     QList<qint32> came;

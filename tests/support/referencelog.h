@@ -8,9 +8,10 @@
 #include <utility>
 #include <vector>
 
-// The log as the program wrote it when it was kept as text: the sort's
-// passes built character by character, with each pass line's marks and where
-// the line starts. The caption's record must give exactly this text.
+// The log built the plain way, as text: the sort's passes written character
+// by character, with each pass line's marks and where the line starts. The
+// caption makes its text from a record of the passes, and must give exactly
+// this text.
 struct TReferenceLog
 {
     struct TMarkedLine

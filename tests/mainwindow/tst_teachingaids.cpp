@@ -1,7 +1,8 @@
 // What the window adds for teaching: the marks of direct exchange's passes in
 // the log's layout, the cost of a sort in the log's tool tip and the saved
-// file, and data files dropped on the window (also on a file system that
-// does not answer, and while another open runs).
+// file, data files dropped on the window (also on a file system that does
+// not answer, and while another open runs) and a data file named on the
+// command line.
 #include "support/fusefolder.h"
 #include "support/windowfixture.h"
 
@@ -81,7 +82,7 @@ int firstRowEnd(TLogView *view)
 
 } // namespace
 
-class TestLessons : public QObject
+class TestTeachingAids : public QObject
 {
     Q_OBJECT
 
@@ -138,14 +139,14 @@ private:
     TWindowFixture m_window;
 };
 
-void TestLessons::init()
+void TestTeachingAids::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_window.start();
 }
 
-void TestLessons::cleanup()
+void TestTeachingAids::cleanup()
 {
     // A hidden tool tip is deleted later.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -154,7 +155,7 @@ void TestLessons::cleanup()
 
 // Pass i of direct exchange: slots 1..i bold, the exchanged values underlined;
 // the empty line, the notice and binary insertion's line carry nothing.
-void TestLessons::passMarksInLayout()
+void TestTeachingAids::passMarksInLayout()
 {
     enterRow({"3", "1", "2"});
     click("Button2");
@@ -175,7 +176,7 @@ void TestLessons::passMarksInLayout()
 // The marks change what is drawn only: the text and what is copied (also as
 // rich text) stay plain; the same text without marks is drawn otherwise, at
 // any width the lines are wrapped to.
-void TestLessons::marksStayDisplayOnly()
+void TestTeachingAids::marksStayDisplayOnly()
 {
     enterRow(DescendingCells(40));
     click("Button2");
@@ -218,7 +219,7 @@ void TestLessons::marksStayDisplayOnly()
 // Ctrl+Tab reaches the log from the buttons and leaves it again, Tab never
 // does; in the log the keys move its caret, the view following, and select
 // and copy all of it, and its context menu offers the same in Russian.
-void TestLessons::logByKeyboardAndMenu()
+void TestTeachingAids::logByKeyboardAndMenu()
 {
     enterRow(DescendingCells(60));
     click("Button2");
@@ -277,7 +278,7 @@ void TestLessons::logByKeyboardAndMenu()
 
 // A drag across the log selects what it passes over, also where the view
 // has to scroll for it; the copy is that text, line feeds between lines.
-void TestLessons::logSelectedWithMouse()
+void TestTeachingAids::logSelectedWithMouse()
 {
     enterRow({"3", "1", "2"});
     click("Button2");
@@ -303,7 +304,7 @@ void TestLessons::logSelectedWithMouse()
 
 // After a sort the log's tool tip says what it cost; a failed sort leaves it,
 // as it leaves the log; clearing takes it away.
-void TestLessons::costInToolTip()
+void TestTeachingAids::costInToolTip()
 {
     QCOMPARE(log()->toolTip(), QString());
     enterRow({"3", "1", "2"});
@@ -331,7 +332,7 @@ void TestLessons::costInToolTip()
     QCOMPARE(log()->toolTip(), QString());
 }
 
-void TestLessons::savedFileEndsWithCost()
+void TestTeachingAids::savedFileEndsWithCost()
 {
     enterRow({"3", "1", "2"});
     click("Button2");
@@ -367,7 +368,7 @@ QMimeData *urlsData(const QList<QUrl> &urls)
 
 } // namespace
 
-bool TestLessons::dragOver(QMimeData *data, const QString &over)
+bool TestTeachingAids::dragOver(QMimeData *data, const QString &over)
 {
     const QPoint at = centreOf(m_window, over);
     QWindow *window = m_window.form->windowHandle();
@@ -383,7 +384,7 @@ bool TestLessons::dragOver(QMimeData *data, const QString &over)
     return taken;
 }
 
-void TestLessons::dropOn(QMimeData *data, const QString &over)
+void TestTeachingAids::dropOn(QMimeData *data, const QString &over)
 {
     QDropEvent drop(QPointF(centreOf(m_window, over)), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton,
                     Qt::NoModifier);
@@ -391,14 +392,14 @@ void TestLessons::dropOn(QMimeData *data, const QString &over)
     QCoreApplication::processEvents();
 }
 
-bool TestLessons::dragAndDrop(QMimeData *data, const QString &over)
+bool TestTeachingAids::dragAndDrop(QMimeData *data, const QString &over)
 {
     const bool taken = dragOver(data, over);
     dropOn(data, over);
     return taken;
 }
 
-void TestLessons::dropOpensFile_data()
+void TestTeachingAids::dropOpensFile_data()
 {
     QTest::addColumn<QString>("over");
 
@@ -411,7 +412,7 @@ void TestLessons::dropOpensFile_data()
 
 // A dropped file is opened as the open dialog's choice: loaded, and offered
 // by the dialog the next time.
-void TestLessons::dropOpensFile()
+void TestTeachingAids::dropOpensFile()
 {
     QFETCH(QString, over);
 
@@ -432,7 +433,7 @@ void TestLessons::dropOpensFile()
     QCOMPARE(m_window.dialogs.shown.constFirst().fileName, file);
 }
 
-void TestLessons::dropRefused_data()
+void TestTeachingAids::dropRefused_data()
 {
     QTest::addColumn<QString>("what");
 
@@ -442,7 +443,7 @@ void TestLessons::dropRefused_data()
 
 // Several files or anything that is not a local file: the drag is refused
 // everywhere and a drop changes nothing, not even the field under it.
-void TestLessons::dropRefused()
+void TestTeachingAids::dropRefused()
 {
     QFETCH(QString, what);
 
@@ -467,7 +468,7 @@ void TestLessons::dropRefused()
     QVERIFY(m_window.dialogs.shown.isEmpty());
 }
 
-void TestLessons::dropRunsTheOpenChecks_data()
+void TestTeachingAids::dropRunsTheOpenChecks_data()
 {
     QTest::addColumn<QString>("what");
 
@@ -479,7 +480,7 @@ void TestLessons::dropRunsTheOpenChecks_data()
 // The open command's own checks run on a dropped file, after the drop: the
 // drag takes any one local file, and what cannot be read gets the open's
 // message naming it.
-void TestLessons::dropRunsTheOpenChecks()
+void TestTeachingAids::dropRunsTheOpenChecks()
 {
     QFETCH(QString, what);
 
@@ -497,7 +498,7 @@ void TestLessons::dropRunsTheOpenChecks()
 // dragged file not answering, the drag is taken at once, and the drop opens
 // the file once it answers. A watchdog lets the file system go on after ten
 // seconds, so that a drag that waits for it fails instead of hanging.
-void TestLessons::dragLooksUpNothing()
+void TestTeachingAids::dragLooksUpNothing()
 {
     TFuseFolder fuse;
     if (const QString why = fuse.start(); !why.isEmpty())
@@ -529,7 +530,7 @@ void TestLessons::dragLooksUpNothing()
 }
 
 // clang-format off
-void TestLessons::fileDuringOpenWaits_data()
+void TestTeachingAids::fileDuringOpenWaits_data()
 {
     QTest::addColumn<QString>("arrives");
     // The files that come while the open reads, in turn: named by their
@@ -548,7 +549,7 @@ void TestLessons::fileDuringOpenWaits_data()
 // Files that come while an open reads (on a FUSE folder whose daemon is
 // stopped) wait until it has ended, then the latest of them opens, once:
 // the open that was running never overwrites its row.
-void TestLessons::fileDuringOpenWaits()
+void TestTeachingAids::fileDuringOpenWaits()
 {
     QFETCH(QString, arrives);
     QFETCH(QStringList, contents);
@@ -597,7 +598,7 @@ void TestLessons::fileDuringOpenWaits()
 }
 
 // A drag of plain text is no file: it still goes to the field under it.
-void TestLessons::textDragStillReachesField()
+void TestTeachingAids::textDragStillReachesField()
 {
     const auto data = std::make_unique<QMimeData>();
     data->setText(QStringLiteral("12"));
@@ -607,7 +608,7 @@ void TestLessons::textDragStillReachesField()
     QVERIFY(m_window.dialogs.shown.isEmpty());
 }
 
-void TestLessons::fileOnStart_data()
+void TestTeachingAids::fileOnStart_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("cells");
@@ -620,7 +621,7 @@ void TestLessons::fileOnStart_data()
 
 // A file named on the command line: opened once the window is up, with the
 // open command's checks and message, and offered by the dialog next time.
-void TestLessons::fileOnStart()
+void TestTeachingAids::fileOnStart()
 {
     QFETCH(QByteArray, content);
     QFETCH(QStringList, cells);
@@ -644,5 +645,5 @@ void TestLessons::fileOnStart()
     QCOMPARE(m_window.dialogs.shown.constFirst().fileName, file);
 }
 
-QTEST_MAIN(TestLessons)
-#include "tst_lessons.moc"
+QTEST_MAIN(TestTeachingAids)
+#include "tst_teachingaids.moc"
