@@ -8,7 +8,8 @@ src=$1/src
 
 # What each folder may include besides itself.
 declare -A may_use=(
-    [mainwindow]="steps rowgrid logview sorting filling datafiles controls log qtprompts platform"
+    [mainwindow]="compare steps rowgrid logview sorting filling datafiles controls log qtprompts platform"
+    [compare]="sorting controls qtprompts log platform"
     [steps]="sorting controls rowgrid logview qtprompts log platform"
     [rowgrid]="controls platform"
     [logview]="log platform"
