@@ -3,9 +3,11 @@
 #include <QChart>
 #include <QChartView>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
+#include <QVBoxLayout>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -29,26 +31,24 @@ QFont faceOf(int pixels, bool bold = false)
     return face;
 }
 
-QString measuredName(const QString &method)
-{
-    return method + QStringLiteral(", измерено");
-}
-
-QString formulaName(const QString &method, const QString &formula)
-{
-    return method + QStringLiteral(", формула ") + formula;
-}
-
 } // namespace
 
 TCompareChart::TCompareChart(QWidget *parent) : QWidget(parent)
 {
     m_comparisons = makePanel(QStringLiteral("Сравнения"), QStringLiteral("Число сравнений"));
     m_moves = makePanel(QStringLiteral("Обмены и сдвиги"), QStringLiteral("Число обменов или сдвигов"));
-    auto *layout = new QHBoxLayout(this);
+    m_key = new QLabel(this);
+    m_key->setObjectName(QStringLiteral("CompareKey"));
+    m_key->setFont(faceOf(kTextPixels));
+    m_key->setAlignment(Qt::AlignCenter);
+    m_key->setAutoFillBackground(true);
+    auto *panels = new QHBoxLayout;
+    panels->addWidget(m_comparisons.view);
+    panels->addWidget(m_moves.view);
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_comparisons.view);
-    layout->addWidget(m_moves.view);
+    layout->addLayout(panels, 1);
+    layout->addWidget(m_key);
     startShape(TDataShape::Random);
 }
 
@@ -60,6 +60,8 @@ TCompareChart::TPanel TCompareChart::makePanel(const QString &title, const QStri
     panel.chart->setTitleFont(faceOf(kTitlePixels, true));
     panel.chart->legend()->setFont(faceOf(kTextPixels));
     panel.chart->legend()->setAlignment(Qt::AlignBottom);
+    // A line in the legend, dashed for a formula, as on the chart.
+    panel.chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     panel.x = new QValueAxis;
     panel.x->setTitleText(QStringLiteral("Количество элементов n"));
     panel.y = new QValueAxis;
@@ -106,17 +108,20 @@ void TCompareChart::startShape(TDataShape shape)
     const auto name = [](TLine &line, const QString &method, const TCostFormula &formula) {
         line.measured->clear();
         line.formula->clear();
-        line.measured->setName(measuredName(method));
-        line.formula->setName(formulaName(method, formula.text));
+        // Short enough for four names on a row of the legend; the dashes
+        // and the colour say which method a formula belongs to.
+        line.measured->setName(method);
+        line.formula->setName(formula.text);
         line.value = formula.value;
     };
     name(m_comparisons.direct, direct, DirectComparisonsFormula());
     name(m_comparisons.binary, binary, BinaryComparisonsFormula());
     name(m_moves.direct, direct, DirectExchangesFormula());
     name(m_moves.binary, binary, BinaryMovesFormula(shape));
-    const QString shapeText = QStringLiteral("данные: ") + ShapeName(shape);
+    const QString key = QStringLiteral("Данные: %1. Сплошная линия — измерено, пунктир — формула.").arg(ShapeName(shape));
+    m_key->setText(key);
     for (TPanel *panel : {&m_comparisons, &m_moves}) {
-        panel->view->setAccessibleDescription(shapeText);
+        panel->view->setAccessibleDescription(key);
         fitAxes(*panel);
     }
 }
@@ -154,14 +159,20 @@ void TCompareChart::fitAxes(TPanel &panel)
     panel.y->applyNiceNumbers();
 }
 
-void TCompareChart::renderTo(QPainter &painter, const QRectF &target)
+void TCompareChart::draw(TDataShape shape, const std::vector<TSweepPoint> &points, QPainter &painter,
+                         const QRectF &target)
 {
-    // Each panel keeps the share of the width it has on screen.
-    const QSizeF whole = size();
-    const qreal scale = std::min(target.width() / whole.width(), target.height() / whole.height());
+    TCompareChart picture;
+    // Laid out and drawn, never shown.
+    picture.setAttribute(Qt::WA_DontShowOnScreen);
+    picture.resize(kPictureSize);
+    picture.startShape(shape);
+    picture.append(points);
+    picture.show();
+    const qreal scale = std::min(target.width() / kPictureSize.width(), target.height() / kPictureSize.height());
     painter.save();
     painter.translate(target.topLeft());
     painter.scale(scale, scale);
-    render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    picture.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     painter.restore();
 }

@@ -8,6 +8,7 @@
 
 class QChart;
 class QChartView;
+class QLabel;
 class QLineSeries;
 class QValueAxis;
 
@@ -27,9 +28,12 @@ public:
     // Draws the next points of the sweep.
     void append(const std::vector<TSweepPoint> &points);
 
-    // The chart drawn on a painter of any device, a picture or a PDF page,
-    // filling `target`.
-    void renderTo(QPainter &painter, const QRectF &target);
+    // The chart of those points drawn on a painter of any device, a
+    // picture or a PDF page, filling `target`; laid out at kPictureSize
+    // whatever the window's size, so that no title is cut short.
+    static void draw(TDataShape shape, const std::vector<TSweepPoint> &points, QPainter &painter,
+                     const QRectF &target);
+    static constexpr QSize kPictureSize{1600, 800};
 
 private:
     struct TLine
@@ -55,4 +59,5 @@ private:
 
     TPanel m_comparisons;
     TPanel m_moves;
+    QLabel *m_key;
 };

@@ -42,8 +42,6 @@ constexpr int kPollMilliseconds = 50;
 // The row shown whole up to so many values.
 constexpr qint32 kRowShown = 20;
 constexpr QSize kWindowSize(1280, 800);
-// A saved picture's pixels for each pixel on screen.
-constexpr int kPictureScale = 2;
 
 QFont faceOf(const QFont &base, int pixels, bool bold = false)
 {
@@ -325,16 +323,16 @@ void TCompareForm::saveCsv()
                     [&csv](QIODevice &file) { return file.write(csv) == csv.size(); });
 }
 
-// A PNG at twice the chart's size on screen, or a landscape A4 page of PDF,
-// whose text stays text.
+// A PNG of the chart's picture size, or a landscape A4 page of PDF, whose
+// text stays text.
 void TCompareForm::saveChart(TFileDialog &dialog, const char *pictureFormat)
 {
     SaveCompareFile(dialog, m_dialogs, m_boxes, QStringLiteral("График сохранён!"), [&](QIODevice &file) {
         if (pictureFormat) {
-            QImage picture(m_chart->size() * kPictureScale, QImage::Format_RGB32);
+            QImage picture(TCompareChart::kPictureSize, QImage::Format_RGB32);
             picture.fill(Qt::white);
             QPainter painter(&picture);
-            m_chart->renderTo(painter, QRectF(QPointF(), QSizeF(picture.size())));
+            TCompareChart::draw(m_sweep->shape(), m_table.points(), painter, QRectF(picture.rect()));
             painter.end();
             return picture.save(&file, pictureFormat);
         }
@@ -346,7 +344,7 @@ void TCompareForm::saveChart(TFileDialog &dialog, const char *pictureFormat)
         QPainter painter;
         if (!painter.begin(&pdf))
             return false;
-        m_chart->renderTo(painter, QRectF(QPointF(), QSizeF(pdf.width(), pdf.height())));
+        TCompareChart::draw(m_sweep->shape(), m_table.points(), painter, QRectF(0, 0, pdf.width(), pdf.height()));
         return painter.end();
     });
 }
