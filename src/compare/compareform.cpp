@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -32,7 +33,7 @@ namespace {
 
 // Read from the back of a classroom, as the step window is.
 constexpr int kTextPixels = 18;
-constexpr int kCountsPixels = 26;
+constexpr int kCountsPixels = 22;
 // The chart's points: n = 2, then every 50 up to the count limit.
 constexpr qint32 kSweepStep = 50;
 // One seed for every sweep, so that a lesson shows the same figures each time.
@@ -116,7 +117,7 @@ TCompareForm::TCompareForm(TMessageBoxes &boxes, TFileDialogs &dialogs, QWidget 
         m_shape->addItem(ShapeName(shape), int(shape));
     shapeLabel->setBuddy(m_shape);
     m_progress = named(new QProgressBar(this), "CompareProgress");
-    m_progress->setFormat(QStringLiteral("измерено %v из %m"));
+    m_progress->setFormat(QStringLiteral("%v из %m"));
     m_progress->setAccessibleName(QStringLiteral("Измерение"));
     m_run = named(new QPushButton(QStringLiteral("Остановить"), this), "CompareRun");
     m_chart = named(new TCompareChart(this), "CompareChart");
@@ -126,10 +127,13 @@ TCompareForm::TCompareForm(TMessageBoxes &boxes, TFileDialogs &dialogs, QWidget 
     m_tableView->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tableView->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The column n numbers the rows already.
+    m_tableView->verticalHeader()->hide();
     auto *csvButton = named(new QPushButton(QStringLiteral("Сохранить таблицу"), this), "CompareSaveCsv");
     auto *pngButton = named(new QPushButton(QStringLiteral("Сохранить рисунок"), this), "CompareSavePng");
     auto *pdfButton = named(new QPushButton(QStringLiteral("Сохранить PDF"), this), "CompareSavePdf");
 
+    predict->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *predictLayout = new QGridLayout(predict);
     predictLayout->addWidget(new QLabel(QStringLiteral("сравнений"), predict), 0, 1);
     predictLayout->addWidget(new QLabel(QStringLiteral("обменов, сдвигов"), predict), 0, 2);
@@ -158,15 +162,18 @@ TCompareForm::TCompareForm(TMessageBoxes &boxes, TFileDialogs &dialogs, QWidget 
     saveLine->addWidget(pngButton);
     saveLine->addWidget(pdfButton);
     saveLine->addStretch(1);
+    // The chart where it is largest, the table on a page of its own beside it.
+    auto *pages = named(new QTabWidget(this), "ComparePages");
+    pages->addTab(m_chart, QStringLiteral("График"));
+    pages->addTab(m_tableView, QStringLiteral("Таблица"));
     auto *right = new QVBoxLayout;
     right->addLayout(sweepLine);
-    right->addWidget(m_chart, 3);
-    right->addWidget(m_tableView, 1);
+    right->addWidget(pages, 1);
     right->addLayout(saveLine);
 
     auto *layout = new QHBoxLayout(this);
-    layout->addLayout(left, 1);
-    layout->addLayout(right, 3);
+    layout->addLayout(left, 0);
+    layout->addLayout(right, 1);
     // Large enough for the chart on a projector, never larger than the screen.
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSize room = screen ? screen->availableGeometry().size() * 9 / 10 : kWindowSize;
@@ -252,7 +259,7 @@ void TCompareForm::shapeChosen()
     const auto shape = TDataShape(m_shape->currentData().toInt());
     m_sweep = std::make_unique<TCostSweep>(shape, SweepSizes(MaxCount, kSweepStep), kSweepSeed);
     m_table.clear();
-    m_chart->startShape(shape);
+    m_chart->startShape(shape, MaxCount);
     startSweep();
 }
 

@@ -73,12 +73,9 @@ QVariant TCompareTableModel::data(const QModelIndex &index, int role) const
 
 QVariant TCompareTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole)
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= kColumns)
         return {};
-    if (orientation == Qt::Horizontal)
-        return section >= 0 && section < kColumns ? QVariant(CompareColumnTitle(section)) : QVariant();
-    return section >= 0 && std::size_t(section) < m_points.size() ? QVariant(QString::number(section + 1))
-                                                                  : QVariant();
+    return CompareColumnTitle(section);
 }
 
 void TCompareTableModel::clear()

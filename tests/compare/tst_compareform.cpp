@@ -287,8 +287,14 @@ void TestCompareForm::sweepFillsChartAndTable()
     }
     QCOMPARE(names, (QStringList{"Прямой обмен", "n(n−1)/2", "Двоичное включение", "n·log₂n", "Прямой обмен", "n−1",
                                  "Двоичное включение", movesFormula}));
-    QCOMPARE(part<QLabel>("CompareKey")->text(),
-             "Данные: " + shape + ". Сплошная линия — измерено, пунктир — формула.");
+    const QString key = "Данные: " + shape + ". Сплошная линия — измерено, пунктир — формула.";
+    for (QChartView *view : views)
+        QCOMPARE(view->accessibleDescription(), key);
+    // The key as a screen reader hears it: its words, not its markup.
+    const QString heard = QAccessible::queryAccessibleInterface(part<QLabel>("CompareKey"))->text(QAccessible::Name);
+    QVERIFY2(heard.contains("Прямой обмен") && heard.contains("Двоичное включение") && heard.endsWith(key)
+                 && !heard.contains('<'),
+             qPrintable(heard));
     // The measured moves on the chart are the table's.
     auto *moves = qobject_cast<QLineSeries *>(views[1]->chart()->series().at(2));
     QCOMPARE(qint64(moves->at(kSweepPoints - 1).y()), table.index(kSweepPoints - 1, 4).data().toLongLong());
@@ -388,7 +394,7 @@ void TestCompareForm::savesTableAndChart()
     QVERIFY(text.waitForFinished(60'000));
     QCOMPARE(text.exitCode(), 0);
     const QString words = QString::fromUtf8(text.readAllStandardOutput());
-    for (const char *expected : {"Сравнения", "Обмены и сдвиги", "Количество элементов n", "Число сравнений",
+    for (const char *expected : {"Сравнения", "Обмены и сдвиги", "Количество элементов n", "Сравнений", "Обменов, сдвигов",
                                  "Двоичное включение", "n(n−1)/4", "Данные: случайный.", "10000000"})
         QVERIFY2(words.contains(QString::fromUtf8(expected)), expected);
 }

@@ -413,8 +413,7 @@ void TestMethodCosts::tableModel()
     for (int column = 0; column < 5; ++column)
         QCOMPARE(model.headerData(column, Qt::Horizontal).toString(), headings[column]);
     QVERIFY(!model.headerData(5, Qt::Horizontal).isValid());
-    QCOMPARE(model.headerData(2, Qt::Vertical).toString(), "3");
-    QVERIFY(!model.headerData(3, Qt::Vertical).isValid());
+    QVERIFY(!model.headerData(0, Qt::Vertical).isValid());
     QStringList last;
     for (int column = 0; column < 5; ++column)
         last << model.index(2, column).data().toString();
