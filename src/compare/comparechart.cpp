@@ -1,7 +1,10 @@
 #include "comparechart.h"
 
+#include "qtprompts/classroomwidgets.h"
+
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsLayout>
 #include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,19 +29,11 @@ const QColor kBinaryColour(200, 90, 0);
 // for a shorter one.
 constexpr qint32 kTicksN = 1000;
 constexpr QSize kSmallestPanel(240, 200);
+constexpr int kChartMargin = 6;
 // How much wider than high the chart is to hold its halves side by side.
 constexpr double kSideBySide = 1.6;
 // Between a formula's text and its line, in the chart's pixels.
 constexpr qreal kTextGap = 4;
-
-QFont faceOf(int pixels, bool bold = false)
-{
-    QFont face;
-    face.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    face.setPixelSize(pixels);
-    face.setBold(bold);
-    return face;
-}
 
 const QString kDirect = QStringLiteral("Прямой обмен");
 const QString kBinary = QStringLiteral("Двоичное включение");
@@ -60,7 +55,7 @@ TCompareChart::TCompareChart(QWidget *parent) : QWidget(parent)
     m_moves = makePanel(QStringLiteral("Обмены и сдвиги"), QStringLiteral("Обменов, сдвигов"));
     m_key = new QLabel(this);
     m_key->setObjectName(QStringLiteral("CompareKey"));
-    m_key->setFont(faceOf(kTextPixels));
+    m_key->setFont(ClassroomFace(QFont(), kTextPixels));
     m_key->setAlignment(Qt::AlignCenter);
     m_key->setWordWrap(true);
     m_key->setTextFormat(Qt::RichText);
@@ -79,7 +74,11 @@ TCompareChart::TPanel TCompareChart::makePanel(const QString &title, const QStri
     TPanel panel;
     panel.chart = new QChart;
     panel.chart->setTitle(title);
-    panel.chart->setTitleFont(faceOf(kTitlePixels, true));
+    panel.chart->setTitleFont(ClassroomFace(QFont(), kTitlePixels, true));
+    // The room around the plot goes to the plot and its axes' texts.
+    panel.chart->layout()->setContentsMargins(0, 0, 0, 0);
+    panel.chart->setMargins(QMargins(kChartMargin, kChartMargin, kChartMargin, kChartMargin));
+    panel.chart->setBackgroundRoundness(0);
     // The key below both halves names the methods; the formulas stand
     // beside their lines.
     panel.chart->legend()->hide();
@@ -88,8 +87,8 @@ TCompareChart::TPanel TCompareChart::makePanel(const QString &title, const QStri
     panel.y = new QValueAxis;
     panel.y->setTitleText(yTitle);
     for (QValueAxis *axis : {panel.x, panel.y}) {
-        axis->setTitleFont(faceOf(kTextPixels, true));
-        axis->setLabelsFont(faceOf(kTextPixels));
+        axis->setTitleFont(ClassroomFace(QFont(), kTextPixels, true));
+        axis->setLabelsFont(ClassroomFace(QFont(), kTextPixels));
         axis->setLabelFormat(QStringLiteral("%.0f"));
     }
     panel.chart->addAxis(panel.x, Qt::AlignBottom);
@@ -118,7 +117,7 @@ TCompareChart::TLine TCompareChart::makeLine(QChart *chart, const QColor &colour
     TLine line{new QLineSeries(chart), new QLineSeries(chart), new QGraphicsSimpleTextItem(chart), nullptr};
     line.measured->setPen(QPen(colour, kMeasuredWidth));
     line.formula->setPen(QPen(colour, kFormulaWidth, Qt::DashLine));
-    line.formulaText->setFont(faceOf(kTextPixels, true));
+    line.formulaText->setFont(ClassroomFace(QFont(), kTextPixels, true));
     line.formulaText->setBrush(colour);
     line.formulaText->setZValue(10);
     return line;
@@ -148,8 +147,8 @@ void TCompareChart::startShape(TDataShape shape, qint32 largestN)
     name(m_moves.direct, kDirect, DirectExchangesFormula());
     name(m_moves.binary, kBinary, BinaryMovesFormula(shape));
     m_key->setText(keyText(shape));
-    const QString description = QStringLiteral("Данные: %1. Сплошная линия — измерено, пунктир — формула.")
-                                    .arg(ShapeName(shape));
+    const QString description =
+        QStringLiteral("Данные: %1. Сплошная линия — измерено, пунктир — формула.").arg(ShapeName(shape));
     for (TPanel *panel : {&m_comparisons, &m_moves}) {
         panel->view->setAccessibleDescription(description);
         panel->x->setRange(0, std::max(largestN, 2));

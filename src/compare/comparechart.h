@@ -38,8 +38,7 @@ public:
     // The chart of those points drawn on a painter of any device, a
     // picture or a PDF page, filling `target`; laid out at kPictureSize
     // whatever the window's size, so that no title is cut short.
-    static void draw(TDataShape shape, const std::vector<TSweepPoint> &points, QPainter &painter,
-                     const QRectF &target);
+    static void draw(TDataShape shape, const std::vector<TSweepPoint> &points, QPainter &painter, const QRectF &target);
     static constexpr QSize kPictureSize{1600, 800};
 
 private:

@@ -6,12 +6,13 @@
 #include "platform/commandmessages.h"
 #include "platform/countlimit.h"
 #include "platform/errors.h"
+#include "qtprompts/classroomwidgets.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
@@ -44,31 +45,6 @@ constexpr int kPollMilliseconds = 50;
 constexpr qint32 kRowShown = 20;
 constexpr QSize kWindowSize(1280, 800);
 
-QFont faceOf(const QFont &base, int pixels, bool bold = false)
-{
-    QFont face = base;
-    face.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    face.setPixelSize(pixels);
-    face.setBold(bold);
-    return face;
-}
-
-template <typename Widget>
-Widget *named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QLabel *wrappedLabel(QWidget *parent, const char *name, const QFont &face)
-{
-    QLabel *label = named(new QLabel(parent), name);
-    label->setFont(face);
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
-}
-
 QString rowText(const TItemArray &row, qint32 n)
 {
     QStringList values;
@@ -93,35 +69,35 @@ TCompareForm::TCompareForm(TMessageBoxes &boxes, TFileDialogs &dialogs, QWidget 
     setObjectName(QStringLiteral("CompareForm"));
     setWindowTitle(QStringLiteral("Сравнение методов"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(faceOf(font(), kTextPixels));
+    setFont(ClassroomFace(font(), kTextPixels));
 
     // Made in the order Tab goes round them.
-    m_rowText = wrappedLabel(this, "CompareRow", font());
-    auto *predict = named(new QGroupBox(QStringLiteral("Ваш прогноз"), this), "ComparePredict");
+    m_rowText = WrappedLabel(this, "CompareRow", font());
+    auto *predict = Named(new QGroupBox(QStringLiteral("Ваш прогноз"), this), "ComparePredict");
     const auto field = [predict](const char *name, const QString &accessibleName) {
-        QLineEdit *edit = named(new QLineEdit(predict), name);
+        QLineEdit *edit = Named(new QLineEdit(predict), name);
         edit->setAccessibleName(accessibleName);
         return edit;
     };
     m_predictDirectComparisons = field("ComparePredictDirectComparisons", QStringLiteral("Прямой обмен: сравнений"));
     m_predictDirectExchanges = field("ComparePredictDirectExchanges", QStringLiteral("Прямой обмен: обменов"));
-    m_predictBinaryComparisons
-        = field("ComparePredictBinaryComparisons", QStringLiteral("Двоичное включение: сравнений"));
+    m_predictBinaryComparisons =
+        field("ComparePredictBinaryComparisons", QStringLiteral("Двоичное включение: сравнений"));
     m_predictBinaryMoves = field("ComparePredictBinaryMoves", QStringLiteral("Двоичное включение: сдвигов"));
-    m_measure = named(new QPushButton(QStringLiteral("Измерить"), this), "CompareMeasure");
-    m_counts = wrappedLabel(this, "CompareCounts", faceOf(font(), kCountsPixels, true));
-    m_verdict = wrappedLabel(this, "CompareVerdict", font());
+    m_measure = Named(new QPushButton(QStringLiteral("Измерить"), this), "CompareMeasure");
+    m_counts = WrappedLabel(this, "CompareCounts", ClassroomFace(font(), kCountsPixels, true));
+    m_verdict = WrappedLabel(this, "CompareVerdict", font());
     auto *shapeLabel = new QLabel(QStringLiteral("Данные:"), this);
-    m_shape = named(new QComboBox(this), "CompareShape");
+    m_shape = Named(new QComboBox(this), "CompareShape");
     for (const TDataShape shape : kDataShapes)
         m_shape->addItem(ShapeName(shape), int(shape));
     shapeLabel->setBuddy(m_shape);
-    m_progress = named(new QProgressBar(this), "CompareProgress");
+    m_progress = Named(new QProgressBar(this), "CompareProgress");
     m_progress->setFormat(QStringLiteral("%v из %m"));
     m_progress->setAccessibleName(QStringLiteral("Измерение"));
-    m_run = named(new QPushButton(QStringLiteral("Остановить"), this), "CompareRun");
-    m_chart = named(new TCompareChart(this), "CompareChart");
-    m_tableView = named(new QTableView(this), "CompareTable");
+    m_run = Named(new QPushButton(QStringLiteral("Остановить"), this), "CompareRun");
+    m_chart = Named(new TCompareChart(this), "CompareChart");
+    m_tableView = Named(new QTableView(this), "CompareTable");
     m_tableView->setModel(&m_table);
     m_tableView->setAccessibleName(QStringLiteral("Таблица стоимости методов"));
     m_tableView->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -129,9 +105,9 @@ TCompareForm::TCompareForm(TMessageBoxes &boxes, TFileDialogs &dialogs, QWidget 
     m_tableView->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     // The column n numbers the rows already.
     m_tableView->verticalHeader()->hide();
-    auto *csvButton = named(new QPushButton(QStringLiteral("Сохранить таблицу"), this), "CompareSaveCsv");
-    auto *pngButton = named(new QPushButton(QStringLiteral("Сохранить рисунок"), this), "CompareSavePng");
-    auto *pdfButton = named(new QPushButton(QStringLiteral("Сохранить PDF"), this), "CompareSavePdf");
+    auto *csvButton = Named(new QPushButton(QStringLiteral("Сохранить таблицу"), this), "CompareSaveCsv");
+    auto *pngButton = Named(new QPushButton(QStringLiteral("Сохранить рисунок"), this), "CompareSavePng");
+    auto *pdfButton = Named(new QPushButton(QStringLiteral("Сохранить PDF"), this), "CompareSavePdf");
 
     predict->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *predictLayout = new QGridLayout(predict);
@@ -163,7 +139,7 @@ TCompareForm::TCompareForm(TMessageBoxes &boxes, TFileDialogs &dialogs, QWidget 
     saveLine->addWidget(pdfButton);
     saveLine->addStretch(1);
     // The chart where it is largest, the table on a page of its own beside it.
-    auto *pages = named(new QTabWidget(this), "ComparePages");
+    auto *pages = Named(new QTabWidget(this), "ComparePages");
     pages->addTab(m_chart, QStringLiteral("График"));
     pages->addTab(m_tableView, QStringLiteral("Таблица"));
     auto *right = new QVBoxLayout;

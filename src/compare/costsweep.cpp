@@ -1,6 +1,5 @@
 #include "costsweep.h"
 
-
 std::vector<qint32> SweepSizes(qint32 largest, qint32 step)
 {
     std::vector<qint32> sizes;

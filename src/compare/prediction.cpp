@@ -18,8 +18,8 @@ std::optional<qint64> ReadPrediction(const QString &text)
     const QString digits = text.trimmed();
     if (digits.isEmpty())
         return std::nullopt;
-    const bool allDigits
-        = std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    const bool allDigits = std::all_of(digits.begin(), digits.end(),
+                                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
     if (!allDigits || digits.size() > kMostDigits)
         throw ECommandError(QStringLiteral("Прогноз — целое неотрицательное число, а не «%1»").arg(text));
     return digits.toLongLong();

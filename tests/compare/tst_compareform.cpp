@@ -70,10 +70,7 @@ private slots:
     void closesWithTheMainWindow();
 
 private:
-    TCompareForm *compare() const
-    {
-        return m_window.form->findChild<TCompareForm *>(QStringLiteral("CompareForm"));
-    }
+    TCompareForm *compare() const { return m_window.form->findChild<TCompareForm *>(QStringLiteral("CompareForm")); }
     template <typename T>
     T *part(const char *name) const
     {
@@ -243,8 +240,10 @@ void TestCompareForm::sweepFillsChartAndTable_data()
 {
     QTest::addColumn<QString>("shape");
     QTest::addColumn<QString>("movesFormula");
-    QTest::newRow("random") << "случайный" << "n(n−1)/4";
-    QTest::newRow("reversed") << "обратный" << "n(n−1)/2";
+    QTest::newRow("random") << "случайный"
+                            << "n(n−1)/4";
+    QTest::newRow("reversed") << "обратный"
+                              << "n(n−1)/2";
 }
 
 // Every point of the sweep in the table and on both halves of the chart,
@@ -377,8 +376,7 @@ void TestCompareForm::savesTableAndChart()
     m_window.dialogs.answers << csv << png << pdf;
     for (const char *save : {"CompareSaveCsv", "CompareSavePng", "CompareSavePdf"})
         QTest::mouseClick(part<QPushButton>(save), Qt::LeftButton);
-    QCOMPARE(m_window.boxes.information,
-             (QStringList{"Таблица сохранена!", "График сохранён!", "График сохранён!"}));
+    QCOMPARE(m_window.boxes.information, (QStringList{"Таблица сохранена!", "График сохранён!", "График сохранён!"}));
 
     QFile table(csv);
     QVERIFY(table.open(QIODevice::ReadOnly));
@@ -394,8 +392,9 @@ void TestCompareForm::savesTableAndChart()
     QVERIFY(text.waitForFinished(60'000));
     QCOMPARE(text.exitCode(), 0);
     const QString words = QString::fromUtf8(text.readAllStandardOutput());
-    for (const char *expected : {"Сравнения", "Обмены и сдвиги", "Количество элементов n", "Сравнений", "Обменов, сдвигов",
-                                 "Двоичное включение", "n(n−1)/4", "Данные: случайный.", "10000000"})
+    for (const char *expected :
+         {"Сравнения", "Обмены и сдвиги", "Количество элементов n", "Сравнений", "Обменов, сдвигов",
+          "Двоичное включение", "n(n−1)/4", "Данные: случайный.", "10000000"})
         QVERIFY2(words.contains(QString::fromUtf8(expected)), expected);
 }
 

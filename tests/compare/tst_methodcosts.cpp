@@ -408,8 +408,8 @@ void TestMethodCosts::tableModel()
     model.append({});
     QCOMPARE(inserted.size(), 1);
 
-    const QStringList headings{"n", "Прямой обмен: сравнений", "Прямой обмен: обменов",
-                               "Двоичное включение: сравнений", "Двоичное включение: сдвигов"};
+    const QStringList headings{"n", "Прямой обмен: сравнений", "Прямой обмен: обменов", "Двоичное включение: сравнений",
+                               "Двоичное включение: сдвигов"};
     for (int column = 0; column < 5; ++column)
         QCOMPARE(model.headerData(column, Qt::Horizontal).toString(), headings[column]);
     QVERIFY(!model.headerData(5, Qt::Horizontal).isValid());

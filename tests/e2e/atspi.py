@@ -1,6 +1,8 @@
 """What the checks on the AT-SPI bus share: the program started and found on
 the bus, its objects found by role and name, waits that poll for a state,
-the keys by xdotool, and the line of parents an object must have."""
+the keys by xdotool, a window's screenshot once its drawing has settled, and
+the line of parents an object must have."""
+import hashlib
 import subprocess
 import sys
 import time
@@ -75,6 +77,29 @@ def keys(*names):
 
 def type_text(text):
     subprocess.run(['xdotool', 'type', '--delay', '60', '--', text], check=True)
+
+
+def keep_screenshot(title, path, what):
+    """Keeps the window titled `title` in the PNG at `path` once its drawing
+    has settled (what moves has come to rest), `what` naming it in a failure."""
+    found = subprocess.run(['xdotool', 'search', '--onlyvisible', '--name', f'^{title}$'], capture_output=True,
+                           text=True).stdout.split()
+    if not found:
+        raise Failure(f'{what}: the window {title!r} is not on the X server')
+    window_id = found[0]
+
+    def pixels():
+        shot = subprocess.run(['import', '-window', window_id, '-depth', '8', 'rgb:-'], capture_output=True,
+                              check=True)
+        return hashlib.md5(shot.stdout).hexdigest()
+
+    def settled():
+        first = pixels()
+        time.sleep(0.3)
+        return pixels() == first
+
+    await_state(settled, f'{what}: the window did not settle')
+    subprocess.run(['import', '-window', window_id, path], check=True)
 
 
 def lineage_faults(obj):

@@ -7,15 +7,12 @@ the headings; screenshots of the chart and the table are kept. Run by run_a11y.s
 its own X server and D-Bus session.
 Usage: compare_e2e.py SORTDEMO_BINARY OUTPUT_DIR ERROR_LOG
 """
-import hashlib
 import os
-import subprocess
 import sys
-import time
 
 import pyatspi
 
-from atspi import Failure, application, await_state, find, keys, named, pump, role, run_checks, type_text
+from atspi import Failure, application, await_state, find, keep_screenshot, keys, named, pump, role, run_checks, type_text
 from steps_common import click, fill_row, text_of, window
 
 binary, out, error_log = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -25,29 +22,8 @@ TITLE = 'Сравнение методов'
 POINTS = 101
 
 
-def x_window():
-    found = subprocess.run(['xdotool', 'search', '--onlyvisible', '--name', f'^{TITLE}$'], capture_output=True,
-                           text=True).stdout.split()
-    if not found:
-        raise Failure('the comparison is not on the X server')
-    return found[0]
-
-
-def pixels(window_id):
-    shot = subprocess.run(['import', '-window', window_id, '-depth', '8', 'rgb:-'], capture_output=True, check=True)
-    return hashlib.md5(shot.stdout).hexdigest()
-
-
 def shot(name):
-    window_id = x_window()
-
-    def settled():
-        first = pixels(window_id)
-        time.sleep(0.3)
-        return pixels(window_id) == first
-
-    await_state(settled, f'the comparison did not settle for {name}')
-    subprocess.run(['import', '-window', window_id, f'{out}/{name}.png'], check=True)
+    keep_screenshot(TITLE, f'{out}/{name}.png', name)
     print(f'compare: {name}.png kept')
 
 

@@ -7,13 +7,10 @@ from xdotool. Run by run_a11y.sh inside its own X server and D-Bus session.
 Usage: steps_e2e.py SORTDEMO_BINARY OUTPUT_DIR ERROR_LOG
 """
 import glob
-import hashlib
 import os
-import subprocess
 import sys
-import time
 
-from atspi import Failure, application, await_state, find, keys, named, pump, role, run_checks
+from atspi import Failure, application, await_state, find, keep_screenshot, keys, named, pump, role, run_checks
 from steps_common import (binary_insertion_gaps, cells, click, direct_exchange_answers, fill_row, log_lines, prompt, score,
                           text_of, window)
 
@@ -25,31 +22,9 @@ ROW = [5, 2, 8, 2, 9, 1]
 TITLE = 'Пошаговая сортировка'
 
 
-def x_window():
-    found = subprocess.run(['xdotool', 'search', '--onlyvisible', '--name', f'^{TITLE}$'], capture_output=True,
-                           text=True).stdout.split()
-    if not found:
-        raise Failure('the step window is not on the X server')
-    return found[0]
-
-
-def pixels(window_id):
-    shot = subprocess.run(['import', '-window', window_id, '-depth', '8', 'rgb:-'], capture_output=True, check=True)
-    return hashlib.md5(shot.stdout).hexdigest()
-
-
 def shot(name):
-    """Keeps the window once its drawing has settled: the values have moved
-    to their places."""
-    window_id = x_window()
-
-    def settled():
-        first = pixels(window_id)
-        time.sleep(0.3)
-        return pixels(window_id) == first
-
-    await_state(settled, f'the step window did not settle for {name}')
-    subprocess.run(['import', '-window', window_id, f'{out}/{name}.png'], check=True)
+    """Keeps the window once the values have moved to their places."""
+    keep_screenshot(TITLE, f'{out}/{name}.png', name)
     print(f'steps: {name}.png kept')
 
 
