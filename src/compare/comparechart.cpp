@@ -103,6 +103,8 @@ TCompareChart::TPanel TCompareChart::makePanel(const QString &title, const QStri
     // What the chart leaves is the window's other controls' to take.
     panel.view->setMinimumSize(kSmallestPanel);
     panel.view->setAccessibleName(title);
+    // It takes no keys; the table holds the same for the keyboard.
+    panel.view->setFocusPolicy(Qt::NoFocus);
     // The texts follow their lines when the plot is laid out anew.
     connect(panel.chart, &QChart::plotAreaChanged, this, [this, chart = panel.chart] {
         for (TPanel *laidOut : {&m_comparisons, &m_moves})

@@ -71,7 +71,6 @@ TCompareForm::TCompareForm(TMessageBoxes &boxes, TFileDialogs &dialogs, QWidget 
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(ClassroomFace(font(), kTextPixels));
 
-    // Made in the order Tab goes round them.
     m_rowText = WrappedLabel(this, "CompareRow", font());
     auto *predict = Named(new QGroupBox(QStringLiteral("Ваш прогноз"), this), "ComparePredict");
     const auto field = [predict](const char *name, const QString &accessibleName) {
@@ -150,6 +149,23 @@ TCompareForm::TCompareForm(TMessageBoxes &boxes, TFileDialogs &dialogs, QWidget 
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 0);
     layout->addLayout(right, 1);
+
+    // Tab goes as the eye does: the estimates and «Измерить», then the
+    // sweep, the page shown and what it holds, and the saves.
+    const QList<QWidget *> tabOrder{m_predictDirectComparisons,
+                                    m_predictDirectExchanges,
+                                    m_predictBinaryComparisons,
+                                    m_predictBinaryMoves,
+                                    m_measure,
+                                    m_shape,
+                                    m_run,
+                                    pages,
+                                    m_tableView,
+                                    csvButton,
+                                    pngButton,
+                                    pdfButton};
+    for (qsizetype k = 1; k < tabOrder.size(); ++k)
+        setTabOrder(tabOrder[k - 1], tabOrder[k]);
     // Large enough for the chart on a projector, never larger than the screen.
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSize room = screen ? screen->availableGeometry().size() * 9 / 10 : kWindowSize;

@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,6 +65,7 @@ private slots:
     void sweepFillsChartAndTable();
     void stoppedAndResumed();
     void shapeChangedWhileMeasuring();
+    void tabGoesRoundTheWindow();
     void heardAsATable();
     void savesTableAndChart();
     void closedWhileMeasuring();
@@ -341,6 +343,30 @@ void TestCompareForm::shapeChangedWhileMeasuring()
     QCOMPARE(table.rowCount(), kSweepPoints);
     for (int r = 0; r < table.rowCount(); ++r)
         QCOMPARE(table.index(r, 4).data().toString(), QStringLiteral("0"));
+}
+
+// From the first estimate Tab passes every control once, in the order the
+// eye reads them, and comes back; the chart, which takes no keys, and the
+// finished sweep's button are passed by, as is the table on its hidden page.
+void TestCompareForm::tabGoesRoundTheWindow()
+{
+    open(kRow);
+    measured();
+    compare()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(compare()));
+    auto *first = part<QWidget>("ComparePredictDirectComparisons");
+    first->setFocus(Qt::TabFocusReason);
+    QStringList visited;
+    for (int k = 0; k < 12; ++k) {
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        visited << (qobject_cast<QTabBar *>(focused) ? QStringLiteral("pages") : focused->objectName());
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    QCOMPARE(visited, (QStringList{"ComparePredictDirectComparisons", "ComparePredictDirectExchanges",
+                                   "ComparePredictBinaryComparisons", "ComparePredictBinaryMoves", "CompareMeasure",
+                                   "CompareShape", "pages", "CompareSaveCsv", "CompareSavePng", "CompareSavePdf",
+                                   "ComparePredictDirectComparisons", "ComparePredictDirectExchanges"}));
 }
 
 // The table as a screen reader walks it: named, its size, each cell's text
