@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -386,7 +387,12 @@ void TestCompareForm::heardAsATable()
     QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("1225"));
     const QList<QAccessibleInterface *> headings = cell->tableCellInterface()->columnHeaderCells();
     QCOMPARE(headings.size(), 1);
-    QCOMPARE(headings.constFirst()->text(QAccessible::Name), QStringLiteral("Двоичное включение: сдвигов"));
+    // Qt's table view makes its heading cells for the caller, outside its
+    // cache of interfaces; given an id, a heading is the cache's to delete.
+    QAccessibleInterface *heading = headings.constFirst();
+    const auto dropped =
+        qScopeGuard([id = QAccessible::uniqueId(heading)] { QAccessible::deleteAccessibleInterface(id); });
+    QCOMPARE(heading->text(QAccessible::Name), QStringLiteral("Двоичное включение: сдвигов"));
 }
 
 // The table as CSV, the chart as a picture and as a PDF whose texts a
