@@ -3,7 +3,8 @@
 # meets the program: its own Xvfb server with openbox, its own D-Bus session
 # with the accessibility bus (at-spi-bus-launcher) and the screen reader flag
 # set, as a screen reader sets it. The check (a11y_check.py: the form, the
-# row, a box and the log; steps_e2e.py and steps_a11y.py: the step window)
+# row, a box and the log; steps_e2e.py and steps_a11y.py: the step window;
+# compare_e2e.py: the comparison of the methods)
 # starts the program and reads and drives it with pyatspi and xdotool; it is
 # given the binary, the further arguments and where the program's error
 # stream goes. Anything the program prints there fails the test, except the
