@@ -2,6 +2,7 @@
 
 #include "ui_unit1.h"
 
+#include "compare/compareform.h"
 #include "datafiles/datafiles.h"
 #include "filling/fillcommands.h"
 #include "platform/commandmessages.h"
@@ -67,6 +68,7 @@ TForm1::TForm1(TMessageBoxes &boxes, TFileDialogs &fileDialogs, TRandomSource &r
     connect(ui->Button7, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui->Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
     connect(ui->Button10, &QPushButton::clicked, this, &TForm1::Button10Click);
+    connect(ui->Button12, &QPushButton::clicked, this, &TForm1::Button12Click);
 
     FormCreate();
 }
@@ -175,11 +177,13 @@ bool TForm1::event(QEvent *event)
     return handled;
 }
 
-// The step window belongs to this one and goes with it.
+// The step window and the comparison belong to this one and go with it.
 void TForm1::closeEvent(QCloseEvent *event)
 {
     if (m_stepForm)
         m_stepForm->close();
+    if (m_compareForm)
+        m_compareForm->close();
     QWidget::closeEvent(event);
 }
 
@@ -193,7 +197,7 @@ bool TForm1::nativeEvent(const QByteArray &eventType, void *message, qintptr *re
 
 QList<QWidget *> TForm1::actionControls() const
 {
-    return {ui->Button2, ui->Button1, ui->Button7, ui->Label3, ui->Button8, ui->Button6, ui->Button10};
+    return {ui->Button2, ui->Button1, ui->Button7, ui->Label3, ui->Button8, ui->Button6, ui->Button10, ui->Button12};
 }
 
 void TForm1::setActionControlsVisible(bool visible)
@@ -237,6 +241,19 @@ void TForm1::Button10Click()
         if (!m_stepForm)
             m_stepForm = new TStepForm(m_boxes, this);
         m_stepForm->startOn(items.values());
+    });
+}
+
+// The row is read as the sorts read it, with their checks and messages;
+// the comparison works on its own copy, and the log stays as it is.
+void TForm1::Button12Click()
+{
+    runCommand([this] {
+        TItemArray items;
+        ReadArrayFromGrid(m_controls, items);
+        if (!m_compareForm)
+            m_compareForm = new TCompareForm(m_boxes, m_fileDialogs, this);
+        m_compareForm->startOn(items.values());
     });
 }
 

@@ -19,6 +19,7 @@
 namespace Ui {
 class TForm1;
 }
+class TCompareForm;
 class TStepForm;
 
 // The program's one window. Its handlers run the commands on the control
@@ -41,6 +42,7 @@ class TStepForm;
 //   Button6      "Открыть из Файла"      Button6Click   OpenDataFile
 //   Button8      "Сохранить в файл"      Button8Click   SaveResults
 //   Button10     "По шагам"              Button10Click  the step window (TStepForm)
+//   Button12     "Сравнение методов"     Button12Click  the comparison (TCompareForm)
 //   Label3       -                       -              the log (TLogView)
 //
 // "Сортировка Шейкером" runs binary insertion, not a shaker sort: the
@@ -74,6 +76,7 @@ private:
     void Button8Click();
     void Button9Click();
     void Button10Click();
+    void Button12Click();
     void DropFile(const QString &path);
 
     // The one place commands run: commits a half-typed cell first, turns an
@@ -119,4 +122,5 @@ private:
     // Made when first asked for; it goes when it is closed.
     QPointer<TStepForm> m_stepForm;
     TWindowFrame m_windowFrame;
+    QPointer<TCompareForm> m_compareForm;
 };

@@ -3,7 +3,7 @@
 #include "logview/logview.h"
 #include "platform/commandmessages.h"
 #include "steps/stepgrid.h"
-#include "widgetkit/sansface.h"
+#include "widgetkit/classroomwidgets.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -26,29 +26,6 @@ constexpr int kTextPixels = 18;
 constexpr int kQuestionPixels = 24;
 constexpr int kLogPixels = 20;
 
-QFont faceOf(const QFont &base, int pixels, bool bold = false)
-{
-    QFont face = SansFace(base, pixels);
-    face.setBold(bold);
-    return face;
-}
-
-template <typename Widget>
-Widget *named(Widget *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QLabel *wrappedLabel(QWidget *parent, const char *name, const QFont &face)
-{
-    QLabel *label = named(new QLabel(parent), name);
-    label->setFont(face);
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
-}
-
 } // namespace
 
 TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
@@ -57,28 +34,28 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     setObjectName(QStringLiteral("StepForm"));
     setWindowTitle(QStringLiteral("Пошаговая сортировка"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(faceOf(font(), kTextPixels));
-    const QFont question = faceOf(font(), kQuestionPixels);
+    setFont(ClassroomFace(font(), kTextPixels));
+    const QFont question = ClassroomFace(font(), kQuestionPixels);
 
     // Made in the order Tab goes round them.
-    m_direct = named(new QRadioButton(QStringLiteral("Прямой обмен"), this), "StepDirect");
-    m_binary = named(new QRadioButton(QStringLiteral("Двоичное включение"), this), "StepBinary");
+    m_direct = Named(new QRadioButton(QStringLiteral("Прямой обмен"), this), "StepDirect");
+    m_binary = Named(new QRadioButton(QStringLiteral("Двоичное включение"), this), "StepBinary");
     auto *group = new QButtonGroup(this);
     group->addButton(m_direct);
     group->addButton(m_binary);
     m_direct->setChecked(true);
-    m_prompt = wrappedLabel(this, "StepPrompt", question);
-    m_grid = named(new TStepGrid(this), "StepGrid");
-    m_show = named(new QPushButton(QStringLiteral("Показать шаг"), this), "StepShow");
-    m_back = named(new QPushButton(QStringLiteral("Назад"), this), "StepBack");
-    m_restart = named(new QPushButton(QStringLiteral("Сначала"), this), "StepRestart");
-    m_verdict = wrappedLabel(this, "StepVerdict", faceOf(font(), kQuestionPixels, true));
-    m_score = wrappedLabel(this, "StepScore", font());
-    m_cost = wrappedLabel(this, "StepCost", font());
-    m_probes = wrappedLabel(this, "StepProbes", font());
+    m_prompt = WrappedLabel(this, "StepPrompt", question);
+    m_grid = Named(new TStepGrid(this), "StepGrid");
+    m_show = Named(new QPushButton(QStringLiteral("Показать шаг"), this), "StepShow");
+    m_back = Named(new QPushButton(QStringLiteral("Назад"), this), "StepBack");
+    m_restart = Named(new QPushButton(QStringLiteral("Сначала"), this), "StepRestart");
+    m_verdict = WrappedLabel(this, "StepVerdict", ClassroomFace(font(), kQuestionPixels, true));
+    m_score = WrappedLabel(this, "StepScore", font());
+    m_cost = WrappedLabel(this, "StepCost", font());
+    m_probes = WrappedLabel(this, "StepProbes", font());
     auto *logCaption = new QLabel(QStringLiteral("Ход сортировки"), this);
-    m_log = named(new TLogView(this), "StepLog");
-    m_log->setFont(faceOf(font(), kLogPixels));
+    m_log = Named(new TLogView(this), "StepLog");
+    m_log->setFont(ClassroomFace(font(), kLogPixels));
     // Here the log is one of the window's controls, reached by Tab as well.
     m_log->setFocusPolicy(Qt::StrongFocus);
     m_log->setFrameShape(QFrame::StyledPanel);

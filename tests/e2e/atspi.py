@@ -1,8 +1,10 @@
 """What the checks on the AT-SPI bus share: the program started and found on
 the bus, its objects found by role and name, waits that poll for a state,
-whether the program waits in its event loop, the keys by xdotool, and the
-line of parents an object must have."""
+whether the program waits in its event loop, the keys by xdotool, a window's
+screenshot once its drawing has settled, and the line of parents an object
+must have."""
 import functools
+import hashlib
 import subprocess
 import sys
 import time
@@ -103,6 +105,30 @@ def keys(*names):
 
 def type_text(text):
     subprocess.run(['xdotool', 'type', '--delay', '60', '--', text], check=True)
+
+
+def keep_screenshot(title, path, what, pid):
+    """Keeps the window titled `title` in the PNG at `path` once its drawing
+    has settled, `what` naming it in a failure. Between two looks that agree
+    the program `pid` waited in its event loop with nothing to draw; a
+    movement still going draws a frame in between."""
+    found = subprocess.run(['xdotool', 'search', '--onlyvisible', '--name', f'^{title}$'], capture_output=True,
+                           text=True).stdout.split()
+    if not found:
+        raise Failure(f'{what}: the window {title!r} is not on the X server')
+    window_id = found[0]
+
+    def pixels():
+        shot = subprocess.run(['import', '-window', window_id, '-depth', '8', 'rgb:-'], capture_output=True,
+                              check=True)
+        return hashlib.md5(shot.stdout).hexdigest()
+
+    def settled():
+        first = pixels()
+        return waits_in_event_loop(pid) and pixels() == first and waits_in_event_loop(pid)
+
+    await_state(settled, f'{what}: the window did not settle')
+    subprocess.run(['import', '-window', window_id, path], check=True)
 
 
 def lineage_faults(obj):

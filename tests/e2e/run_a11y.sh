@@ -4,7 +4,8 @@
 # (session.sh: with its own home and runtime folder) with the accessibility
 # bus (at-spi-bus-launcher) and the screen reader flag set, as a screen
 # reader sets it. The check (a11y_check.py: the form, the
-# row, a box and the log; steps_e2e.py and steps_a11y.py: the step window)
+# row, a box and the log; steps_e2e.py and steps_a11y.py: the step window;
+# compare_e2e.py: the comparison of the methods)
 # starts the program and reads and drives it with pyatspi and xdotool; it is
 # given the binary, the further arguments and where the program's error
 # stream goes. Anything the program prints there fails the test, except the

@@ -73,9 +73,9 @@ program_errors() {
 
 # The pixels of "В ручную", which differ from one style to another.
 button_pixels() { pixels 75x25+144+8; }
-# Whether "В ручную" is drawn, and "По шагам", the lowest of the actions.
+# Whether "В ручную" is drawn, and "Сравнение методов", the lowest of the actions.
 button_drawn() { drawn_while_idle "$app_pid" "$window" 75x25+144+8; }
-actions_drawn() { drawn_while_idle "$app_pid" "$window" 113x25+256+216; }
+actions_drawn() { drawn_while_idle "$app_pid" "$window" 113x25+256+280; }
 
 stop_program() {
     kill "$app_pid" 2>/dev/null || true

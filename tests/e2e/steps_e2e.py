@@ -7,12 +7,10 @@ from xdotool. Run by run_a11y.sh inside its own X server and D-Bus session.
 Usage: steps_e2e.py SORTDEMO_BINARY OUTPUT_DIR ERROR_LOG
 """
 import glob
-import hashlib
 import os
-import subprocess
 import sys
 
-from atspi import Failure, application, await_state, find, keys, named, pump, role, run_checks, waits_in_event_loop
+from atspi import Failure, application, await_state, find, keep_screenshot, keys, named, pump, role, run_checks
 from steps_common import (binary_insertion_gaps, cells, click, direct_exchange_answers, fill_row, log_lines, prompt, score,
                           text_of, window)
 
@@ -26,33 +24,9 @@ TITLE = 'Пошаговая сортировка'
 program_pid = None
 
 
-def x_window():
-    found = subprocess.run(['xdotool', 'search', '--onlyvisible', '--name', f'^{TITLE}$'], capture_output=True,
-                           text=True).stdout.split()
-    if not found:
-        raise Failure('the step window is not on the X server')
-    return found[0]
-
-
-def pixels(window_id):
-    shot = subprocess.run(['import', '-window', window_id, '-depth', '8', 'rgb:-'], capture_output=True, check=True)
-    return hashlib.md5(shot.stdout).hexdigest()
-
-
 def shot(name):
-    """Keeps the window once its drawing has settled: the values have moved
-    to their places. Between two looks that agree the program waited in its
-    event loop with nothing to draw; a movement still going draws a frame in
-    between."""
-    window_id = x_window()
-
-    def settled():
-        first = pixels(window_id)
-        return (waits_in_event_loop(program_pid) and pixels(window_id) == first
-                and waits_in_event_loop(program_pid))
-
-    await_state(settled, f'the step window did not settle for {name}')
-    subprocess.run(['import', '-window', window_id, f'{out}/{name}.png'], check=True)
+    """Keeps the window once the values have moved to their places."""
+    keep_screenshot(TITLE, f'{out}/{name}.png', name, program_pid)
     print(f'steps: {name}.png kept')
 
 

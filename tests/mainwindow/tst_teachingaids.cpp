@@ -226,7 +226,7 @@ void TestTeachingAids::logByKeyboardAndMenu()
     QScrollBar *bar = log()->verticalScrollBar();
     QTRY_VERIFY(bar->isVisible() && bar->maximum() > 10);
 
-    auto *last = child<QPushButton>("Button10");
+    auto *last = child<QPushButton>("Button12");
     last->setFocus(Qt::TabFocusReason);
     QTest::keyClick(last, Qt::Key_Tab);
     QVERIFY(QApplication::focusWidget() != log());
