@@ -28,26 +28,7 @@ session=setup
 # shellcheck source=common.sh
 source "$here/common.sh"
 describe_case() { echo "$session"; }
-
-# Every program started from here on puts its tree on the session's own
-# accessibility bus, as under a screen reader.
-gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-    --method org.freedesktop.DBus.Properties.Set org.a11y.Status ScreenReaderEnabled '<true>' >/dev/null ||
-    fail "the accessibility bus did not start"
-bus=$(a11y_bus_is_own) || fail "the accessibility bus is not the session's own: $bus"
-
-# Whether the program's form holds what each argument says (count=TEXT,
-# row=VALUES, log=LENGTH: lines form_state.py prints); form_state has the
-# form as it last read it.
-form_holds() {
-    local line
-    form_state=$(/usr/bin/python3 "$here/form_state.py" "$app_pid" 2>&1) || return 1
-    for line in "$@"; do
-        grep -qxF -- "$line" <<<"$form_state" || return 1
-    done
-}
-# Whether the log holds any text.
-log_written() { form_holds && ! grep -qx log=0 <<<"$form_state"; }
+start_screen_reader_session
 
 start_xvfb() {
     start_xvfb_display 1024x768x24 "$workdir/xvfb-$session.log"
