@@ -29,12 +29,7 @@ start_xvfb_display 1024x768x24 "$workdir/xvfb.log"
 export DISPLAY=$xvfb_display
 start_openbox_on_display "$workdir/openbox.log"
 
-# What a screen reader does when it starts: the bus launcher comes up on
-# demand, and every toolkit that asks learns that assistive technology is on.
-gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-    --method org.freedesktop.DBus.Properties.Set org.a11y.Status ScreenReaderEnabled '<true>' >/dev/null ||
-    fail "the accessibility bus did not start"
-bus=$(a11y_bus_is_own) || fail "the accessibility bus is not the session's own: $bus"
+start_screen_reader_session
 
 /usr/bin/python3 "$here/$check" "$binary" "${@:3}" "$workdir/app.log"
 

@@ -2,13 +2,20 @@
 # Starts the real sortdemo on its own Xvfb server, once without a window
 # manager and once under openbox, drives it with xdotool like a person would,
 # checks the window's outer geometry, its icon and the keyboard, and keeps
-# screenshots of both states and of the open dialog. It also starts the
+# screenshots of both states and of the open dialog. What the form holds is
+# read from its accessibility tree (form_state.py, in a D-Bus session of the
+# script's own), what it shows from its pixels. It also starts the
 # program with a good, a bad and a missing data file and with -style, and,
 # without any display, with --help, --version, a wrong option and -platform.
 # Anything the program prints on its error stream fails the test, except the
 # platform's notices.
 # Usage: run_e2e.sh SORTDEMO_BINARY OUTPUT_DIR
 set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=session.sh
+source "$here/session.sh"
+run_in_own_session SORTDEMO_E2E_SESSION "${BASH_SOURCE[0]}" "$@"
 
 # Absolute: some starts run in the work folder.
 binary=$(realpath -- "$1")
@@ -19,8 +26,9 @@ rm -f "$out"/*.png
 test_name=e2e
 session=setup
 # shellcheck source=common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+source "$here/common.sh"
 describe_case() { echo "$session"; }
+start_screen_reader_session
 
 start_xvfb() {
     start_xvfb_display 1024x768x24 "$workdir/xvfb-$session.log"
@@ -56,13 +64,11 @@ ink() {
     import -window "$window" -crop "$1" +repage -colorspace Gray -format '%[fx:1-mean]' info:
 }
 log_ink() { ink 225x105+16+216; }
-field_ink() { ink 20x21+0+32; }
 # The row's far end, past four values from its left; right to left they
 # would start there.
 row_end_ink() { ink 20x15+339+85; }
 darker() { awk -v b="$1" -v i="$2" 'BEGIN { exit !(i > b + 0.02) }'; }
 log_darker_than() { darker "$1" "$(log_ink)"; }
-field_darker_than() { darker "$1" "$(field_ink)"; }
 # What a part of the window (as for ink) shows, as a checksum.
 pixels() { part_pixels "$window" "$1"; }
 
@@ -94,22 +100,20 @@ start_program() {
 }
 
 # The program started with a data file (ARGUMENTS): a good one fills the
-# count field and the row from its left and shows no box, and the buttons
-# are drawn as by default; a bad or missing one brings the open command's
+# count field and the row, which shows its values from its left, and shows
+# no box, and the buttons are drawn as by default; a bad or missing one brings the open command's
 # box, which stands over the window, shown first, and belongs to it.
 start_with_file() {
     local what=$1
     shift
     start_program "file-$what-$session" "$@"
     if [[ $what == good* ]]; then
-        # The count field shows the file's count once it is loaded; a box
-        # would have come before that. Until the window has drawn, what
-        # stands in its place (the frame's or the root's background) is as
-        # dark as a filled field, and darker than the row's empty end.
-        wait_until 10 button_drawn || fail "$*: the window did not draw its buttons"
-        wait_until 30 field_darker_than "$empty_field" ||
-            fail "$*: a good file left the count field empty ($empty_field -> $(field_ink))"
+        # A box would have come before the file is loaded.
+        wait_until 30 form_holds count=4 'row=4 -2 9 7' ||
+            fail "$*: a good file did not fill the count field and the row: $form_state"
         window_gone '^sortdemo$' || fail "$*: a good file brought a box"
+        wait_until 10 drawn_while_idle "$app_pid" "$window" ||
+            fail "$*: the window did not settle on its drawing, the program $(process_state "$app_pid")"
         ! darker "$empty_row_end" "$(row_end_ink)" || fail "$*: the row's values start at its right end"
         [[ $(button_pixels) == "$default_button" ]] || fail "$*: the buttons are drawn in another style"
         shot "file-$what-$session"
@@ -172,7 +176,6 @@ run_session() {
     [[ $(xprop -id "$window" _NET_WM_ICON) == *'Icon ('* ]] || fail "the window has no icon (_NET_WM_ICON)"
     wait_until 10 button_drawn || fail "the window did not draw its buttons"
     shot "collapsed-$session"
-    empty_field=$(field_ink)
     empty_row_end=$(row_end_ink)
     default_button=$(button_pixels)
 
@@ -211,8 +214,9 @@ run_session() {
     xdotool type --delay 20 "12"
     click_at 181 52                     # "рандом"
     click_at 61 124                     # "Прямой обмен"
-    wait_until 30 log_darker_than "$blank" ||
-        fail "the log area shows no text after sorting (ink $blank -> $(log_ink))"
+    wait_until 30 log_written || fail "the sort wrote no log: $form_state"
+    wait_until 10 drawn_while_idle "$app_pid" "$window" 225x105+16+216 || fail "the log was not drawn"
+    log_darker_than "$blank" || fail "the log area shows no text after sorting (ink $blank -> $(log_ink))"
     shot "expanded-$session"
 
     click_at 308 132                    # "Открыть из Файла"

@@ -4,7 +4,8 @@
 # sorts 100 random values by direct exchange and saves the log over an
 # existing file through the real save dialog. The log is larger than the
 # limit: the program must stay alive and show the save failure box, and the
-# old file must be intact. Keeps a screenshot of the box.
+# old file must be intact. Keeps a screenshot of the box. The sort's log is
+# read from the accessibility tree, in a D-Bus session of the script's own.
 # Usage: run_file_size_limit.sh SORTDEMO_BINARY OUTPUT_DIR
 set -euo pipefail
 
@@ -13,18 +14,19 @@ out=$2
 mkdir -p "$out"
 rm -f "$out"/file-size-limit.png
 
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=session.sh
+source "$here/session.sh"
+run_in_own_session SORTDEMO_E2E_SESSION "${BASH_SOURCE[0]}" "$@"
+
 test_name="e2e file size limit"
 # shellcheck source=common.sh
-source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+source "$here/common.sh"
+start_screen_reader_session
 start_xvfb_display 1024x768x24 "$workdir/xvfb.log"
 export DISPLAY=$xvfb_display
 
 expanded() { (($(client_value Height) > 150)); }
-
-# Whether the log area shows text: darker than the blank window around it.
-log_inked() {
-    (($(import -window "$window" -crop 225x105+16+216 +repage -colorspace Gray -format '%[fx:int(1000*(1-mean))]' info:) > 20))
-}
 
 # The replace prompt: a second window with the save dialog's title.
 replace_prompt() {
@@ -55,13 +57,13 @@ window=$(find_window '^Form1$')
 xdotool windowfocus --sync "$window"
 
 click_until_it_takes 268 52 expanded || wait_until 10 expanded || fail "\"Действия\" did not show the actions"
-# Until the actions are drawn the log's place is black, which counts as text.
+# The clicks below go where the actions are drawn.
 wait_until 10 drawn_while_idle "$app_pid" "$window" 113x25+256+216 || fail "the expanded window did not draw its actions"
 click_at 60 42 # the count field
 xdotool type --delay 20 "100"
 click_at 181 52 # "рандом"
 click_at 61 124 # "Прямой обмен"
-wait_until 30 log_inked || fail "the log shows no text after sorting"
+wait_until 30 log_written || fail "the sort wrote no log: $form_state"
 
 click_at 312 184 # "Сохранить в файл"
 dialog=$(find_window '^Сохранить результаты в файл...$')

@@ -29,6 +29,31 @@ run_in_own_session() {
     exit "$status"
 }
 
+# Sets the screen reader flag, as a screen reader does when it starts: the
+# bus launcher comes up on demand, and every toolkit that asks learns that
+# assistive technology is on. Fails unless the bus is the session's own.
+start_screen_reader_session() {
+    gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+        --method org.freedesktop.DBus.Properties.Set org.a11y.Status ScreenReaderEnabled '<true>' >/dev/null ||
+        fail "the accessibility bus did not start"
+    local bus
+    bus=$(a11y_bus_is_own) || fail "the accessibility bus is not the session's own: $bus"
+}
+
+# Whether the form of the program $app_pid holds what each argument says
+# (count=TEXT, row=VALUES, log=LENGTH: lines form_state.py prints, from its
+# accessibility tree); form_state is left with the form as last read.
+form_holds() {
+    local line
+    form_state=$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/form_state.py" "$app_pid" 2>&1) || return 1
+    for line in "$@"; do
+        grep -qxF -- "$line" <<<"$form_state" || return 1
+    done
+}
+
+# Whether the log of the program $app_pid holds any text.
+log_written() { form_holds && ! grep -qx log=0 <<<"$form_state"; }
+
 # Whether the session's accessibility bus is the one its runtime folder
 # holds; prints its address when it is not.
 a11y_bus_is_own() {
