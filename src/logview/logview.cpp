@@ -70,7 +70,8 @@ TLogView::TLogView(QWidget *parent) : QAbstractScrollArea(parent)
     m_rows.setFont(font());
     m_measure.setInterval(0);
     connect(&m_measure, &QTimer::timeout, this, &TLogView::measureSome);
-    // Every line of the log it holds has its rows from the start on.
+    // The empty log it starts with has its rows too, so that nothing that
+    // comes before the first log finds a line without them.
     relayout();
 }
 
@@ -663,7 +664,7 @@ qsizetype TLogView::caretTarget(TCaretMove move)
         break;
     }
     // Up and down keep to the column the caret set out from; past the first
-    // or the last row the caret goes to the log's end.
+    // or the last row the caret goes to the log's start or end.
     if (!m_goalX)
         m_goalX = xOf(m_cursor);
     const int rows = move == TCaretMove::RowUp || move == TCaretMove::RowDown ? 1 : visibleRows();
@@ -711,7 +712,7 @@ void TLogView::keyPressEvent(QKeyEvent *event)
         moveCaret(*move, event->modifiers() & Qt::ShiftModifier);
         return;
     }
-    // Ctrl+Tab and the rest go on to the form.
+    // Ctrl+Tab and the rest go on to the window.
     event->ignore();
 }
 

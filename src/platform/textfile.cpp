@@ -383,7 +383,7 @@ std::optional<TFirstLine> TTextFile::firstWordLine() const
 }
 
 TTextFileResult CheckNumberFile(const QString &path, std::optional<TFirstLine> *firstLine,
-                               const std::atomic<bool> *cancelled)
+                                const std::atomic<bool> *cancelled)
 {
     if (firstLine)
         *firstLine = std::nullopt;

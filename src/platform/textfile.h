@@ -180,4 +180,4 @@ private:
 // all succeeds with nullopt. A set cancelled flag (if given) fails the check
 // at its next read.
 TTextFileResult CheckNumberFile(const QString &path, std::optional<TFirstLine> *firstLine,
-                               const std::atomic<bool> *cancelled = nullptr);
+                                const std::atomic<bool> *cancelled = nullptr);
