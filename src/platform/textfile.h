@@ -95,6 +95,13 @@ public:
     // more reading than MaxCapturedLine bytes.
     TextFileResult skipKeptLine();
 
+    // Reads the line after what was consumed last: its bytes up to its line
+    // feed (consumed, not kept), byte 26 or the end of the text. Longer than
+    // limit bytes, the line is given as far as that, marked cut, and the rest
+    // of it is left unread, so that no line costs more than limit. line is
+    // nullopt once the text has ended.
+    TextFileResult readLine(std::optional<TFirstLine> &line, qsizetype limit);
+
     // Closes the file if one is open. Closing a file opened only for reading
     // cannot lose anything.
     void close();
@@ -181,3 +188,7 @@ private:
 // at its next read.
 TextFileResult CheckNumberFile(const QString &path, std::optional<TFirstLine> *firstLine,
                                const std::atomic<bool> *cancelled = nullptr);
+
+// The same on a file object, which stays open after a successful check, just
+// after the first number's line, for the lines that follow (readLine).
+TextFileResult CheckNumberFile(TTextFile &file, const QString &path, std::optional<TFirstLine> *firstLine);
