@@ -139,9 +139,10 @@ void readDataFile(const QString &path, TOpenedData &data, const std::atomic<bool
 
 // What the save command writes: the row's cells, each after one space, on
 // the first line, then the log, one line per log line, and after a sort the
-// sentence of its cost as the last line. The log's lines are made from its
-// record one at a time, so the whole text is never in memory; after each
-// the person may cancel, and cancelled then says they did.
+// sentence of its cost as the last line; a log out of date is left out. The
+// log's lines are made from its record one at a time, so the whole text is
+// never in memory; after each the person may cancel, and cancelled then says
+// they did.
 bool writeResults(QIODevice &file, const TFormControls &controls, TProgress &progress, bool &cancelled)
 {
     qint64 done = 0;
@@ -157,6 +158,9 @@ bool writeResults(QIODevice &file, const TFormControls &controls, TProgress &pro
         row += controls.row.cell(c);
     }
     row += QLatin1Char('\n');
+    // A log of other data than the row now holds would be read as the row's.
+    if (controls.logOutOfDate())
+        return write(row.toUtf8());
     return write(row.toUtf8()) && controls.log.writeLines('\n', write)
            && (controls.log.summary().isEmpty() || write((QLatin1Char('\n') + controls.log.summary()).toUtf8()));
 }

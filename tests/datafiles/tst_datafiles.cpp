@@ -114,6 +114,8 @@ private slots:
     void saveWritesRowAndLog();
     void saveEndsWithCostAfterSort_data();
     void saveEndsWithCostAfterSort();
+    void saveLeavesOutOfDateLog_data();
+    void saveLeavesOutOfDateLog();
     void saveSettingsAndLastName();
     void saveFailureThenSuccess();
     void failedWriteLeavesExistingFile_data();
@@ -432,6 +434,44 @@ void TestDataFiles::saveEndsWithCostAfterSort()
     window.log.setText(QString());
     window.save(file);
     QCOMPARE(readAll(file), QByteArray(" 3 1 2\n"));
+}
+
+// clang-format off
+void TestDataFiles::saveLeavesOutOfDateLog_data()
+{
+    QTest::addColumn<QString>("count"); // after the sort
+    QTest::addColumn<QStringList>("cells"); // after the sort
+    QTest::addColumn<QByteArray>("saved");
+
+    const QByteArray log = " 1 3 2\n 1 2 3\n\nМассив отсортирован.\nСравнений: 3, обменов: 2.";
+    QTest::newRow("current") << "3" << QStringList{"3", "1", "2"} << " 3 1 2\n" + log;
+    QTest::newRow("a cell changed") << "3" << QStringList{"3", "1", "7"} << QByteArray(" 3 1 7\n");
+    QTest::newRow("a cell changed and back") << "3" << QStringList{"3", "1", "2"} << " 3 1 2\n" + log;
+    QTest::newRow("the count changed") << "4" << QStringList{"3", "1", "2"} << QByteArray(" 3 1 2\n");
+    QTest::newRow("a column more") << "3" << QStringList{"3", "1", "2", "5"} << QByteArray(" 3 1 2 5\n");
+}
+// clang-format on
+
+// The row is saved as it stands; a log made from other data is left out, with
+// its cost, so the file never puts one array's log under another.
+void TestDataFiles::saveLeavesOutOfDateLog()
+{
+    QFETCH(QString, count);
+    QFETCH(QStringList, cells);
+    QFETCH(QByteArray, saved);
+
+    Window window;
+    window.fill(QStringLiteral("3"), {"3", "1", "2"}, QString());
+    RunDirectExchange(window);
+    window.count.setText(count);
+    window.row.setColCount(qint32(cells.size()));
+    window.row.setCell(2, QStringLiteral("7"));
+    window.row.setLeadingCells(cells);
+
+    const QString file = path(QStringLiteral("урок.txt"));
+    window.save(file);
+    QCOMPARE(window.boxes.information, QStringList{kSaved});
+    QCOMPARE(readAll(file), saved);
 }
 
 void TestDataFiles::saveSettingsAndLastName()

@@ -36,7 +36,8 @@
 
 namespace {
 
-const QStringList kActionControls{"Button2", "Button1", "Button7", "Label3", "Button8", "Button6", "Button10"};
+const QStringList kActionControls{"Button2", "Button1", "Button7", "Label3",
+                                  "Button8", "Button6", "Button10", "Label5"};
 const QStringList kAlwaysShown{"Label4", "Edit3", "Button3", "Button4", "Button5", "Button9", "Label1", "StringGrid1"};
 
 // The form's controls as designed: the caption, or what the control shows
@@ -65,6 +66,7 @@ const TDesignedControl kDesignedControls[] = {
     {"Button8",     "Сохранить в файл",    QRect(256, 168, 113, 33)},
     {"Label3",      "",                    QRect(16, 216, 225, 105)},
     {"Button10",    "По шагам",            QRect(256, 216, 113, 25)},
+    {"Label5",      "",                    QRect(16, 325, 225, 13)},
 };
 // clang-format on
 
