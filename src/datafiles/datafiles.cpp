@@ -9,7 +9,6 @@
 #include <QScopeGuard>
 
 #include <algorithm>
-
 #include <memory>
 
 namespace {

@@ -159,8 +159,8 @@ TCommandLine ReadCommandLine(const QStringList &arguments)
         commandLine.answer = TCommandLine::TAnswer{QString(kProgram) + QLatin1Char(' ')
                                                    + QStringLiteral(SORTDEMO_VERSION) + QLatin1Char('\n')};
     else if (parser.isSet(scale) && !scaleValue(parser.value(scale)))
-        commandLine.answer = failure(QStringLiteral("масштаб «%1» не подходит: нужно число от 1 до 4, например 1.5")
-                                         .arg(parser.value(scale)));
+        commandLine.answer = failure(
+            QStringLiteral("масштаб «%1» не подходит: нужно число от 1 до 4, например 1.5").arg(parser.value(scale)));
     else if (files.size() > 1)
         commandLine.answer = failure(QStringLiteral("можно открыть только один файл, а задано %1").arg(files.size()));
     else if (files.size() == 1 && files.constFirst().isEmpty())

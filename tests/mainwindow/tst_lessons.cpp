@@ -575,8 +575,8 @@ void TestLessons::outOfDateDrawnDimmed()
     enterRow({"3", "1", "2"});
     click("Button2");
     const QRect rows(0, 0, log()->viewport()->width(), 2 * QFontMetrics(log()->font()).height());
-    const QRect foot(0, log()->viewport()->height() - QFontMetrics(log()->font()).height(),
-                     log()->viewport()->width(), QFontMetrics(log()->font()).height());
+    const QRect foot(0, log()->viewport()->height() - QFontMetrics(log()->font()).height(), log()->viewport()->width(),
+                     QFontMetrics(log()->font()).height());
     const QImage current = drawn(log());
     const int textLevel = darkest(current, rows);
     QVERIFY2(textLevel < 100, qPrintable(QString::number(textLevel)));
