@@ -3,6 +3,7 @@
 #include "qtprompts/qtfiledialogs.h"
 #include "qtprompts/qtmessageboxes.h"
 #include "startup/commandline.h"
+#include "startup/displayguard.h"
 #include "startup/platformchoice.h"
 #include "startup/russiantexts.h"
 
@@ -10,6 +11,7 @@
 #include <QIcon>
 
 #include <csignal>
+#include <optional>
 
 int main(int argc, char *argv[])
 {
@@ -17,13 +19,17 @@ int main(int argc, char *argv[])
     const TCommandLine commandLine = ReadCommandLine(ProgramArguments(argc, argv));
     if (commandLine.answer)
         return PrintAnswer(*commandLine.answer);
+    if (commandLine.scale)
+        ApplyScale(*commandLine.scale);
     PreferX11Platform();
     // Past the file size limit a write then fails (EFBIG) and the save says
     // so, instead of the signal ending the program with the work lost.
     std::signal(SIGXFSZ, SIG_IGN);
     // After "--" every argument is a file's name, never one of Qt's options.
     int qtArgc = QtArgumentCount(argc, argv);
+    std::optional<TDisplayGuard> displayGuard(std::in_place);
     QApplication app(qtArgc, argv);
+    displayGuard.reset();
     // Built in, so task bars show it also when the program is not installed.
     QApplication::setWindowIcon(TForm1::programIcon());
     TRussianTexts russian;

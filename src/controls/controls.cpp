@@ -90,3 +90,36 @@ Qt::ItemFlags TGridRow::flags(const QModelIndex &index) const
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
+
+void TSortedInput::take(const TCountField &count, const TGridRow &row, qint32 cells)
+{
+    m_taken = true;
+    m_count = count.text();
+    m_colCount = row.colCount();
+    m_cells.clear();
+    m_cells.reserve(std::max<qint32>(0, cells));
+    for (qint32 c = 0; c < cells; ++c)
+        m_cells << row.cell(c);
+}
+
+void TSortedInput::forget()
+{
+    m_taken = false;
+    // Given back, not kept for later: after a sort that ran out of memory
+    // the memory is what is short.
+    m_count = QString();
+    m_colCount = 1;
+    m_cells = QStringList();
+}
+
+bool TSortedInput::matches(const TCountField &count, const TGridRow &row) const
+{
+    if (!m_taken)
+        return true;
+    if (count.text() != m_count || row.colCount() != m_colCount)
+        return false;
+    for (qsizetype c = 0; c < m_cells.size(); ++c)
+        if (row.cell(int(c)) != m_cells.at(c))
+            return false;
+    return true;
+}

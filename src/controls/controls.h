@@ -54,6 +54,25 @@ private:
     QStringList m_cells; // may be longer than m_colCount: the hidden columns' texts
 };
 
+// What the last sort read: the count field's text, the row's column count
+// and the cells it converted. The log was made from them alone.
+class TSortedInput
+{
+public:
+    // The count and the first `cells` cells of the row, as a sort read them.
+    void take(const TCountField &count, const TGridRow &row, qint32 cells);
+    // Nothing was read (the window cleared, or no sort yet).
+    void forget();
+    // True when nothing was read, or the count and row hold what was read.
+    bool matches(const TCountField &count, const TGridRow &row) const;
+
+private:
+    bool m_taken = false;
+    QString m_count;
+    int m_colCount = 1;
+    QStringList m_cells;
+};
+
 // What every command of the window reads and writes; the window, the tests
 // and the benchmarks each hold one.
 struct TFormControls
@@ -61,4 +80,15 @@ struct TFormControls
     TCountField count;
     TGridRow row;
     TLogCaption log;
+    TSortedInput sorted;
+
+    // The log shows a sort of other data than the count and the row now
+    // hold: they changed after it.
+    bool logOutOfDate() const { return !log.isEmpty() && !sorted.matches(count, row); }
+    // Empties the log, and with it what it was made from.
+    void clearLog()
+    {
+        log.clear();
+        sorted.forget();
+    }
 };

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -83,21 +84,64 @@ struct TOpenedData
 
 // The check and the loading, which may take long: they touch nothing but
 // their own result.
+// A line of a column holds one number with any blanks around it; one much
+// longer is no line of a column.
+constexpr qsizetype kMaxColumnLine = 4096;
+
+bool isBlank(const QByteArray &bytes)
+{
+    return std::all_of(bytes.cbegin(), bytes.cend(), IsWordSeparator);
+}
+
+// What a spreadsheet exports: after a first line of one integer, every line
+// that is not blank holds one integer too. Then they all become the values;
+// at the first line that holds anything else the file is no column, and the
+// values stay the first line's. Only the first MaxCount are kept.
+TTextFileResult readColumn(TTextFile &file, TLineValues &values)
+{
+    TLineValues column = values;
+    std::optional<TFirstLine> line;
+    for (;;) {
+        if (const TTextFileResult result = file.readLine(line, kMaxColumnLine); result != TextFileOk)
+            return result;
+        if (!line)
+            break;
+        if (line->cut)
+            return TextFileOk;
+        if (isBlank(line->bytes))
+            continue;
+        const std::optional<TLineValues> number = parseDataLine(*line);
+        if (!number || number->count != 1)
+            return TextFileOk;
+        if (column.values.size() < MaxCount)
+            column.values << number->values.constFirst();
+        ++column.count;
+    }
+    values = std::move(column);
+    return TextFileOk;
+}
+
 void readDataFile(const QString &path, TOpenedData &data, const std::atomic<bool> &cancelled)
 {
+    TTextFile file;
+    file.setCancelFlag(&cancelled);
     std::optional<TFirstLine> line;
-    data.check = CheckNumberFile(path, &line, &cancelled);
+    data.check = CheckNumberFile(file, path, &line);
     if (data.check != TextFileOk || !line)
         return;
     data.values = parseDataLine(*line);
     data.cut = line->cut;
+    // A column whose rest cannot be read is not loaded by half.
+    if (data.values && data.values->count == 1 && !data.cut)
+        data.check = readColumn(file, *data.values);
 }
 
 // What the save command writes: the row's cells, each after one space, on
 // the first line, then the log, one line per log line, and after a sort the
-// sentence of its cost as the last line. The log's lines are made from its
-// record one at a time, so the whole text is never in memory; after each
-// the person may cancel, and cancelled then says they did.
+// sentence of its cost as the last line; a log out of date is left out. The
+// log's lines are made from its record one at a time, so the whole text is
+// never in memory; after each the person may cancel, and cancelled then says
+// they did.
 bool writeResults(QIODevice &file, const TFormControls &controls, TProgress &progress, bool &cancelled)
 {
     qint64 done = 0;
@@ -113,6 +157,9 @@ bool writeResults(QIODevice &file, const TFormControls &controls, TProgress &pro
         row += controls.row.cell(c);
     }
     row += QLatin1Char('\n');
+    // A log of other data than the row now holds would be read as the row's.
+    if (controls.logOutOfDate())
+        return write(row.toUtf8());
     return write(row.toUtf8()) && controls.log.writeLines('\n', write)
            && (controls.log.summary().isEmpty() || write((QLatin1Char('\n') + controls.log.summary()).toUtf8()));
 }

@@ -31,7 +31,7 @@ void FillRowRandomly(TFormControls &controls, TMessageBoxes &boxes, TCountFocus 
 
 void ClearWindow(TFormControls &controls)
 {
-    controls.log.clear();
+    controls.clearLog();
     controls.count.setText(QString());
     controls.row.setColCount(1);
     controls.row.setCell(0, QStringLiteral(" "));

@@ -82,7 +82,7 @@ void TLogView::showLog(const TLogCaption &log)
     // Copied before anything changes: where the memory for the copy is
     // missing, the view goes on showing the log it had.
     m_log = std::make_shared<const TLogCaption>(log);
-    setToolTip(log.summary());
+    showSummary();
     const bool caretMoved = m_cursor != 0;
     m_anchor = m_cursor = 0;
     m_goalX.reset();
@@ -95,6 +95,46 @@ void TLogView::showLog(const TLogCaption &log)
         QAccessibleTextCursorEvent caret(this, 0);
         QAccessible::updateAccessibility(&caret);
     }
+}
+
+void TLogView::setOutOfDateNote(const QString &note)
+{
+    if (note == m_outOfDateNote)
+        return;
+    m_outOfDateNote = note;
+    showSummary();
+    viewport()->update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+// The tool tip is also what a screen reader hears as the log's description.
+void TLogView::showSummary()
+{
+    const QString summary = m_log->summary();
+    if (m_outOfDateNote.isEmpty())
+        setToolTip(summary);
+    else
+        setToolTip(summary.isEmpty() ? m_outOfDateNote + QLatin1Char('.')
+                                     : m_outOfDateNote + QStringLiteral(". ") + summary);
+}
+
+void TLogView::paintOutOfDateNote(QPainter &painter)
+{
+    // Over the foot of the log, in the window's colours, so that it reads as
+    // a note about the log and not as a line of it.
+    const QRect area = viewport()->rect();
+    const int height = std::min(area.height(), rowHeight() + 2);
+    const QRect note(area.left(), area.bottom() + 1 - height, area.width(), height);
+    painter.fillRect(note, palette().brush(QPalette::Window));
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawLine(note.topLeft(), note.topRight());
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QRect text = note.adjusted(2, 1, -2, 0);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(m_outOfDateNote, Qt::ElideRight, text.width()));
 }
 
 int TLogView::rowHeight() const
@@ -361,7 +401,8 @@ void TLogView::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
     if (!m_lineRows.empty()) {
-        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setPen(m_outOfDateNote.isEmpty() ? palette().color(QPalette::WindowText)
+                                                 : palette().color(QPalette::Disabled, QPalette::WindowText));
         const int height = rowHeight();
         const qsizetype selectedFrom = selectionStart();
         const qsizetype selectedTo = selectionEnd();
@@ -389,6 +430,8 @@ void TLogView::paintEvent(QPaintEvent *)
             place = placeBelow(*place, 1);
         }
     }
+    if (!m_outOfDateNote.isEmpty())
+        paintOutOfDateNote(painter);
     if (hasFocus()) {
         QStyleOptionFocusRect option;
         option.initFrom(this);

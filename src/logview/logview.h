@@ -38,6 +38,13 @@ public:
     void showLog(const TLogCaption &log);
     const TLogCaption &log() const { return *m_log; }
 
+    // A log of other data than the window now shows is drawn dimmed, with
+    // the note over its foot; the note is no part of the text, but the tool
+    // tip and what a screen reader hears of the log begin with it. Empty for
+    // a log that is up to date.
+    void setOutOfDateNote(const QString &note);
+    const QString &outOfDateNote() const { return m_outOfDateNote; }
+
     // Positions count characters of the caption's text, line breaks included.
     qsizetype selectionStart() const { return std::min(m_anchor, m_cursor); }
     qsizetype selectionEnd() const { return std::max(m_anchor, m_cursor); }
@@ -148,6 +155,8 @@ private:
     void ensureCaretShown();
     void restartBlinking();
     void announceNewText();
+    void showSummary();
+    void paintOutOfDateNote(QPainter &painter);
 
     // Shared with nothing that changes it: a new caption comes as a new copy.
     std::shared_ptr<const TLogCaption> m_log;
@@ -188,4 +197,5 @@ private:
     // What assistive technology was last told the text is, cut as events
     // carry it, so that a new log can say what it removes.
     QString m_announced;
+    QString m_outOfDateNote;
 };

@@ -28,6 +28,8 @@ constexpr int kExpandedHeight = 375;
 // Kept right of and below the controls, as "Кол строк" is from the top left.
 constexpr int kControlsMargin = 8;
 
+const QString kOutOfDateNote = QStringLiteral("Массив изменён после сортировки");
+
 } // namespace
 
 TForm1::TForm1(TMessageBoxes &boxes, TFileDialogs &fileDialogs, TRandomSource &random, QWidget *parent)
@@ -55,7 +57,14 @@ TForm1::TForm1(TMessageBoxes &boxes, TFileDialogs &fileDialogs, TRandomSource &r
     // Return and Enter press the focused button, as Space does.
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setAutoDefault(true);
-    connect(ui->Edit3, &QLineEdit::textChanged, this, [this](const QString &text) { m_controls.count.setText(text); });
+    connect(ui->Edit3, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_controls.count.setText(text);
+        showLogCurrency();
+    });
+    // A typed cell changes the row outside any command.
+    connect(&m_controls.row, &QAbstractItemModel::dataChanged, this, &TForm1::showLogCurrency);
+    connect(&m_controls.row, &QAbstractItemModel::columnsInserted, this, &TForm1::showLogCurrency);
+    connect(&m_controls.row, &QAbstractItemModel::columnsRemoved, this, &TForm1::showLogCurrency);
 
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -75,8 +84,11 @@ TForm1::TForm1(TMessageBoxes &boxes, TFileDialogs &fileDialogs, TRandomSource &r
 
 // The grid lets go of its model as the model goes, as every Qt view does,
 // and the log shows a copy of its own: the members may go before the
-// widgets.
-TForm1::~TForm1() = default;
+// widgets. What the row tells as it goes must not reach a form half gone.
+TForm1::~TForm1()
+{
+    disconnect(&m_controls.row, nullptr, this, nullptr);
+}
 
 template <typename Command>
 void TForm1::runCommand(Command command)
@@ -88,12 +100,16 @@ void TForm1::runCommand(Command command)
     ui->StringGrid1->commitPendingEdit();
     const quint64 logBefore = m_controls.log.revision();
     std::optional<QString> failure;
+    std::optional<int> failedInput;
     try {
         command();
+    } catch (const EInputConvertError &error) {
+        failure = error.message();
+        failedInput = error.column();
     } catch (const std::bad_alloc &) {
         // A log that ran out of memory half-way is dropped, not shown.
         if (m_controls.log.revision() != logBefore)
-            m_controls.log.clear();
+            m_controls.clearLog();
         failure = OutOfMemoryMessage();
     } catch (const ECommandError &error) {
         failure = error.message();
@@ -104,6 +120,18 @@ void TForm1::runCommand(Command command)
         failure = copyFailure;
     if (failure)
         m_boxes.showError(ErrorBoxText(*failure));
+    if (failedInput)
+        focusFailedInput(*failedInput);
+}
+
+// Once the error box is closed, the text it named is where the focus is, all
+// of it selected, so that typing replaces it.
+void TForm1::focusFailedInput(int column)
+{
+    if (column == EInputConvertError::CountField)
+        focusCountField(true);
+    else
+        ui->StringGrid1->focusCell(column);
 }
 
 void TForm1::openWaitingFile()
@@ -120,16 +148,29 @@ std::optional<QString> TForm1::copyModelsToWidgets()
         if (ui->Edit3->text() != m_controls.count.text())
             ui->Edit3->setText(m_controls.count.text());
         ui->Label3->showLog(m_controls.log);
+        ui->Label5->setText(m_controls.log.summary());
+        showLogCurrency();
     } catch (const std::bad_alloc &) {
-        // The log goes empty, and the view with it, so that the window
-        // shows, and saves, what it holds.
-        m_controls.log.clear();
+        // The view gave back what it had; the log goes empty with it, so
+        // that the window shows, and saves, what it holds.
+        m_controls.clearLog();
         ui->Label3->showLog(m_controls.log);
+        ui->Label5->setText(m_controls.log.summary());
+        showLogCurrency();
         return OutOfMemoryMessage();
     } catch (const std::exception &error) {
         return QString::fromLocal8Bit(error.what());
     }
     return std::nullopt;
+}
+
+void TForm1::showLogCurrency()
+{
+    const bool outOfDate = m_controls.logOutOfDate();
+    ui->Label3->setOutOfDateNote(outOfDate ? kOutOfDateNote : QString());
+    // Disabled, the cost is drawn dimmed and a screen reader says so.
+    ui->Label5->setEnabled(!outOfDate);
+    ui->Label5->setAccessibleDescription(outOfDate ? kOutOfDateNote : QString());
 }
 
 QIcon TForm1::programIcon()
@@ -197,7 +238,8 @@ bool TForm1::nativeEvent(const QByteArray &eventType, void *message, qintptr *re
 
 QList<QWidget *> TForm1::actionControls() const
 {
-    return {ui->Button2, ui->Button1, ui->Button7, ui->Label3, ui->Button8, ui->Button6, ui->Button10, ui->Button12};
+    return {ui->Button2, ui->Button1, ui->Button7, ui->Label3, ui->Button8, ui->Button6, ui->Button10, ui->Button12,
+            ui->Label5};
 }
 
 void TForm1::setActionControlsVisible(bool visible)

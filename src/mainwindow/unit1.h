@@ -44,6 +44,7 @@ class TStepForm;
 //   Button10     "По шагам"              Button10Click  the step window (TStepForm)
 //   Button12     "Сравнение методов"     Button12Click  the comparison (TCompareForm)
 //   Label3       -                       -              the log (TLogView)
+//   Label5       -                       -              the last sort's cost
 //
 // "Сортировка Шейкером" runs binary insertion, not a shaker sort: the
 // program has no shaker sort, and the button keeps both the caption its
@@ -86,10 +87,14 @@ private:
     template <typename Command>
     void runCommand(Command command);
     void openWaitingFile();
+    void focusFailedInput(int column);
     // Brings the widgets up to date with the models; what fails there (a log
     // too long for the memory left) is returned as the error box's message,
     // never thrown.
     std::optional<QString> copyModelsToWidgets();
+    // Dims the log and the cost, with a note, while the count or the row
+    // differs from what the last sort read.
+    void showLogCurrency();
 
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -25,3 +25,19 @@ class EConvertError : public ECommandError
 public:
     using ECommandError::ECommandError;
 };
+
+// A conversion error of a text the person typed, naming where it stands, so
+// that the window can take them there once they have read the error box.
+class EInputConvertError : public EConvertError
+{
+public:
+    static constexpr int CountField = -1;
+
+    // column: the row's cell (from 0), or CountField.
+    EInputConvertError(const EConvertError &error, int column) : EConvertError(error.message()), m_column(column) {}
+
+    int column() const noexcept { return m_column; }
+
+private:
+    int m_column;
+};

@@ -375,6 +375,48 @@ TTextFileResult TTextFile::skipLineUntil(bool stopAtCut)
     }
 }
 
+TTextFileResult TTextFile::readLine(std::optional<TFirstLine> &line, qsizetype limit)
+{
+    line.reset();
+    if (m_fd < 0)
+        return TextFileNotOpen;
+    TFirstLine read;
+    bool started = false;
+    for (;;) {
+        if (const TTextFileResult result = fill(Holes::Read); result != TextFileOk)
+            return result;
+        if (atEnd())
+            break;
+        started = true;
+        const char *const buffer = m_buffer.get();
+        qsizetype i = m_pos;
+        while (i < m_len && static_cast<unsigned char>(buffer[i]) != kLineFeed
+               && static_cast<unsigned char>(buffer[i]) != kTextEnd)
+            ++i;
+        const qsizetype kept = std::min(i - m_pos, limit - read.bytes.size());
+        read.bytes.append(buffer + m_pos, kept);
+        if (kept < i - m_pos) {
+            m_pos += kept;
+            read.cut = true;
+            break;
+        }
+        if (i == m_len) {
+            m_pos = m_len;
+            continue;
+        }
+        if (static_cast<unsigned char>(buffer[i]) == kTextEnd) {
+            m_pos = m_len;
+            m_ended = true;
+        } else {
+            m_pos = i + 1;
+        }
+        break;
+    }
+    if (started)
+        line = std::move(read);
+    return TextFileOk;
+}
+
 std::optional<TFirstLine> TTextFile::firstWordLine() const
 {
     if (m_capture != Capture::Complete)
@@ -382,21 +424,29 @@ std::optional<TFirstLine> TTextFile::firstWordLine() const
     return TFirstLine{m_line, m_lineCut};
 }
 
-TTextFileResult CheckNumberFile(const QString &path, std::optional<TFirstLine> *firstLine,
-                                const std::atomic<bool> *cancelled)
+TTextFileResult CheckNumberFile(TTextFile &file, const QString &path, std::optional<TFirstLine> *firstLine)
 {
     if (firstLine)
         *firstLine = std::nullopt;
-    TTextFile file;
-    file.setCancelFlag(cancelled);
     TTextFileResult result = file.open(path);
     if (result != TextFileOk)
         return result;
     result = file.readNumber();
     if (result == TextFileOk)
         result = file.skipKeptLine();
-    file.close();
-    if (result == TextFileOk && firstLine)
+    if (result != TextFileOk)
+        file.close();
+    else if (firstLine)
         *firstLine = file.firstWordLine();
+    return result;
+}
+
+TTextFileResult CheckNumberFile(const QString &path, std::optional<TFirstLine> *firstLine,
+                               const std::atomic<bool> *cancelled)
+{
+    TTextFile file;
+    file.setCancelFlag(cancelled);
+    const TTextFileResult result = CheckNumberFile(file, path, firstLine);
+    file.close();
     return result;
 }

@@ -95,6 +95,13 @@ public:
     // more reading than MaxCapturedLine bytes.
     TTextFileResult skipKeptLine();
 
+    // Reads the line after what was consumed last: its bytes up to its line
+    // feed (consumed, not kept), byte 26 or the end of the text. Longer than
+    // limit bytes, the line is given as far as that, marked cut, and the rest
+    // of it is left unread, so that no line costs more than limit. line is
+    // nullopt once the text has ended.
+    TTextFileResult readLine(std::optional<TFirstLine> &line, qsizetype limit);
+
     // Closes the file if one is open. Closing a file opened only for reading
     // cannot lose anything.
     void close();
@@ -180,4 +187,8 @@ private:
 // all succeeds with nullopt. A set cancelled flag (if given) fails the check
 // at its next read.
 TTextFileResult CheckNumberFile(const QString &path, std::optional<TFirstLine> *firstLine,
-                                const std::atomic<bool> *cancelled = nullptr);
+                               const std::atomic<bool> *cancelled = nullptr);
+
+// The same on a file object, which stays open after a successful check, just
+// after the first number's line, for the lines that follow (readLine).
+TTextFileResult CheckNumberFile(TTextFile &file, const QString &path, std::optional<TFirstLine> *firstLine);

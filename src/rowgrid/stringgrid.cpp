@@ -6,11 +6,13 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QValidator>
 #include <QWheelEvent>
 
@@ -106,6 +108,31 @@ public:
             Qt::QueuedConnection);
     }
 
+    // A value wider than its cell is drawn cut, with an ellipsis; pointing
+    // at it shows it whole.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override
+    {
+        if (event->type() == QEvent::ToolTip && index.isValid() && isElided(option, index)) {
+            QToolTip::showText(event->globalPos(), index.data().toString(), view->viewport(), option.rect);
+            return true;
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+
+    // As the style lays the text out: inside the cell's text area less the
+    // margin it keeps on either side.
+    bool isElided(const QStyleOptionViewItem &option, const QModelIndex &index) const
+    {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QWidget *widget = item.widget;
+        const QStyle *style = widget ? widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+        return item.fontMetrics.horizontalAdvance(item.text) > text.width() - 2 * margin;
+    }
+
     // An editor not yet filled holds nothing the user typed.
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
@@ -193,8 +220,9 @@ TStringGrid::TStringGrid(QWidget *parent) : QTableView(parent)
                     | QAbstractItemView::AnyKeyPressed);
     setTabKeyNavigation(true);
     setWordWrap(false);
-    // A narrow cell shows as much of its text as fits, never an ellipsis.
-    setTextElideMode(Qt::ElideNone);
+    // A value cut silently reads as another number ("123" of 12345); cut
+    // with an ellipsis it reads as cut.
+    setTextElideMode(Qt::ElideRight);
     setItemDelegate(new TCellDelegate(this));
 }
 
@@ -237,6 +265,23 @@ void TStringGrid::moveToNeighbourCell(bool forward)
         return;
     m_arrival = forward ? TArrival::AtStart : TArrival::AtEnd;
     setCurrentIndex(model()->index(0, column));
+}
+
+void TStringGrid::focusCell(int column)
+{
+    if (!model() || column < 0 || column >= model()->columnCount())
+        return;
+    const QModelIndex cell = model()->index(0, column);
+    m_arrival = TArrival::SelectingAll;
+    setCurrentIndex(cell);
+    scrollTo(cell);
+    // An editor already open on the cell is not opened again.
+    if (auto *editor = qobject_cast<QLineEdit *>(indexWidget(cell))) {
+        editor->setFocus(Qt::OtherFocusReason);
+        editor->selectAll();
+        return;
+    }
+    setFocus(Qt::OtherFocusReason);
 }
 
 void TStringGrid::placeCaret(QLineEdit &editor)

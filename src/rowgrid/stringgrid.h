@@ -30,6 +30,9 @@ public:
     // forward), its editor's caret at the end of its text that is nearer to
     // the cell left; nothing at the row's ends.
     void moveToNeighbourCell(bool forward);
+    // Gives the grid the focus on that cell, scrolled into view, its editor's
+    // whole text selected.
+    void focusCell(int column);
     // Where a newly filled editor's caret goes: its whole text selected, as
     // after Tab, or the near end of the text after an arrow key.
     void placeCaret(QLineEdit &editor);

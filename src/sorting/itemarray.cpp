@@ -3,16 +3,29 @@
 #include "platform/errors.h"
 #include "platform/intconv.h"
 
+namespace {
+
+qint32 inputToInt(const QString &text, int column)
+{
+    try {
+        return StrToInt(text);
+    } catch (const EConvertError &error) {
+        throw EInputConvertError(error, column);
+    }
+}
+
+} // namespace
+
 qint32 ReadArrayFromGrid(TFormControls &controls, TItemArray &items)
 {
-    const qint32 n = StrToInt(controls.count.text());
+    const qint32 n = inputToInt(controls.count.text(), EInputConvertError::CountField);
     if (n > MaxCount)
         throw ECommandError(CountLimitMessage());
 
     controls.row.setColCount(n);
     items = TItemArray(n);
     for (qint32 i = 1; i <= n; ++i)
-        items[i] = StrToInt(controls.row.cell(i - 1));
+        items[i] = inputToInt(controls.row.cell(i - 1), i - 1);
     return n;
 }
 
@@ -20,6 +33,7 @@ qint32 LoadArrayFromGrid(TFormControls &controls, TItemArray &items)
 {
     const qint32 n = ReadArrayFromGrid(controls, items);
     controls.log.clear();
+    controls.sorted.take(controls.count, controls.row, n);
     return n;
 }
 

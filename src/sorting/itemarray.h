@@ -26,9 +26,11 @@ private:
 };
 
 // Converts the count field and the first n cells into items, resizing the row
-// to n columns on the way; clears the log once everything has converted.
+// to n columns on the way; clears the log once everything has converted,
+// and keeps what it read as the input the new log belongs to.
 // Throws ECommandError for a count above MaxCount (nothing changed) and
-// EConvertError for a bad count (nothing changed) or a bad cell (row resized).
+// EInputConvertError for a bad count (nothing changed) or a bad cell (row
+// resized), naming the one that failed.
 qint32 LoadArrayFromGrid(TFormControls &controls, TItemArray &items);
 
 // The same without the log, which it leaves as it is.

@@ -4,6 +4,8 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,6 +54,8 @@ QString helpText()
                           "\n"
                           "  файл           файл с данными: открывается при запуске так же,\n"
                           "                 как по кнопке «Открыть из Файла»\n"
+                          "  --scale F      нарисовать всё в F раз крупнее (от 1 до 4, можно\n"
+                          "                 с дробной частью через точку: 1.5), для проектора\n"
                           "  -h, --help     показать эту справку и выйти\n"
                           "  -v, --version  показать версию и выйти\n"
                           "\n"
@@ -100,6 +104,23 @@ QString mistake(const QCommandLineParser &parser, const QStringList &arguments, 
     return QStringLiteral("у параметра «%1» нет значения").arg(arguments.constLast());
 }
 
+constexpr double kLargestScale = 4;
+
+// "1", "2.5", "1.25": digits with an optional fraction after a point, from
+// 1 to 4. Nothing else (no sign, exponent, comma, "inf" or blank), so that
+// what the person wrote is what Qt is given.
+std::optional<double> scaleValue(const QString &text)
+{
+    static const QRegularExpression decimal(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
+    if (!decimal.match(text).hasMatch())
+        return std::nullopt;
+    bool converted = false;
+    const double value = QLocale::c().toDouble(text, &converted);
+    if (!converted || value < 1 || value > kLargestScale)
+        return std::nullopt;
+    return value;
+}
+
 TCommandLine::TAnswer failure(const QString &what)
 {
     return {QString(kProgram) + QStringLiteral(": ") + what + QStringLiteral("\nСправка: sortdemo --help\n"), true};
@@ -114,9 +135,11 @@ TCommandLine ReadCommandLine(const QStringList &arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption scale(QStringLiteral("scale"), QString(), QStringLiteral("F"));
     QStringList flags = help.names() + version.names();
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(scale);
     for (const TQtOption &qt : kQtOptions) {
         QCommandLineOption option(QString::fromLatin1(qt.name));
         if (qt.takesValue)
@@ -137,12 +160,17 @@ TCommandLine ReadCommandLine(const QStringList &arguments)
     else if (parser.isSet(version))
         commandLine.answer = TCommandLine::TAnswer{QString(kProgram) + QLatin1Char(' ')
                                                    + QStringLiteral(SORTDEMO_VERSION) + QLatin1Char('\n')};
+    else if (parser.isSet(scale) && !scaleValue(parser.value(scale)))
+        commandLine.answer = failure(
+            QStringLiteral("масштаб «%1» не подходит: нужно число от 1 до 4, например 1.5").arg(parser.value(scale)));
     else if (files.size() > 1)
         commandLine.answer = failure(QStringLiteral("можно открыть только один файл, а задано %1").arg(files.size()));
     else if (files.size() == 1 && files.constFirst().isEmpty())
         commandLine.answer = failure(QStringLiteral("имя файла пусто"));
     else if (files.size() == 1)
         commandLine.file = QFileInfo(files.constFirst()).absoluteFilePath();
+    if (!commandLine.answer && parser.isSet(scale))
+        commandLine.scale = scaleValue(parser.value(scale));
     return commandLine;
 }
 
@@ -160,6 +188,13 @@ int QtArgumentCount(int argc, const char *const *argv)
     while (count < argc && std::strcmp(argv[count], "--") != 0)
         ++count;
     return count;
+}
+
+void ApplyScale(double scale)
+{
+    // Qt multiplies this with the factor of each screen; the option wins
+    // over one set in the environment.
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(scale, 'g', 17));
 }
 
 int PrintAnswer(const TCommandLine::TAnswer &answer)

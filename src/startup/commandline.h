@@ -22,6 +22,9 @@ struct TCommandLine
     std::optional<TAnswer> answer;
     // The data file to open once the window is up, as a full path.
     std::optional<QString> file;
+    // How many times larger than its design the program is drawn (1 to 4),
+    // for a projector at the back of a classroom.
+    std::optional<double> scale;
 };
 
 // Reads the arguments (the program's name first). Qt's own options
@@ -36,6 +39,11 @@ QStringList ProgramArguments(int argc, const char *const *argv);
 // object may read: those before a "--". Qt's own parsing does not stop
 // there, and would take a file named "-reverse" after it for its option.
 int QtArgumentCount(int argc, const char *const *argv);
+
+// Asks Qt to draw everything scale times larger, as its own scale factor
+// does, so that every place and size of the form stays exact in its own
+// pixels. Must run before the application object exists.
+void ApplyScale(double scale);
 
 // Prints the answer on its stream and returns the program's exit status.
 int PrintAnswer(const TCommandLine::TAnswer &answer);

@@ -15,7 +15,28 @@ private slots:
     void unwrittenCellIsEmpty();
     void leadingCellsNotifyOnce();
     void modelContract();
+    void logOutOfDate_data();
+    void logOutOfDate();
 };
+
+namespace {
+
+// What happens to the controls after the sort.
+enum class TAfterSort {
+    Nothing,
+    CountRewritten,
+    CountSameText,
+    ColumnShown,
+    ColumnShownAndHidden,
+    CellChanged,
+    CellSameText,
+    HiddenCellWritten,
+    LogCleared,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(TAfterSort)
 
 void TestControls::colCountNeverBelowOne_data()
 {
@@ -94,6 +115,82 @@ void TestControls::modelContract()
     row.setColCount(6);
     QCOMPARE(row.cell(1), QStringLiteral("x"));
     QCOMPARE(row.cell(5), QStringLiteral("6"));
+}
+
+// clang-format off
+void TestControls::logOutOfDate_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<TAfterSort>("after");
+    QTest::addColumn<bool>("outOfDate");
+
+    QTest::newRow("nothing") << "3" << TAfterSort::Nothing << false;
+    QTest::newRow("count rewritten") << "3" << TAfterSort::CountRewritten << true;
+    QTest::newRow("count given its own text") << "3" << TAfterSort::CountSameText << false;
+    QTest::newRow("hidden column shown") << "3" << TAfterSort::ColumnShown << true;
+    QTest::newRow("column shown and hidden") << "3" << TAfterSort::ColumnShownAndHidden << false;
+    QTest::newRow("cell changed") << "3" << TAfterSort::CellChanged << true;
+    QTest::newRow("cell given its own text") << "3" << TAfterSort::CellSameText << false;
+    QTest::newRow("hidden cell written") << "3" << TAfterSort::HiddenCellWritten << false;
+    QTest::newRow("log cleared, cell changed") << "3" << TAfterSort::LogCleared << false;
+    // A count of two zeros reads no cell; the one shown is no part of the log.
+    QTest::newRow("no cell read, cell changed") << "00" << TAfterSort::CellChanged << false;
+    QTest::newRow("no cell read, count rewritten") << "00" << TAfterSort::CountRewritten << true;
+}
+// clang-format on
+
+// The log is out of date exactly while the count, the column count or a cell
+// the last sort read holds something else than it did then.
+void TestControls::logOutOfDate()
+{
+    QFETCH(QString, count);
+    QFETCH(TAfterSort, after);
+    QFETCH(bool, outOfDate);
+
+    TFormControls controls;
+    controls.row.setColCount(4);
+    controls.row.setLeadingCells({"3", "1", "2", "9"});
+    controls.log.setText(QStringLiteral("a log that came before any sort"));
+    QVERIFY(!controls.logOutOfDate());
+
+    const qint32 read = count == QLatin1String("3") ? 3 : 0;
+    controls.count.setText(count);
+    controls.row.setColCount(std::max(read, 1));
+    controls.sorted.take(controls.count, controls.row, read);
+    controls.log.setText(QStringLiteral("the sort's log"));
+    QVERIFY(!controls.logOutOfDate());
+
+    switch (after) {
+    case TAfterSort::Nothing:
+        break;
+    case TAfterSort::CountRewritten:
+        controls.count.setText(QStringLiteral(" ") + count);
+        break;
+    case TAfterSort::CountSameText:
+        controls.count.setText(QString(count));
+        break;
+    case TAfterSort::ColumnShown:
+        controls.row.setColCount(4);
+        break;
+    case TAfterSort::ColumnShownAndHidden:
+        controls.row.setColCount(4);
+        controls.row.setColCount(3);
+        break;
+    case TAfterSort::CellChanged:
+        controls.row.setCell(0, QStringLiteral("4"));
+        break;
+    case TAfterSort::CellSameText:
+        controls.row.setCell(1, QStringLiteral("1"));
+        break;
+    case TAfterSort::HiddenCellWritten:
+        controls.row.setCell(3, QStringLiteral("8"));
+        break;
+    case TAfterSort::LogCleared:
+        controls.clearLog();
+        controls.row.setCell(0, QStringLiteral("4"));
+        break;
+    }
+    QCOMPARE(controls.logOutOfDate(), outOfDate);
 }
 
 QTEST_GUILESS_MAIN(TestControls)

@@ -76,6 +76,12 @@ QByteArray numbersLine(int count)
     return numbersCells(count).join(u' ').toLatin1() + '\n';
 }
 
+// One number a line, as a spreadsheet exports a column.
+QByteArray numbersColumn(int count)
+{
+    return numbersCells(count).join(u'\n').toLatin1() + '\n';
+}
+
 // The information box a command shows, if any.
 enum class Box { None, ReadFailure, Limit };
 
@@ -108,6 +114,8 @@ private slots:
     void saveWritesRowAndLog();
     void saveEndsWithCostAfterSort_data();
     void saveEndsWithCostAfterSort();
+    void saveLeavesOutOfDateLog_data();
+    void saveLeavesOutOfDateLog();
     void saveSettingsAndLastName();
     void saveFailureThenSuccess();
     void failedWriteLeavesExistingFile_data();
@@ -189,6 +197,34 @@ void TestDataFiles::openContents_data()
     QTest::newRow("exponent out of range") << QByteArray("1e5000\n") << Box::ReadFailure << same;
     QTest::newRow("limit loaded") << numbersLine(MaxCount) << Box::None << numbersCells(MaxCount);
     QTest::newRow("above limit") << numbersLine(MaxCount + 1) << Box::Limit << same;
+
+    // A column: one integer on the first line and on every other line that is not blank.
+    QTest::newRow("column") << QByteArray("3\n1\n2\n") << Box::None << QStringList{"3", "1", "2"};
+    QTest::newRow("column, blank lines, crlf, blanks")
+        << QByteArray("\n 3\r\n\r\n\t1 \n\n\n-2\r\n\n") << Box::None << QStringList{"3", "1", "-2"};
+    QTest::newRow("column, no last line feed") << QByteArray("3\n4") << Box::None << QStringList{"3", "4"};
+    QTest::newRow("column, hex and signs") << QByteArray("5\n$1F\n+07\n-0x10\n") << Box::None
+                                           << QStringList{"5", "31", "7", "-16"};
+    QTest::newRow("column ends at byte 26") << QByteArray("3\n4\x1a" "x y\n") << Box::None << QStringList{"3", "4"};
+    QTest::newRow("column, a second number on a line") << QByteArray("3\n1 2\n4\n") << Box::None
+                                                       << QStringList{"3"};
+    QTest::newRow("column, a word") << QByteArray("3\n1\nx\n") << Box::None << QStringList{"3"};
+    QTest::newRow("column, a word at the end") << numbersColumn(20) + "конец\n" << Box::None
+                                               << QStringList{"-40"};
+    QTest::newRow("column, a decimal point") << QByteArray("3\n1.5\n") << Box::None << QStringList{"3"};
+    QTest::newRow("column, beyond 32 bits") << QByteArray("3\n2147483648\n") << Box::None << QStringList{"3"};
+    QTest::newRow("column, a line too long to be one") << "3\n" + QByteArray(5000, ' ') + "4\n" << Box::None
+                                                       << QStringList{"3"};
+    QTest::newRow("two on the first line, one below") << QByteArray("3 4\n5\n") << Box::None
+                                                      << QStringList{"3", "4"};
+    QTest::newRow("a saved one-value row and its log")
+        << QByteArray(" 5\n 5\n\nМассив отсортирован.\nСравнений: 0, обменов: 0.") << Box::None
+        << QStringList{"5"};
+    QTest::newRow("column of 5000 lines") << numbersColumn(MaxCount) << Box::None << numbersCells(MaxCount);
+    QTest::newRow("column of 5001 lines") << numbersColumn(MaxCount + 1) << Box::Limit << same;
+    QTest::newRow("column of 5001 lines, a word after") << numbersColumn(MaxCount + 1) + "x\n" << Box::None
+                                                        << QStringList{"-40"};
+    QTest::newRow("column of a million lines") << numbersColumn(1000000) << Box::Limit << same;
 
     // Lines longer than the 16 MiB that are kept of them.
     constexpr qsizetype cap = TTextFile::MaxCapturedLine;
@@ -398,6 +434,44 @@ void TestDataFiles::saveEndsWithCostAfterSort()
     window.log.setText(QString());
     window.save(file);
     QCOMPARE(readAll(file), QByteArray(" 3 1 2\n"));
+}
+
+// clang-format off
+void TestDataFiles::saveLeavesOutOfDateLog_data()
+{
+    QTest::addColumn<QString>("count"); // after the sort
+    QTest::addColumn<QStringList>("cells"); // after the sort
+    QTest::addColumn<QByteArray>("saved");
+
+    const QByteArray log = " 1 3 2\n 1 2 3\n\nМассив отсортирован.\nСравнений: 3, обменов: 2.";
+    QTest::newRow("current") << "3" << QStringList{"3", "1", "2"} << " 3 1 2\n" + log;
+    QTest::newRow("a cell changed") << "3" << QStringList{"3", "1", "7"} << QByteArray(" 3 1 7\n");
+    QTest::newRow("a cell changed and back") << "3" << QStringList{"3", "1", "2"} << " 3 1 2\n" + log;
+    QTest::newRow("the count changed") << "4" << QStringList{"3", "1", "2"} << QByteArray(" 3 1 2\n");
+    QTest::newRow("a column more") << "3" << QStringList{"3", "1", "2", "5"} << QByteArray(" 3 1 2 5\n");
+}
+// clang-format on
+
+// The row is saved as it stands; a log made from other data is left out, with
+// its cost, so the file never puts one array's log under another.
+void TestDataFiles::saveLeavesOutOfDateLog()
+{
+    QFETCH(QString, count);
+    QFETCH(QStringList, cells);
+    QFETCH(QByteArray, saved);
+
+    Window window;
+    window.fill(QStringLiteral("3"), {"3", "1", "2"}, QString());
+    RunDirectExchange(window);
+    window.count.setText(count);
+    window.row.setColCount(qint32(cells.size()));
+    window.row.setCell(2, QStringLiteral("7"));
+    window.row.setLeadingCells(cells);
+
+    const QString file = path(QStringLiteral("урок.txt"));
+    window.save(file);
+    QCOMPARE(window.boxes.information, QStringList{kSaved});
+    QCOMPARE(readAll(file), saved);
 }
 
 void TestDataFiles::saveSettingsAndLastName()

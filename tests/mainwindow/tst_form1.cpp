@@ -18,6 +18,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIcon>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -30,6 +31,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 
 #include <memory>
@@ -37,7 +39,8 @@
 
 namespace {
 
-const QStringList kActionControls{"Button2", "Button1", "Button7", "Label3", "Button8", "Button6", "Button10", "Button12"};
+const QStringList kActionControls{"Button2", "Button1",  "Button7",  "Label3",
+                                  "Button8", "Button6", "Button10", "Button12", "Label5"};
 const QStringList kAlwaysShown{"Label4", "Edit3", "Button3", "Button4", "Button5", "Button9", "Label1", "StringGrid1"};
 
 // The form's controls as designed: the caption, or what the control shows
@@ -67,6 +70,7 @@ const TDesignedControl kDesignedControls[] = {
     {"Label3",      "",                    QRect(16, 216, 225, 105)},
     {"Button10",    "По шагам",            QRect(256, 216, 113, 25)},
     {"Button12",    "Сравнение методов",   QRect(256, 280, 113, 25)},
+    {"Label5",      "",                    QRect(16, 325, 225, 13)},
 };
 // clang-format on
 
@@ -94,6 +98,11 @@ private slots:
     void sortsFromButtons_data();
     void sortsFromButtons();
     void badCellShowsErrorBox();
+    void failedInputFocused_data();
+    void failedInputFocused();
+    void failedCellFocusedAfterRealBox();
+    void wideValuesElided_data();
+    void wideValuesElided();
     void tabWrapsAroundRow();
     void arrowsLeaveCellAtItsEnds_data();
     void arrowsLeaveCellAtItsEnds();
@@ -358,6 +367,155 @@ void TestForm1::badCellShowsErrorBox()
     m_window.click("Button2");
     QCOMPARE(m_window.boxes.errors.last(), QStringLiteral("количество элементов не должно превышать 5000."));
     QCOMPARE(m_window.grid()->columnCount(), 4);
+}
+
+// clang-format off
+void TestForm1::failedInputFocused_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<int>("column"); // -1: the count field
+    QTest::addColumn<QString>("selected");
+
+    QStringList far(40, QStringLiteral("1"));
+    far[36] = QStringLiteral("1,5");
+    QTest::newRow("a cell") << "Button2" << "3" << QStringList{"1", "x", "3"} << 1 << "x";
+    QTest::newRow("an empty cell") << "Button1" << "2" << QStringList{"1", ""} << 1 << "";
+    QTest::newRow("the first of two bad") << "Button7" << "3" << QStringList{"1", "a", "b"} << 1 << "a";
+    QTest::newRow("a cell scrolled away") << "Button2" << "40" << far << 36 << "1,5";
+    QTest::newRow("the step window's check") << "Button10" << "2" << QStringList{"7", "-"} << 1 << "-";
+    QTest::newRow("the count") << "Button2" << "3x" << QStringList{"1", "2", "3"} << -1 << "3x";
+}
+// clang-format on
+
+// Once the conversion error box is closed, the text it named has the focus,
+// all of it selected, and the cell is in view.
+void TestForm1::failedInputFocused()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, count);
+    QFETCH(QStringList, cells);
+    QFETCH(int, column);
+    QFETCH(QString, selected);
+
+    m_window.enterRow(cells);
+    m_window.typeCount(count);
+    m_window.click(button);
+    QCOMPARE(m_window.boxes.errors.size(), 1);
+
+    QLineEdit *field = nullptr;
+    QTRY_VERIFY((field = qobject_cast<QLineEdit *>(QApplication::focusWidget())));
+    if (column < 0) {
+        QCOMPARE(field, m_window.child<QLineEdit>("Edit3"));
+    } else {
+        QTableView *view = m_window.gridView();
+        QCOMPARE(view->currentIndex().column(), column);
+        QTRY_COMPARE(field, view->indexWidget(view->currentIndex()));
+        QVERIFY(view->viewport()->rect().contains(view->visualRect(view->currentIndex())));
+    }
+    QTRY_COMPARE(field->selectedText(), selected);
+    QCOMPARE(field->text(), selected);
+}
+
+// With Qt's own box: once its OK has closed it and the window is active
+// again, the focus is on the failing cell, not back on the button clicked.
+void TestForm1::failedCellFocusedAfterRealBox()
+{
+    m_window.finish();
+    TQtMessageBoxes boxes;
+    TScriptedRandom random;
+    TScriptedDialogs dialogs;
+    auto form = std::make_unique<TForm1>(boxes, dialogs, random);
+    boxes.setOwner(form.get());
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    auto *edit = child<QLineEdit>(form.get(), "Edit3");
+    edit->setText("3");
+    QTest::mouseClick(child<QPushButton>(form.get(), "Button3"), Qt::LeftButton);
+    auto *view = child<QTableView>(form.get(), "StringGrid1");
+    view->model()->setData(view->model()->index(0, 0), "1");
+    view->model()->setData(view->model()->index(0, 1), "2");
+    view->model()->setData(view->model()->index(0, 2), "drei");
+    QTest::mouseClick(child<QPushButton>(form.get(), "Button9"), Qt::LeftButton);
+
+    QString text;
+    const TNextModal<QMessageBox> next([&text](QMessageBox *box) {
+        text = box->text();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    auto *sort = child<QPushButton>(form.get(), "Button2");
+    sort->setFocus();
+    QTest::mouseClick(sort, Qt::LeftButton);
+    QCOMPARE(next.failure(), QString());
+    QCOMPARE(text, QStringLiteral("'drei' is not a valid integer value."));
+    // A window manager gives the window back its activation once the box has
+    // gone; the offscreen platform leaves that to the program.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), view->indexWidget(view->model()->index(0, 2)));
+    QTRY_COMPARE(qobject_cast<QLineEdit *>(QApplication::focusWidget())->selectedText(), QStringLiteral("drei"));
+    form.reset();
+    m_window.start();
+}
+
+// clang-format off
+void TestForm1::wideValuesElided_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("elided");
+
+    // What "рандом" draws always fits.
+    QTest::newRow("-40") << "-40" << false;
+    QTest::newRow("59") << "59" << false;
+    QTest::newRow("0") << "0" << false;
+    QTest::newRow("12345") << "12345" << true;
+    QTest::newRow("-1000") << "-1000" << true;
+    QTest::newRow("-2147483648") << "-2147483648" << true;
+    QTest::newRow("hex") << "$7FFFFFFF" << true;
+}
+// clang-format on
+
+// A value wider than its cell is drawn as its start and an ellipsis, never
+// cut silently; its tool tip and what a screen reader hears give it whole.
+void TestForm1::wideValuesElided()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, elided);
+
+    m_window.enterRow({value, "1"});
+    // Away from the row, so that no editor covers the cell.
+    m_window.child<QPushButton>("Button9")->setFocus();
+    QTableView *view = m_window.gridView();
+    QTRY_VERIFY(!view->indexWidget(view->model()->index(0, 0)));
+    const QRect cell = view->visualRect(view->model()->index(0, 0));
+    const auto drawnCell = [&](const QString &text) {
+        view->model()->setData(view->model()->index(0, 0), text);
+        return view->viewport()->grab(cell).toImage();
+    };
+
+    const QImage shown = drawnCell(value);
+    bool asEllipsis = false;
+    for (qsizetype kept = 0; kept < value.size() && !asEllipsis; ++kept)
+        asEllipsis = drawnCell(value.left(kept) + QChar(0x2026)) == shown;
+    QCOMPARE(asEllipsis, elided);
+    if (!elided)
+        QCOMPARE(shown, drawnCell(value));
+    view->model()->setData(view->model()->index(0, 0), value);
+
+    QHelpEvent help(QEvent::ToolTip, cell.center(), view->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(view->viewport(), &help);
+    if (elided)
+        QTRY_COMPARE(QToolTip::text(), value);
+    else
+        QVERIFY(!QToolTip::isVisible());
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    // The hidden tool tip is deleted later, and must be gone when the test ends.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(view);
+    QCOMPARE(table->tableInterface()->cellAt(0, 0)->text(QAccessible::Description), value);
 }
 
 void TestForm1::tabWrapsAroundRow()

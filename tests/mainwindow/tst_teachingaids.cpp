@@ -14,6 +14,7 @@
 #include <QDropEvent>
 #include <QHelpEvent>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -36,6 +37,8 @@
 namespace {
 
 const QString kDirectCost = QStringLiteral("Сравнений: 3, обменов: 2.");
+const QString kOutOfDate = QStringLiteral("Массив изменён после сортировки");
+const QString kDirectLog = QStringLiteral(" 1 3 2\n 1 2 3\n\nМассив отсортирован.");
 
 // One character a text character, line by line: what the log tells
 // assistive technology it draws the character with, "b" bold, "u"
@@ -96,6 +99,10 @@ private slots:
     void logSelectedWithMouse();
     void costInToolTip();
     void savedFileEndsWithCost();
+    void logOutOfDate_data();
+    void logOutOfDate();
+    void outOfDateUntilSortOrClearing();
+    void outOfDateDrawnDimmed();
     void dropOpensFile_data();
     void dropOpensFile();
     void dropRefused_data();
@@ -302,6 +309,52 @@ void TestTeachingAids::logSelectedWithMouse()
     QVERIFY(log()->selectedText().count(QLatin1Char('\n')) >= 1);
 }
 
+namespace {
+
+// The log and the cost under it as a class and a screen reader meet them:
+// the note, whether the cost is dimmed, the cost's text, and what a screen
+// reader hears of both.
+struct TLogState
+{
+    QString note;
+    bool costEnabled;
+    QString cost;
+    QString logDescription;
+    QString costDescription;
+};
+
+TLogState logState(const TWindowFixture &window)
+{
+    auto *cost = window.child<QLabel>(QStringLiteral("Label5"));
+    return {window.logView()->outOfDateNote(), cost->isEnabled(), cost->text(),
+            QAccessible::queryAccessibleInterface(window.logView())->text(QAccessible::Description),
+            QAccessible::queryAccessibleInterface(cost)->text(QAccessible::Description)};
+}
+
+// What changes the row or the count after a sort.
+enum class TChange {
+    Random,
+    ByHand,
+    ByHandFewer,
+    CountTyped,
+    CountTypedBack,
+    CellSet,
+    CellTyped,
+    CellSetToItsValue,
+    FileOpened,
+    FileOpenedSameData,
+    FileDropped,
+    OpenCancelled,
+    OpenRefused,
+    Actions,
+    Saved,
+    BadCellSorted,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(TChange)
+
 // After a sort the log's tool tip says what it cost; a failed sort leaves it,
 // as it leaves the log; clearing takes it away.
 void TestTeachingAids::costInToolTip()
@@ -323,10 +376,11 @@ void TestTeachingAids::costInToolTip()
     click("Button1");
     QCOMPARE(log()->toolTip(), QStringLiteral("Сравнений: 4, сдвигов: 3."));
 
+    // The cell that failed is other data than the log's: the note comes first.
     grid()->setData(grid()->index(0, 1), QStringLiteral("x"));
     click("Button2");
     QCOMPARE(m_window.boxes.errors, QStringList{"'x' is not a valid integer value."});
-    QCOMPARE(log()->toolTip(), QStringLiteral("Сравнений: 4, сдвигов: 3."));
+    QCOMPARE(log()->toolTip(), kOutOfDate + QStringLiteral(". Сравнений: 4, сдвигов: 3."));
 
     click("Button5");
     QCOMPARE(log()->toolTip(), QString());
@@ -347,6 +401,197 @@ void TestTeachingAids::savedFileEndsWithCost()
     QCOMPARE(lines.first(), QByteArray(" 3 1 2"));
     QCOMPARE(lines.at(lines.size() - 2), QByteArray("Массив отсортирован."));
     QCOMPARE(QString::fromUtf8(lines.last()), kDirectCost);
+}
+
+// clang-format off
+void TestLessons::logOutOfDate_data()
+{
+    QTest::addColumn<TChange>("change");
+    QTest::addColumn<bool>("outOfDate");
+
+    QTest::newRow("random") << TChange::Random << true;
+    QTest::newRow("by hand") << TChange::ByHand << true;
+    QTest::newRow("by hand, fewer") << TChange::ByHandFewer << true;
+    QTest::newRow("count typed") << TChange::CountTyped << true;
+    QTest::newRow("count typed back") << TChange::CountTypedBack << false;
+    QTest::newRow("cell set") << TChange::CellSet << true;
+    QTest::newRow("cell typed") << TChange::CellTyped << true;
+    QTest::newRow("cell set to its value") << TChange::CellSetToItsValue << false;
+    QTest::newRow("file opened") << TChange::FileOpened << true;
+    QTest::newRow("file of the same data") << TChange::FileOpenedSameData << false;
+    QTest::newRow("file dropped") << TChange::FileDropped << true;
+    QTest::newRow("open cancelled") << TChange::OpenCancelled << false;
+    QTest::newRow("open refused") << TChange::OpenRefused << false;
+    QTest::newRow("actions") << TChange::Actions << false;
+    QTest::newRow("saved") << TChange::Saved << false;
+    QTest::newRow("bad cell, sort failed") << TChange::BadCellSorted << true;
+}
+// clang-format on
+
+// Once the count or the row differs from what the last sort read, the log and
+// its cost are drawn out of date and heard so; the log's text stays as it was.
+void TestLessons::logOutOfDate()
+{
+    QFETCH(TChange, change);
+    QFETCH(bool, outOfDate);
+
+    enterRow({"3", "1", "2"});
+    click("Button2");
+    const TLogState current = logState(m_window);
+    QCOMPARE(current.note, QString());
+    QVERIFY(current.costEnabled);
+    QCOMPARE(current.cost, kDirectCost);
+    QCOMPARE(current.logDescription, kDirectCost);
+    QCOMPARE(current.costDescription, QString());
+
+    m_window.random.script = {7, 99};
+    switch (change) {
+    case TChange::Random:
+        click("Button4");
+        break;
+    case TChange::ByHand:
+        click("Button3");
+        break;
+    case TChange::ByHandFewer:
+        m_window.typeCount("2");
+        click("Button3");
+        break;
+    case TChange::CountTyped:
+        m_window.typeCount("4");
+        break;
+    case TChange::CountTypedBack:
+        m_window.typeCount("4");
+        m_window.typeCount("3");
+        break;
+    case TChange::CellSet:
+        grid()->setData(grid()->index(0, 1), QStringLiteral("7"));
+        break;
+    case TChange::CellTyped: {
+        // The editor opens on the cell with its text selected, as after Tab.
+        m_window.gridView()->setFocus();
+        m_window.gridView()->setCurrentIndex(grid()->index(0, 2));
+        QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        QWidget *editor = QApplication::focusWidget();
+        QTest::keyClicks(editor, QStringLiteral("5"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(gridCells(), (QStringList{"3", "1", "5"}));
+        break;
+    }
+    case TChange::CellSetToItsValue:
+        grid()->setData(grid()->index(0, 1), QStringLiteral("1"));
+        break;
+    case TChange::FileOpened:
+        m_window.dialogs.answers << writeFile(QStringLiteral("a.txt"), "7 8\n");
+        click("Button6");
+        QCOMPARE(gridCells(), (QStringList{"7", "8"}));
+        break;
+    case TChange::FileOpenedSameData:
+        m_window.dialogs.answers << writeFile(QStringLiteral("a.txt"), "3\n1\n2\n");
+        click("Button6");
+        break;
+    case TChange::FileDropped:
+        m_window.form->OpenFileOnStart(writeFile(QStringLiteral("a.txt"), "9\n"));
+        QTRY_COMPARE(gridCells(), QStringList{"9"});
+        break;
+    case TChange::OpenCancelled:
+        m_window.dialogs.answers << QString();
+        click("Button6");
+        break;
+    case TChange::OpenRefused:
+        m_window.dialogs.answers << writeFile(QStringLiteral("a.txt"), "слово\n");
+        click("Button6");
+        QCOMPARE(m_window.boxes.information.size(), 1);
+        break;
+    case TChange::Actions:
+        click("Button9");
+        break;
+    case TChange::Saved:
+        m_window.dialogs.answers << m_dir->filePath(QStringLiteral("урок.txt"));
+        click("Button8");
+        QCOMPARE(m_window.boxes.information, QStringList{"Результаты сохранены!"});
+        break;
+    case TChange::BadCellSorted:
+        grid()->setData(grid()->index(0, 0), QStringLiteral("x"));
+        click("Button2");
+        QCOMPARE(m_window.boxes.errors.size(), 1);
+        break;
+    }
+
+    const TLogState state = logState(m_window);
+    QCOMPARE(m_window.logText(), kDirectLog);
+    QCOMPARE(state.cost, kDirectCost);
+    QCOMPARE(state.note, outOfDate ? kOutOfDate : QString());
+    QCOMPARE(state.costEnabled, !outOfDate);
+    QCOMPARE(state.logDescription, outOfDate ? kOutOfDate + ". " + kDirectCost : kDirectCost);
+    QCOMPARE(state.costDescription, outOfDate ? kOutOfDate : QString());
+}
+
+// The next sort makes the log current again, with its own cost; clearing
+// leaves nothing to be out of date, and no cost.
+void TestLessons::outOfDateUntilSortOrClearing()
+{
+    enterRow({"3", "1", "2"});
+    click("Button2");
+    grid()->setData(grid()->index(0, 0), QStringLiteral("5"));
+    QCOMPARE(logState(m_window).note, kOutOfDate);
+
+    click("Button1");
+    TLogState state = logState(m_window);
+    QCOMPARE(state.note, QString());
+    QVERIFY(state.costEnabled);
+    QCOMPARE(state.cost, QStringLiteral("Сравнений: 3, сдвигов: 2."));
+
+    m_window.typeCount("2");
+    QCOMPARE(logState(m_window).note, kOutOfDate);
+    click("Button5");
+    state = logState(m_window);
+    QCOMPARE(m_window.logText(), QString());
+    QCOMPARE(state.note, QString());
+    QVERIFY(state.costEnabled);
+    QCOMPARE(state.cost, QString());
+    // With no log there is nothing a change could put out of date.
+    m_window.typeCount("3");
+    click("Button4");
+    QCOMPARE(logState(m_window).note, QString());
+}
+
+namespace {
+
+// The darkest grey level in a part of an image: the text's, where text is drawn.
+int darkest(const QImage &image, const QRect &part)
+{
+    int level = 255;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x)
+            level = std::min(level, qGray(image.pixel(x, y)));
+    return level;
+}
+
+} // namespace
+
+// Out of date, the log's text is drawn lighter and the note stands over its
+// foot in the full colour of text; current again, the text is as dark as before.
+void TestLessons::outOfDateDrawnDimmed()
+{
+    enterRow({"3", "1", "2"});
+    click("Button2");
+    const QRect rows(0, 0, log()->viewport()->width(), 2 * QFontMetrics(log()->font()).height());
+    const QRect foot(0, log()->viewport()->height() - QFontMetrics(log()->font()).height(), log()->viewport()->width(),
+                     QFontMetrics(log()->font()).height());
+    const QImage current = drawn(log());
+    const int textLevel = darkest(current, rows);
+    QVERIFY2(textLevel < 100, qPrintable(QString::number(textLevel)));
+    // The log's four lines leave its foot blank.
+    QVERIFY2(darkest(current, foot) > 200, qPrintable(QString::number(darkest(current, foot))));
+
+    grid()->setData(grid()->index(0, 0), QStringLiteral("4"));
+    const QImage dimmed = drawn(log());
+    QVERIFY2(darkest(dimmed, rows) > textLevel + 40,
+             qPrintable(QStringLiteral("%1 against %2").arg(darkest(dimmed, rows)).arg(textLevel)));
+    QVERIFY2(darkest(dimmed, foot) <= textLevel + 20, qPrintable(QString::number(darkest(dimmed, foot))));
+
+    grid()->setData(grid()->index(0, 0), QStringLiteral("3"));
+    QCOMPARE(drawn(log()), current);
 }
 
 namespace {

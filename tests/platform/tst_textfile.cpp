@@ -75,6 +75,9 @@ private slots:
     void holes_data();
     void holes();
     void fileThatNeverAnswers();
+    void followingLines_data();
+    void followingLines();
+    void followingLinesCancelled();
 
 private:
     QString writeFile(const QByteArray &contents);
@@ -400,6 +403,77 @@ void TestTextFile::fileThatNeverAnswers()
     QCOMPARE(file.readNumber(), TextFileReadError);
     file.close();
     QCOMPARE(CheckNumberFile(link, nullptr), TextFileReadError);
+}
+
+// clang-format off
+void TestTextFile::followingLines_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<qsizetype>("limit");
+    // The lines after the first number's line, as readLine gives them, up to
+    // the end of the text.
+    QTest::addColumn<QList<Line>>("lines");
+
+    constexpr qsizetype big = 4096;
+    QTest::newRow("none") << QByteArray("1\n") << big << QList<Line>{};
+    QTest::newRow("none, no line feed") << QByteArray("1") << big << QList<Line>{};
+    QTest::newRow("lines, blank, crlf") << QByteArray("1\n2\n\n 3\r\n") << big
+                                        << QList<Line>{whole("2"), whole(""), whole(" 3\r")};
+    QTest::newRow("last without line feed") << QByteArray("\n\n1 x\n2\n3") << big
+                                            << QList<Line>{whole("2"), whole("3")};
+    QTest::newRow("byte 26 ends the text") << bytes("1\n2\x1a" "3\n4\n") << big << QList<Line>{whole("2")};
+    QTest::newRow("byte 26 alone") << bytes("1\n\x1a" "3\n") << big << QList<Line>{whole("")};
+    QTest::newRow("NUL kept") << bytes("1\n2\0" "3\n") << big << QList<Line>{whole(bytes("2\0" "3"))};
+    // A cut line leaves its rest for the next read.
+    QTest::newRow("cut") << QByteArray("1\n12345\n6\n") << qsizetype(3)
+                         << QList<Line>{cut("123"), whole("45"), whole("6")};
+    QTest::newRow("exactly the limit") << QByteArray("1\n123\n") << qsizetype(3) << QList<Line>{whole("123")};
+}
+// clang-format on
+
+void TestTextFile::followingLines()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(qsizetype, limit);
+    QFETCH(QList<Line>, lines);
+
+    TTextFile file;
+    std::optional<TFirstLine> first;
+    QCOMPARE(CheckNumberFile(file, writeFile(contents), &first), TextFileOk);
+    QVERIFY(first);
+    for (const Line &expected : lines) {
+        Line line;
+        QCOMPARE(file.readLine(line, limit), TextFileOk);
+        compareLine(line, expected);
+    }
+    Line end = whole("not read");
+    QCOMPARE(file.readLine(end, limit), TextFileOk);
+    compareLine(end, std::nullopt);
+}
+
+// Reading on after the check stops at the cancel as the check does, and a
+// closed file has no lines.
+void TestTextFile::followingLinesCancelled()
+{
+    std::atomic<bool> cancelled = false;
+    TTextFile file;
+    file.setCancelFlag(&cancelled);
+    // More lines than one chunk holds, so that reading them reads again.
+    const QByteArray lines = QByteArray("2\n").repeated(TTextFile::BufferSize);
+    QCOMPARE(CheckNumberFile(file, writeFile("1\n" + lines), nullptr), TextFileOk);
+    cancelled = true;
+    Line line;
+    TTextFileResult result = TextFileOk;
+    qsizetype given = 0;
+    while (result == TextFileOk && (result = file.readLine(line, 10)) == TextFileOk) {
+        QVERIFY2(line, "the text ended although the reading was cancelled");
+        ++given;
+    }
+    QCOMPARE(result, TextFileReadError);
+    QVERIFY(given < lines.size() / 2);
+    compareLine(line, std::nullopt);
+    file.close();
+    QCOMPARE(file.readLine(line, 10), TextFileNotOpen);
 }
 
 QTEST_GUILESS_MAIN(TestTextFile)

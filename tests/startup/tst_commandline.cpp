@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTest>
 
+#include <optional>
 #include <vector>
 
 class TestCommandLine : public QObject
@@ -17,6 +18,8 @@ private slots:
     void read();
     void qtArguments_data();
     void qtArguments();
+    void scale_data();
+    void scale();
 };
 
 // clang-format off
@@ -124,6 +127,61 @@ void TestCommandLine::qtArguments()
     for (const QByteArray &argument : bytes)
         argv.push_back(argument.constData());
     QCOMPARE(arguments.mid(0, QtArgumentCount(int(argv.size()), argv.data())), qt);
+}
+
+// clang-format off
+void TestCommandLine::scale_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // The scale Qt is given; nothing for a mistake.
+    QTest::addColumn<std::optional<double>>("scale");
+    // The file still found beside the option.
+    QTest::addColumn<QString>("file");
+
+    using S = std::optional<double>;
+    QTest::newRow("none") << QStringList{"a.dat"} << S() << "a.dat";
+    QTest::newRow("2") << QStringList{"--scale", "2"} << S(2) << "";
+    QTest::newRow("1, the least") << QStringList{"--scale", "1"} << S(1) << "";
+    QTest::newRow("4, the most") << QStringList{"--scale", "4"} << S(4) << "";
+    QTest::newRow("1.5 with =") << QStringList{"--scale=1.5"} << S(1.5) << "";
+    QTest::newRow("3.75 before a file") << QStringList{"--scale", "3.75", "a.dat"} << S(3.75) << "a.dat";
+    QTest::newRow("4.000") << QStringList{"--scale", "4.000"} << S(4) << "";
+    QTest::newRow("leading zero") << QStringList{"-scale", "01.25"} << S(1.25) << "";
+
+    QTest::newRow("below 1") << QStringList{"--scale", "0.99"} << S() << "";
+    QTest::newRow("zero") << QStringList{"--scale", "0"} << S() << "";
+    QTest::newRow("above 4") << QStringList{"--scale", "4.01"} << S() << "";
+    QTest::newRow("negative") << QStringList{"--scale=-2"} << S() << "";
+    QTest::newRow("comma") << QStringList{"--scale", "1,5"} << S() << "";
+    QTest::newRow("exponent") << QStringList{"--scale", "2e0"} << S() << "";
+    QTest::newRow("no digits after point") << QStringList{"--scale", "2."} << S() << "";
+    QTest::newRow("point first") << QStringList{"--scale", ".5"} << S() << "";
+    QTest::newRow("word") << QStringList{"--scale", "big"} << S() << "";
+    QTest::newRow("inf") << QStringList{"--scale", "inf"} << S() << "";
+    QTest::newRow("blank") << QStringList{"--scale", " 2"} << S() << "";
+    QTest::newRow("empty") << QStringList{"--scale="} << S() << "";
+    QTest::newRow("a second value") << QStringList{"--scale", "2", "--scale", "5"} << S() << "";
+}
+// clang-format on
+
+void TestCommandLine::scale()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(std::optional<double>, scale);
+    QFETCH(QString, file);
+
+    const TCommandLine commandLine = ReadCommandLine(QStringList{QStringLiteral("sortdemo")} + arguments);
+    QCOMPARE(commandLine.scale, scale);
+    const bool mistake = !scale && arguments.join(u' ').contains(QLatin1String("scale"));
+    QCOMPARE(commandLine.answer.has_value(), mistake);
+    if (mistake) {
+        QVERIFY(commandLine.answer->failed);
+        QVERIFY2(commandLine.answer->text.startsWith(QStringLiteral("sortdemo: масштаб «")),
+                 qPrintable(commandLine.answer->text));
+        QVERIFY(commandLine.answer->text.contains(QStringLiteral("от 1 до 4")));
+    }
+    if (!file.isEmpty())
+        QCOMPARE(commandLine.file, QDir::currentPath() + u'/' + file);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
