@@ -84,10 +84,13 @@ TForm1::TForm1(TMessageBoxes &boxes, TFileDialogs &fileDialogs, TRandomSource &r
 
 // The grid lets go of its model as the model goes, as every Qt view does,
 // and the log shows a copy of its own: the members may go before the
-// widgets. What the row tells as it goes must not reach a form half gone.
+// widgets. What the row tells as it goes must not reach a form half gone,
+// and an editor open on it loses its focus only once its model has gone,
+// so it is closed while the model is there.
 TForm1::~TForm1()
 {
     disconnect(&m_controls.row, nullptr, this, nullptr);
+    ui->StringGrid1->closeOpenEditor();
 }
 
 template <typename Command>

@@ -228,8 +228,13 @@ TStringGrid::TStringGrid(QWidget *parent) : QTableView(parent)
 
 TStringGrid::~TStringGrid()
 {
+    closeOpenEditor();
+}
+
+void TStringGrid::closeOpenEditor()
+{
     // An editor that still has the focus would otherwise report back to a
-    // view that is half gone when the window closes.
+    // view that is half gone, or whose model is, when the window closes.
     if (QWidget *editor = indexWidget(currentIndex()))
         QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
 }

@@ -21,6 +21,8 @@ public:
     // Writes a cell that is still being typed into back to the model, so a
     // command clicked meanwhile sees what the user sees.
     void commitPendingEdit();
+    // Closes the editor open on the current cell, its text not committed.
+    void closeOpenEditor();
 
     // Moves the focus to the next (or previous) shown control of the window
     // in tab order, past everything inside the grid.

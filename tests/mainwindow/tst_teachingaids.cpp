@@ -404,7 +404,7 @@ void TestTeachingAids::savedFileEndsWithCost()
 }
 
 // clang-format off
-void TestLessons::logOutOfDate_data()
+void TestTeachingAids::logOutOfDate_data()
 {
     QTest::addColumn<TChange>("change");
     QTest::addColumn<bool>("outOfDate");
@@ -430,7 +430,7 @@ void TestLessons::logOutOfDate_data()
 
 // Once the count or the row differs from what the last sort read, the log and
 // its cost are drawn out of date and heard so; the log's text stays as it was.
-void TestLessons::logOutOfDate()
+void TestTeachingAids::logOutOfDate()
 {
     QFETCH(TChange, change);
     QFETCH(bool, outOfDate);
@@ -528,7 +528,7 @@ void TestLessons::logOutOfDate()
 
 // The next sort makes the log current again, with its own cost; clearing
 // leaves nothing to be out of date, and no cost.
-void TestLessons::outOfDateUntilSortOrClearing()
+void TestTeachingAids::outOfDateUntilSortOrClearing()
 {
     enterRow({"3", "1", "2"});
     click("Button2");
@@ -571,7 +571,7 @@ int darkest(const QImage &image, const QRect &part)
 
 // Out of date, the log's text is drawn lighter and the note stands over its
 // foot in the full colour of text; current again, the text is as dark as before.
-void TestLessons::outOfDateDrawnDimmed()
+void TestTeachingAids::outOfDateDrawnDimmed()
 {
     enterRow({"3", "1", "2"});
     click("Button2");
