@@ -19,7 +19,7 @@ run_packages=(
 )
 # The fuzzers' compiler, the benchmarks, the X servers, window managers and
 # input for the end-to-end tests, the accessibility bus, the FUSE file
-# system, and the package's checks.
+# system, the package's checks, and pdftotext for the PDFs the tests read.
 test_packages=(
     clang libclang-rt-14-dev
     libbenchmark-dev
@@ -27,6 +27,7 @@ test_packages=(
     at-spi2-core dbus-daemon libglib2.0-bin python3-pyatspi
     bindfs twm weston xwayland qt6-wayland
     desktop-file-utils dpkg-dev file appstream lintian
+    poppler-utils
 )
 # Sourced, the script gives its lists and installs nothing: the check of the
 # set-up commands reads them here rather than keeping copies.
