@@ -1,5 +1,6 @@
 #include "stringgridaccessible.h"
 
+#include "outsidecell.h"
 #include "stringgrid.h"
 
 #include <QAccessibleWidget>
@@ -110,7 +111,7 @@ private:
 class TStringGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface
 {
 public:
-    explicit TStringGridAccessible(TStringGrid *grid) : QAccessibleWidget(grid, QAccessible::Table) {}
+    explicit TStringGridAccessible(TStringGrid *grid) : QAccessibleWidget(grid, QAccessible::Table), m_outside(grid) {}
 
     ~TStringGridAccessible() override { dropCells(); }
 
@@ -173,7 +174,7 @@ public:
 
     QAccessibleInterface *cellAt(int row, int column) const override
     {
-        return row == 0 && column >= 0 && column < columnCount() ? cell(column) : nullptr;
+        return row == 0 && column >= 0 && column < columnCount() ? cell(column) : m_outside.get();
     }
 
     int selectedCellCount() const override { return int(selectedIndexes().size()); }
@@ -266,6 +267,7 @@ private:
     }
 
     mutable QHash<int, QAccessible::Id> m_cells;
+    TOutsideCell m_outside;
 };
 
 QAccessibleInterface *stringGridFactory(const QString &className, QObject *object)

@@ -1,6 +1,7 @@
 #include "stepgridaccessible.h"
 
 #include "platform/intconv.h"
+#include "rowgrid/outsidecell.h"
 #include "rowgrid/stringgridaccessible.h"
 #include "steps/stepgrid.h"
 
@@ -164,7 +165,7 @@ protected:
 class TStepGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface
 {
 public:
-    explicit TStepGridAccessible(TStepGrid *grid) : QAccessibleWidget(grid, QAccessible::Table) {}
+    explicit TStepGridAccessible(TStepGrid *grid) : QAccessibleWidget(grid, QAccessible::Table), m_outside(grid) {}
     ~TStepGridAccessible() override { forgetChildren(); }
 
     void *interface_cast(QAccessible::InterfaceType t) override
@@ -226,7 +227,7 @@ public:
     QAccessibleInterface *summary() const override { return nullptr; }
     QAccessibleInterface *cellAt(int row, int column) const override
     {
-        return row == 0 && column >= 0 && column < columnCount() ? child(column) : nullptr;
+        return row == 0 && column >= 0 && column < columnCount() ? child(column) : m_outside.get();
     }
     int selectedCellCount() const override { return 0; }
     QList<QAccessibleInterface *> selectedCells() const override { return {}; }
@@ -260,6 +261,7 @@ private:
     TStepGrid *grid() const { return static_cast<TStepGrid *>(widget()); }
 
     mutable QHash<int, QAccessible::Id> m_children;
+    TOutsideCell m_outside;
 };
 
 QAccessibleInterface *stepGridFactory(const QString &className, QObject *object)

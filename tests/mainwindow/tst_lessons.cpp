@@ -105,6 +105,8 @@ private slots:
     void fileDuringOpenWaits_data();
     void fileDuringOpenWaits();
     void textDragStillReachesField();
+    void noCommandInsideAnother_data();
+    void noCommandInsideAnother();
     void fileOnStart_data();
     void fileOnStart();
 
@@ -594,6 +596,92 @@ void TestLessons::fileDuringOpenWaits()
     click("Button6");
     QCOMPARE(m_window.dialogs.shown.last().fileName, files.last());
     QCOMPARE(gridCells(), cells);
+}
+
+namespace {
+
+const char *const kPressed[] = {"Button5", "Button2", "Button4", "Button1"};
+
+// What an assistive technology can do to the window while a command waits:
+// press buttons and set the count field's text, which no modal dialog holds
+// back, and write a cell through the row's model. A press clicks the button
+// a moment later, as a click animated on screen.
+void actAsAssistiveTechnology(const TWindowFixture &window)
+{
+    for (const char *button : kPressed) {
+        QAccessibleInterface *pressed = QAccessible::queryAccessibleInterface(window.child<QPushButton>(button));
+        pressed->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+    QAccessible::queryAccessibleInterface(window.child<QLineEdit>(QStringLiteral("Edit3")))
+        ->setText(QAccessible::Value, QStringLiteral("4"));
+    window.grid()->setData(window.grid()->index(0, 0), QStringLiteral("77"));
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void TestLessons::noCommandInsideAnother_data()
+{
+    QTest::addColumn<QString>("wait");
+    QTest::newRow("the open's reading") << "open";
+    QTest::newRow("the save's progress") << "save";
+}
+
+// Commands pressed while another waits on a file system that does not answer
+// (a FUSE folder whose daemon is stopped) run neither then nor later, and
+// what the waiting command reads stays as it was: the open loads its file,
+// the save writes the whole log.
+void TestLessons::noCommandInsideAnother()
+{
+    QFETCH(QString, wait);
+
+    TFuseFolder fuse;
+    if (const QString why = fuse.start(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    enterRow(DescendingCells(12));
+    click("Button2");
+    const QString logBefore = m_window.logText();
+    const QString whole = m_dir->filePath(QStringLiteral("whole.txt"));
+    const QString slow =
+        wait == "open" ? fuse.write(QStringLiteral("slow.dat"), "5 6 7\n") : fuse.path() + QStringLiteral("/slow.txt");
+    if (wait == "save") {
+        m_window.dialogs.answers << whole;
+        click("Button8");
+    }
+    const QString notStopped = fuse.stop();
+    QVERIFY2(notStopped.isEmpty(), qPrintable(notStopped));
+    int acted = 0;
+    bool waiting = false;
+    // The first event the window serves while the command waits.
+    QTimer::singleShot(0, m_window.form.get(), [&] {
+        ++acted;
+        waiting = gridCells() == DescendingCells(12) && m_window.boxes.information.size() == (wait == "save" ? 1 : 0);
+        actAsAssistiveTechnology(m_window);
+    });
+    // The last press has clicked, and whatever it would start has been tried.
+    QObject::connect(child<QPushButton>(kPressed[std::size(kPressed) - 1]), &QPushButton::clicked, m_window.form.get(),
+                     [&] { fuse.resume(); });
+    m_window.dialogs.answers << slow;
+    click(wait == "open" ? "Button6" : "Button8");
+    QCOMPARE(acted, 1);
+    QVERIFY2(waiting, "the command did not wait in the event loop");
+    QCOMPARE(m_window.boxes.errors, QStringList());
+    if (wait == "open") {
+        QCOMPARE(gridCells(), (QStringList{"5", "6", "7"}));
+        QCOMPARE(child<QLineEdit>("Edit3")->text(), QStringLiteral("3"));
+        QCOMPARE(m_window.boxes.information, QStringList());
+    } else {
+        QCOMPARE(m_window.boxes.information, (QStringList{"Результаты сохранены!", "Результаты сохранены!"}));
+        QCOMPARE(fileBytes(slow), fileBytes(whole));
+        QCOMPARE(gridCells(), DescendingCells(12));
+        QCOMPARE(child<QLineEdit>("Edit3")->text(), QStringLiteral("12"));
+    }
+    QCOMPARE(m_window.logText(), logBefore);
 }
 
 // A drag of plain text is no file: it still goes to the field under it.
