@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdio>
@@ -98,6 +99,37 @@ QString mistake(const QCommandLineParser &parser, const QStringList &arguments, 
     return QStringLiteral("у параметра «%1» нет значения").arg(arguments.constLast());
 }
 
+// The X protocol's largest window side, and so the largest any platform the
+// program runs on gives; beyond it Qt goes on to allocate the window's image
+// (tens of gigabytes on the offscreen platform) and crashes when it cannot.
+constexpr qint64 kLargestWindowSide = 32767;
+
+// A window geometry given to Qt ("WIDTHxHEIGHT+X+Y", the size optional)
+// whose size no window can have, in Russian; nothing when it can be had or
+// is no size at all, which Qt then ignores.
+std::optional<QString> impossibleGeometry(const QCommandLineParser &parser)
+{
+    static const QRegularExpression size(QStringLiteral("^\\s*(\\d+)[xX](\\d+)"));
+    for (const char *name : {"qwindowgeometry", "geometry"}) {
+        const QString option = QString::fromLatin1(name);
+        for (const QString &value : parser.values(option)) {
+            const QRegularExpressionMatch match = size.match(value);
+            if (!match.hasMatch())
+                continue;
+            const auto side = [&](int n) {
+                bool ok = false;
+                const qint64 length = match.captured(n).toLongLong(&ok);
+                return ok ? length : kLargestWindowSide + 1;
+            };
+            if (side(1) > kLargestWindowSide || side(2) > kLargestWindowSide)
+                return QStringLiteral("окно размером %1 невозможно: у окна не бывает стороны длиннее %2 точек")
+                    .arg(match.captured(1) + QLatin1Char('x') + match.captured(2))
+                    .arg(kLargestWindowSide);
+        }
+    }
+    return std::nullopt;
+}
+
 TCommandLine::TAnswer failure(const QString &what)
 {
     return {QString(kProgram) + QStringLiteral(": ") + what + QStringLiteral("\nСправка: sortdemo --help\n"), true};
@@ -135,6 +167,8 @@ TCommandLine ReadCommandLine(const QStringList &arguments)
     else if (parser.isSet(version))
         commandLine.answer = TCommandLine::TAnswer{QString(kProgram) + QLatin1Char(' ')
                                                    + QStringLiteral(SORTDEMO_VERSION) + QLatin1Char('\n')};
+    else if (const std::optional<QString> geometry = impossibleGeometry(parser))
+        commandLine.answer = failure(*geometry);
     else if (files.size() > 1)
         commandLine.answer = failure(QStringLiteral("можно открыть только один файл, а задано %1").arg(files.size()));
     else if (files.size() == 1 && files.constFirst().isEmpty())

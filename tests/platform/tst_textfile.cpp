@@ -167,6 +167,16 @@ void TestTextFile::read_data()
     ok("blank lines and indent", bytes("\n \r\n  3 1 2\r\n4 5\n"), QByteArray("  3 1 2\r"), 3);
     ok("nul and controls first", bytes("\0\x01\x1f\n\0 \x07" "6 \x7f\n"), bytes("\0 \x07" "6 \x7f"), 6);
 
+    // A UTF-8 byte-order mark opens the file only: nowhere else is it one.
+    ok("byte-order mark", bytes("\xef\xbb\xbf" "3 1 2\r\n"), QByteArray("3 1 2\r"), 3);
+    ok("mark, then blank lines", bytes("\xef\xbb\xbf" "\r\n 7\r\n"), QByteArray(" 7\r"), 7);
+    none("mark alone", bytes("\xef\xbb\xbf"));
+    bad("mark after a blank", bytes(" \xef\xbb\xbf" "3\n"));
+    bad("mark twice", bytes("\xef\xbb\xbf\xef\xbb\xbf" "3\n"));
+    bad("half a mark", bytes("\xef\xbb" "3\n"));
+    ok("mark before a chunk of blank lines", "\xef\xbb\xbf" + QByteArray(TTextFile::BufferSize, '\n') + "77\n",
+       QByteArray("77"), 77);
+
     // Chunk boundaries and long stretches.
     constexpr qsizetype chunk = TTextFile::BufferSize;
     ok("megabytes of blanks", QByteArray(" \t\r\n").repeated(768 * 1024) + "  42 7\n", QByteArray("  42 7"), 42);

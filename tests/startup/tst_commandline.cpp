@@ -69,6 +69,13 @@ void TestCommandLine::read_data()
     QTest::newRow("two files") << QStringList{"a.dat", "b.dat"}
                                << "sortdemo: можно открыть только один файл, а задано 2" + toHelp << true << "";
     QTest::newRow("empty name") << QStringList{""} << "sortdemo: имя файла пусто" + toHelp << true << "";
+
+    const QString tooLarge = QStringLiteral("sortdemo: окно размером %1 невозможно: у окна не бывает стороны длиннее 32767 точек") + toHelp;
+    QTest::newRow("window too wide") << QStringList{"-qwindowgeometry", "99999x99999+0+0"} << tooLarge.arg("99999x99999") << true << "";
+    QTest::newRow("window too high, X's name") << QStringList{"-geometry", "100x32768"} << tooLarge.arg("100x32768") << true << "";
+    QTest::newRow("size past any number") << QStringList{"-qwindowgeometry=99999999999999999999x1"} << tooLarge.arg("99999999999999999999x1") << true << "";
+    QTest::newRow("largest window") << QStringList{"-qwindowgeometry", "32767x32767"} << "" << false << "";
+    QTest::newRow("place only") << QStringList{"-qwindowgeometry", "+99999+99999"} << "" << false << "";
 }
 // clang-format on
 
