@@ -56,16 +56,22 @@ def outside_the_row(program, name, table, calls):
         alive(program, f'{name}: {what}')
 
 
-def check_tables(program, app, form):
+def check_row(program, form):
     outside_the_row(program, 'the row', fill(form, 6), [
         ('isSelected(0, 6)', lambda t: t.isSelected(0, 6)),
         ('getColumnExtentAt(1, 0)', lambda t: t.getColumnExtentAt(1, 0)),
         ('getRowColumnExtentsAtIndex(6)', lambda t: t.getRowColumnExtentsAtIndex(6)),
         ('getRowExtentAt(0, -1)', lambda t: t.getRowExtentAt(0, -1)),
     ])
+
+
+def show_actions(form):
     named(form, 'push button', 'Действия').queryAction().doAction(0)
     await_state(lambda: find(form, lambda o: role(o) == 'push button' and o.name == 'По шагам'
                              and o.getState().contains(pyatspi.STATE_SHOWING)), 'the actions did not show')
+
+
+def check_step_row(program, app, form):
     named(form, 'push button', 'По шагам').queryAction().doAction(0)
     steps = await_state(lambda: find(app, lambda o: role(o) in ('frame', 'filler', 'window') and o.name == 'Пошаговая сортировка'),
                         'no step window')
@@ -143,6 +149,48 @@ class Fuse:
         self.daemon.wait(timeout=10)
 
 
+def peak_mib(program):
+    with open(f'/proc/{program.pid}/status') as status:
+        for line in status:
+            if line.startswith('VmHWM:'):
+                return int(line.split()[1]) / 1024
+    raise Failure('no VmHWM for sortdemo')
+
+
+def clipboard(target):
+    return subprocess.run(['xclip', '-selection', 'clipboard', '-o', '-t', target], capture_output=True,
+                          timeout=120).stdout
+
+
+def check_clipboard(program, form, log):
+    """The whole log copied holds no text in the program until something
+    pastes it; the paste is the whole log."""
+    # A click into the log, as a pupil's: the window is active, the log has
+    # the focus.
+    extents = log.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(['xdotool', 'mousemove', '--sync', str(extents.x + 20), str(extents.y + 10), 'click', '1'],
+                   check=True)
+    await_state(lambda: log.getState().contains(pyatspi.STATE_FOCUSED), 'the log did not take the focus')
+    with open(f'/proc/{program.pid}/clear_refs', 'w') as refs:
+        refs.write('5')
+    before = peak_mib(program)
+    keys('ctrl+a', 'ctrl+c')
+    await_state(lambda: b'UTF8_STRING' in clipboard('TARGETS'), 'the program does not own the clipboard')
+    grown = peak_mib(program) - before
+    size = log.queryText().characterCount
+    print(f'a11y-faults: the copy of {size} characters grew the peak memory by {grown:.1f} MiB')
+    if grown > 64:
+        raise Failure(f'the copy took {grown:.0f} MiB before anything pasted it')
+    started = time.monotonic()
+    pasted = clipboard('UTF8_STRING')
+    print(f'a11y-faults: the paste of {len(pasted)} bytes took {(time.monotonic() - started) * 1000:.0f} ms, '
+          f'the peak memory then {peak_mib(program) - before:.0f} MiB above')
+    notice = 'Массив отсортирован.'
+    if len(pasted) != size - len(notice) + len(notice.encode()) or not pasted.endswith(f'\n\n{notice}'.encode()):
+        raise Failure(f'the paste has {len(pasted)} bytes ending {pasted[-30:]!r} of a log of {size} characters')
+    alive(program, 'the paste')
+
+
 def pressed(button):
     return button.getState().contains(pyatspi.STATE_PRESSED)
 
@@ -208,9 +256,12 @@ def checks(program):
     app = application()
     form = named(app, 'filler', 'Form1')
     check_boundaries(program, form)
-    check_tables(program, app, form)
+    check_row(program, form)
+    show_actions(form)
     log = check_ranges(program, form)
+    check_clipboard(program, form, log)
     check_save(program, app, form, log)
+    check_step_row(program, app, form)
     pump(0.3)
 
 

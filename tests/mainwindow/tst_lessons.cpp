@@ -3,6 +3,7 @@
 // file, and data files dropped on the window (also on a file system that
 // does not answer, and while another open runs).
 #include "support/fusefolder.h"
+#include "support/procself.h"
 #include "support/windowfixture.h"
 
 #include <QAccessible>
@@ -106,6 +107,9 @@ private slots:
     void fileDuringOpenWaits();
     void textDragStillReachesField();
     void noCommandInsideAnother_data();
+    void copyMadeWhenPasted_data();
+    void copyMadeWhenPasted();
+    void copyOfLongLogHoldsNoText();
     void noCommandInsideAnother();
     void fileOnStart_data();
     void fileOnStart();
@@ -682,6 +686,66 @@ void TestLessons::noCommandInsideAnother()
         QCOMPARE(child<QLineEdit>("Edit3")->text(), QStringLiteral("12"));
     }
     QCOMPARE(m_window.logText(), logBefore);
+}
+
+void TestLessons::copyMadeWhenPasted_data()
+{
+    QTest::addColumn<int>("start"); // below 0: from the end of the log
+    QTest::addColumn<int>("end"); // -1: the end of the log
+
+    QTest::newRow("all") << 0 << -1;
+    QTest::newRow("inside a line") << 2 << 5;
+    QTest::newRow("up to a line break") << 1 << 8;
+    QTest::newRow("across line breaks") << 3 << 20;
+    QTest::newRow("from a line break") << 7 << 9;
+    QTest::newRow("the notice's end") << -6 << -1;
+}
+
+// What a paste gets is the range copied, line feeds between lines, also
+// once the log has gone.
+void TestLessons::copyMadeWhenPasted()
+{
+    QFETCH(int, start);
+    QFETCH(int, end);
+
+    enterRow({"3", "1", "2"});
+    click("Button2");
+    const QString text = m_window.logText();
+    if (start < 0)
+        start += int(text.size());
+    if (end < 0)
+        end = int(text.size());
+    log()->setSelection(start, end);
+    log()->copy();
+    click("Button5");
+    QVERIFY(m_window.logText().isEmpty());
+    const QMimeData *copied = QApplication::clipboard()->mimeData();
+    QVERIFY(copied && copied->hasText());
+    QCOMPARE(copied->text(), text.mid(start, end - start));
+    QCOMPARE(copied->data(QStringLiteral("text/plain")), text.mid(start, end - start).toUtf8());
+}
+
+// A copy of the whole log of 5000 values holds no text until it is pasted:
+// the window's memory does not grow by the text's hundreds of megabytes.
+void TestLessons::copyOfLongLogHoldsNoText()
+{
+    enterRow(DescendingCells(5000));
+    click("Button2");
+    const qsizetype size = log()->log()->size();
+    QVERIFY(size > 100'000'000);
+    ResetPeakMemory();
+    const double before = ProcSelfStatusMiB("VmHWM");
+    log()->selectAll();
+    QTest::keySequence(log(), QKeySequence::Copy);
+    const double grown = ProcSelfStatusMiB("VmHWM") - before;
+    QVERIFY2(before > 0, "no VmHWM in /proc/self/status");
+    QVERIFY2(grown < 32, qPrintable(QStringLiteral("the copy took %1 MiB").arg(grown)));
+
+    const QByteArray pasted = QApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain"));
+    const QString notice = QStringLiteral("Массив отсортирован.");
+    QCOMPARE(pasted.size(), size - notice.size() + notice.toUtf8().size());
+    QVERIFY(pasted.startsWith(" 1 4999 4998 "));
+    QVERIFY(pasted.endsWith("\n\nМассив отсортирован."));
 }
 
 // A drag of plain text is no file: it still goes to the field under it.

@@ -19,7 +19,7 @@ fail() {
 
 run_packages="cmake ninja-build g++ pkg-config libxcb1-dev qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins"
 run_packages+=" qt6-translations-l10n qt6-l10n-tools qt6-tools-dev libqt6svg6 fonts-dejavu-core fonts-liberation2"
-test_packages="clang libclang-rt-14-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils openbox"
+test_packages="clang libclang-rt-14-dev libbenchmark-dev xvfb xauth xdotool xclip imagemagick x11-utils openbox"
 test_packages+=" at-spi2-core dbus-daemon libglib2.0-bin python3-pyatspi bindfs twm weston xwayland qt6-wayland"
 test_packages+=" desktop-file-utils dpkg-dev file appstream lintian"
 
