@@ -1,6 +1,6 @@
 #include "textfile.h"
 
-#include <QFile>
+#include "platform/filenames.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -118,7 +118,7 @@ TextFileResult TTextFile::open(const QString &path)
             return TextFileOpenFailed;
     }
 
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = EncodeFileName(path);
     // Non-blocking so that a FIFO without a writer cannot stall the open; the
     // type check right after rejects it along with devices and folders.
     int fd;

@@ -1,7 +1,9 @@
 #include "commandline.h"
 
+#include "platform/filenames.h"
+
 #include <QCommandLineParser>
-#include <QFileInfo>
+#include <QDir>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -130,6 +132,13 @@ std::optional<QString> impossibleGeometry(const QCommandLineParser &parser)
     return std::nullopt;
 }
 
+// As QFileInfo's absolute path, by string alone: QFileInfo would turn the
+// escaped bytes of a name that is not UTF-8 into U+FFFD.
+QString absoluteName(const QString &name)
+{
+    return QDir::cleanPath(QDir::isAbsolutePath(name) ? name : QDir::currentPath() + QLatin1Char('/') + name);
+}
+
 TCommandLine::TAnswer failure(const QString &what)
 {
     return {QString(kProgram) + QStringLiteral(": ") + what + QStringLiteral("\nСправка: sortdemo --help\n"), true};
@@ -174,7 +183,7 @@ TCommandLine ReadCommandLine(const QStringList &arguments)
     else if (files.size() == 1 && files.constFirst().isEmpty())
         commandLine.answer = failure(QStringLiteral("имя файла пусто"));
     else if (files.size() == 1)
-        commandLine.file = QFileInfo(files.constFirst()).absoluteFilePath();
+        commandLine.file = absoluteName(files.constFirst());
     return commandLine;
 }
 
@@ -182,7 +191,7 @@ QStringList ProgramArguments(int argc, const char *const *argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << DecodeFileName(QByteArray(argv[i]));
     return arguments;
 }
 

@@ -2,6 +2,7 @@
 // the log's layout, the cost of a sort in the log's tool tip and the saved
 // file, and data files dropped on the window (also on a file system that
 // does not answer, and while another open runs).
+#include "startup/commandline.h"
 #include "support/fusefolder.h"
 #include "support/procself.h"
 #include "support/windowfixture.h"
@@ -32,6 +33,9 @@
 #include <future>
 #include <memory>
 #include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -761,25 +765,36 @@ void TestLessons::textDragStillReachesField()
 
 void TestLessons::fileOnStart_data()
 {
+    QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("cells");
     QTest::addColumn<bool>("refused");
 
-    QTest::newRow("data") << QByteArray("4 -2 9 7\nrest\n") << QStringList{"4", "-2", "9", "7"} << false;
-    QTest::newRow("words") << QByteArray("hello 1 2\n") << QStringList{""} << true;
-    QTest::newRow("missing") << QByteArray() << QStringList{""} << true;
+    QTest::newRow("data") << QByteArray("числа.dat") << QByteArray("4 -2 9 7\nrest\n") << QStringList{"4", "-2", "9", "7"} << false;
+    QTest::newRow("words") << QByteArray("числа.dat") << QByteArray("hello 1 2\n") << QStringList{""} << true;
+    QTest::newRow("missing") << QByteArray("нет.dat") << QByteArray() << QStringList{""} << true;
+    // Copied from another system: the name is Windows-1251, no UTF-8.
+    QTest::newRow("name not UTF-8") << QByteArray("\xf7\xe8\xf1\xeb\xe0.dat") << QByteArray("5 1\n") << QStringList{"5", "1"} << false;
 }
 
 // A file named on the command line: opened once the window is up, with the
 // open command's checks and message, and offered by the dialog next time.
 void TestLessons::fileOnStart()
 {
+    QFETCH(QByteArray, name);
     QFETCH(QByteArray, content);
     QFETCH(QStringList, cells);
     QFETCH(bool, refused);
 
-    const QString file = content.isEmpty() ? m_dir->filePath(QStringLiteral("нет.dat"))
-                                           : writeFile(QStringLiteral("числа.dat"), content);
+    // As main() reads it from the command line.
+    const QByteArray path = QFile::encodeName(m_dir->path()) + '/' + name;
+    const char *const argv[] = {"sortdemo", path.constData()};
+    const QString file = *ReadCommandLine(ProgramArguments(2, argv)).file;
+    if (!content.isEmpty()) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        QVERIFY(fd >= 0 && ::write(fd, content.constData(), size_t(content.size())) == content.size());
+        ::close(fd);
+    }
     m_window.form->OpenFileOnStart(file);
     // Not while main() still sets up: only from the event loop on.
     QVERIFY(m_window.boxes.information.isEmpty());

@@ -1,4 +1,5 @@
 #include "platform/textfile.h"
+#include "platform/filenames.h"
 #include "support/procself.h"
 
 #include <QDir>
@@ -75,6 +76,8 @@ private slots:
     void holes_data();
     void holes();
     void fileThatNeverAnswers();
+    void namesKeepTheirBytes_data();
+    void namesKeepTheirBytes();
 
 private:
     QString writeFile(const QByteArray &contents);
@@ -410,6 +413,52 @@ void TestTextFile::fileThatNeverAnswers()
     QCOMPARE(file.readNumber(), TextFileReadError);
     file.close();
     QCOMPARE(CheckNumberFile(link, nullptr), TextFileReadError);
+}
+
+// clang-format off
+void TestTextFile::namesKeepTheirBytes_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    // The name decoded, where it is valid UTF-8 (Qt's decoding); nothing otherwise.
+    QTest::addColumn<QString>("valid");
+
+    QTest::newRow("ascii") << QByteArray("data 1.txt") << "data 1.txt";
+    QTest::newRow("cyrillic") << QByteArray("числа.dat") << "числа.dat";
+    QTest::newRow("four-byte sequence") << QByteArray("\xf0\x9f\x98\x80.dat") << QString::fromUtf8("\xf0\x9f\x98\x80.dat");
+    QTest::newRow("latin-1 e acute") << QByteArray("caf\xe9.dat") << QString();
+    QTest::newRow("windows-1251") << QByteArray("\xf7\xe8\xf1\xeb\xe0.dat") << QString();
+    QTest::newRow("lone continuation") << QByteArray("a\x80b") << QString();
+    QTest::newRow("cut sequence") << QByteArray("a\xe2\x82") << QString();
+    QTest::newRow("overlong slash") << QByteArray("a\xc0\xafb") << QString();
+    QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80") << QString();
+    QTest::newRow("beyond Unicode") << QByteArray("\xf4\x90\x80\x80") << QString();
+    QTest::newRow("escape's own bytes") << QByteArray("\xed\xb2\x80") << QString();
+}
+// clang-format on
+
+// A name that is not valid UTF-8 keeps its bytes from the command line to
+// the open: the file it names is the one read.
+void TestTextFile::namesKeepTheirBytes()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, valid);
+
+    const QString decoded = DecodeFileName(name);
+    QCOMPARE(EncodeFileName(decoded), name);
+    if (!valid.isNull())
+        QCOMPARE(decoded, valid);
+    else
+        QVERIFY(!decoded.contains(QChar::ReplacementCharacter));
+
+    const QByteArray path = QFile::encodeName(m_dir.path()) + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "4 5\n", 4), ssize_t(4));
+    ::close(fd);
+    std::optional<TFirstLine> line;
+    QCOMPARE(int(CheckNumberFile(DecodeFileName(path), &line)), int(TextFileOk));
+    QVERIFY(line && line->bytes == "4 5");
+    QCOMPARE(::unlink(path.constData()), 0);
 }
 
 QTEST_GUILESS_MAIN(TestTextFile)

@@ -1,5 +1,6 @@
 // The command line: the help, the version and mistakes answered without a
 // window, Qt's own options left to Qt, and the data file to open.
+#include "platform/filenames.h"
 #include "startup/commandline.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@ private slots:
     void read();
     void qtArguments_data();
     void qtArguments();
+    void fileNameKeepsItsBytes();
 };
 
 // clang-format off
@@ -130,6 +132,16 @@ void TestCommandLine::qtArguments()
     for (const QByteArray &argument : bytes)
         argv.push_back(argument.constData());
     QCOMPARE(arguments.mid(0, QtArgumentCount(int(argv.size()), argv.data())), qt);
+}
+
+// A name copied from another system, not valid UTF-8, is the file opened:
+// its bytes reach the open as they stood on the command line.
+void TestCommandLine::fileNameKeepsItsBytes()
+{
+    const char *const argv[] = {"sortdemo", "caf\xe9 \xf7\xe8\xf1\xeb\xe0.dat"};
+    const TCommandLine commandLine = ReadCommandLine(ProgramArguments(2, argv));
+    QVERIFY(!commandLine.answer && commandLine.file);
+    QCOMPARE(EncodeFileName(*commandLine.file), QFile::encodeName(QDir::currentPath()) + "/caf\xe9 \xf7\xe8\xf1\xeb\xe0.dat");
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
