@@ -29,12 +29,11 @@
 #include <QWindow>
 
 #include <chrono>
+#include <fcntl.h>
 #include <functional>
 #include <future>
 #include <memory>
 #include <thread>
-
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -638,6 +637,7 @@ void TestLessons::noCommandInsideAnother_data()
     QTest::addColumn<QString>("wait");
     QTest::newRow("the open's reading") << "open";
     QTest::newRow("the save's progress") << "save";
+    QTest::newRow("a box") << "box";
 }
 
 // Commands pressed while another waits on a file system that does not answer
@@ -647,6 +647,30 @@ void TestLessons::noCommandInsideAnother_data()
 void TestLessons::noCommandInsideAnother()
 {
     QFETCH(QString, wait);
+
+    if (wait == "box") {
+        enterRow(DescendingCells(12));
+        click("Button2");
+        const QString logBefore = m_window.logText();
+        int acted = 0;
+        // "В ручную" with a count of 0 asks for another; the box stands
+        // while the commands are pressed, and their clicks come before it
+        // goes, as in a box's own event loop.
+        m_window.typeCount(QStringLiteral("0"));
+        m_window.boxes.whileShown = [&] {
+            ++acted;
+            actAsAssistiveTechnology(m_window);
+            QTRY_VERIFY(!child<QPushButton>(kPressed[std::size(kPressed) - 1])->isDown());
+        };
+        click("Button3");
+        QCOMPARE(acted, 1);
+        QCOMPARE(m_window.boxes.information.size(), 1);
+        QCOMPARE(m_window.boxes.errors, QStringList());
+        QCOMPARE(m_window.logText(), logBefore);
+        QCOMPARE(gridCells(), DescendingCells(12));
+        QCOMPARE(child<QLineEdit>("Edit3")->text(), QStringLiteral("0"));
+        return;
+    }
 
     TFuseFolder fuse;
     if (const QString why = fuse.start(); !why.isEmpty())
@@ -770,11 +794,13 @@ void TestLessons::fileOnStart_data()
     QTest::addColumn<QStringList>("cells");
     QTest::addColumn<bool>("refused");
 
-    QTest::newRow("data") << QByteArray("числа.dat") << QByteArray("4 -2 9 7\nrest\n") << QStringList{"4", "-2", "9", "7"} << false;
+    QTest::newRow("data") << QByteArray("числа.dat") << QByteArray("4 -2 9 7\nrest\n")
+                          << QStringList{"4", "-2", "9", "7"} << false;
     QTest::newRow("words") << QByteArray("числа.dat") << QByteArray("hello 1 2\n") << QStringList{""} << true;
     QTest::newRow("missing") << QByteArray("нет.dat") << QByteArray() << QStringList{""} << true;
     // Copied from another system: the name is Windows-1251, no UTF-8.
-    QTest::newRow("name not UTF-8") << QByteArray("\xf7\xe8\xf1\xeb\xe0.dat") << QByteArray("5 1\n") << QStringList{"5", "1"} << false;
+    QTest::newRow("name not UTF-8") << QByteArray("\xf7\xe8\xf1\xeb\xe0.dat") << QByteArray("5 1\n")
+                                    << QStringList{"5", "1"} << false;
 }
 
 // A file named on the command line: opened once the window is up, with the

@@ -7,15 +7,35 @@
 
 #include <QStringList>
 
-// Records the boxes a command shows instead of showing them.
+#include <functional>
+#include <utility>
+
+// Records the boxes a command shows instead of showing them; whileShown, when
+// set, runs as the event loop of a shown box would run what comes meanwhile.
 class TRecordingBoxes : public TMessageBoxes
 {
 public:
-    void showInformation(const QString &text) override { information << text; }
-    void showError(const QString &text) override { errors << text; }
+    void showInformation(const QString &text) override
+    {
+        information << text;
+        shown();
+    }
+    void showError(const QString &text) override
+    {
+        errors << text;
+        shown();
+    }
 
     QStringList information;
     QStringList errors;
+    std::function<void()> whileShown;
+
+private:
+    void shown()
+    {
+        if (whileShown)
+            std::exchange(whileShown, nullptr)();
+    }
 };
 
 // Records where the focus was sent.
