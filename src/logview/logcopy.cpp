@@ -30,6 +30,15 @@ QByteArray TLogCopy::utf8() const
     QByteArray bytes;
     if (m_end <= m_start)
         return bytes;
+    // The whole log as the save writes it: each pass line made from the one
+    // before rather than each from the record's start.
+    if (m_start == 0 && m_end == m_log.size()) {
+        m_log.writeLines('\n', [&bytes](const QByteArray &line) {
+            bytes += line;
+            return true;
+        });
+        return bytes;
+    }
     const qsizetype last = m_log.lineAt(m_end - 1);
     for (qsizetype line = m_log.lineAt(m_start); line <= last; ++line) {
         const qsizetype from = std::max(m_start, m_log.lineStart(line));
