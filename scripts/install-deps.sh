@@ -23,7 +23,7 @@ run_packages=(
 test_packages=(
     clang libclang-rt-14-dev
     libbenchmark-dev
-    xvfb xauth xdotool imagemagick x11-utils openbox
+    xvfb xauth xdotool xclip imagemagick x11-utils openbox
     at-spi2-core dbus-daemon libglib2.0-bin python3-pyatspi
     bindfs twm weston xwayland qt6-wayland
     desktop-file-utils dpkg-dev file appstream lintian

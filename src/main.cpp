@@ -2,6 +2,7 @@
 #include "platform/random.h"
 #include "qtprompts/qtfiledialogs.h"
 #include "qtprompts/qtmessageboxes.h"
+#include "startup/atspifront.h"
 #include "startup/commandline.h"
 #include "startup/displayguard.h"
 #include "startup/platformchoice.h"
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
     // Built in, so task bars show it also when the program is not installed.
     QApplication::setWindowIcon(TForm1::programIcon());
     TRussianTexts russian;
+    TAtSpiFront accessibilityFront;
     TQtMessageBoxes boxes;
     TQtFileDialogs fileDialogs;
     TRandomSource random;

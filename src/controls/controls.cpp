@@ -78,7 +78,7 @@ QVariant TGridRow::data(const QModelIndex &index, int role) const
 
 bool TGridRow::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || index.row() != 0 || index.column() >= m_colCount)
+    if (m_editsHeld || role != Qt::EditRole || !index.isValid() || index.row() != 0 || index.column() >= m_colCount)
         return false;
     setCell(index.column(), value.toString());
     return true;

@@ -39,6 +39,9 @@ public:
     // Writes columns 0..texts.size()-1 with one change notification, so a
     // view repaints a row of thousands of cells once.
     void setLeadingCells(const QStringList &texts);
+    // While held, edits through the model's interface (a view's editor, an
+    // assistive technology) are refused; the commands' own writes go on.
+    void holdEdits(bool held) { m_editsHeld = held; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -51,6 +54,7 @@ private:
     void notifyCellsChanged(int first, int last);
 
     int m_colCount = 1;
+    bool m_editsHeld = false;
     QStringList m_cells; // may be longer than m_colCount: the hidden columns' texts
 };
 

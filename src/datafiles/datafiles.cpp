@@ -136,32 +136,51 @@ void readDataFile(const QString &path, TOpenedData &data, const std::atomic<bool
         data.check = readColumn(file, *data.values);
 }
 
-// What the save command writes: the row's cells, each after one space, on
-// the first line, then the log, one line per log line, and after a sort the
-// sentence of its cost as the last line; a log out of date is left out. The
-// log's lines are made from its record one at a time, so the whole text is
-// never in memory; after each the person may cancel, and cancelled then says
-// they did.
-bool writeResults(QIODevice &file, const TFormControls &controls, TProgress &progress, bool &cancelled)
+// What the save writes, copied from the controls when it starts: the save
+// goes on off the window's thread, and one left behind by a cancel may still
+// be writing when the next command changes the controls. A log out of date is
+// left out: a log of other data than the row now holds would be read as the
+// row's.
+struct TSavedResults
 {
-    qint64 done = 0;
-    const auto write = [&](const QByteArray &bytes) {
-        if (file.write(bytes) != bytes.size())
-            return false;
-        cancelled = !progress.advance(++done);
-        return !cancelled;
-    };
+    QByteArray rowLine;
+    std::optional<TLogCaption> log;
+};
+
+TSavedResults savedResults(const TFormControls &controls)
+{
     QString row;
     for (int c = 0; c < controls.row.colCount(); ++c) {
         row += QLatin1Char(' ');
         row += controls.row.cell(c);
     }
     row += QLatin1Char('\n');
-    // A log of other data than the row now holds would be read as the row's.
     if (controls.logOutOfDate())
-        return write(row.toUtf8());
-    return write(row.toUtf8()) && controls.log.writeLines('\n', write)
-           && (controls.log.summary().isEmpty() || write((QLatin1Char('\n') + controls.log.summary()).toUtf8()));
+        return {row.toUtf8(), std::nullopt};
+    return {row.toUtf8(), controls.log};
+}
+
+// The row's cells, each after one space, on the first line, then the log,
+// one line per log line, and after a sort the sentence of its cost as the
+// last line. The log's lines are made from its record one at a time, so the
+// whole text is never in memory; after each the save stops if nobody waits
+// for it any more.
+bool writeResults(QIODevice &file, const TSavedResults &results, TBackgroundWork::TSteps &steps,
+                  const std::atomic<bool> &cancelled)
+{
+    const auto write = [&](const QByteArray &bytes) {
+        if (file.write(bytes) != bytes.size())
+            return false;
+        steps.done.fetch_add(1, std::memory_order_relaxed);
+        return !cancelled.load(std::memory_order_relaxed);
+    };
+    if (!write(results.rowLine))
+        return false;
+    if (!results.log)
+        return true;
+    const TLogCaption &log = *results.log;
+    return log.writeLines('\n', write)
+           && (log.summary().isEmpty() || write((QLatin1Char('\n') + log.summary()).toUtf8()));
 }
 
 } // namespace
@@ -218,7 +237,7 @@ void OpenDataFile(TFormControls &controls, TFileDialog &openDialog, TFileDialogs
 }
 
 void SaveResults(const TFormControls &controls, TFileDialog &saveDialog, TFileDialogs &dialogs, TMessageBoxes &boxes,
-                 TProgress &progress)
+                 TBackgroundWork &work)
 {
     saveDialog.options |= TFileDialog::ofOverwritePrompt | TFileDialog::ofPathMustExist;
     saveDialog.filterIndex = 3;
@@ -226,18 +245,24 @@ void SaveResults(const TFormControls &controls, TFileDialog &saveDialog, TFileDi
         return;
 
     const QString path = saveDialog.fileName;
-    bool cancelled = false;
-    const TSaveReport report = SaveAtomically(path, [&](QIODevice &file) {
-        progress.begin(QStringLiteral("Сохранение результатов в файл ") + QFileInfo(path).fileName(),
-                       controls.log.lineCount() + 2);
-        // Also when making a line throws (no memory for it): the progress
-        // dialog must not stay over the window after the error box.
-        const auto ended = qScopeGuard([&progress] { progress.end(); });
-        return writeResults(file, controls, progress, cancelled);
-    });
+    // Shared with the save, which a cancel leaves to run on alone; it then
+    // gives up at its next line and leaves an existing file as it was.
+    const auto results = std::make_shared<const TSavedResults>(savedResults(controls));
+    const auto steps = std::make_shared<TBackgroundWork::TSteps>((results->log ? results->log->lineCount() : 0) + 2);
+    const auto report = std::make_shared<TSaveReport>();
+    // Every step that touches the file system (the look-up of the target,
+    // the temporary file, the writes, the rename) waits off the window's
+    // thread: a file system that stops answering must not freeze the window.
+    const bool finished = work.run(
+        QStringLiteral("Сохранение результатов в файл ") + QFileInfo(path).fileName(),
+        [path, results, steps, report](const std::atomic<bool> &cancelled) {
+            *report =
+                SaveAtomically(path, [&](QIODevice &file) { return writeResults(file, *results, *steps, cancelled); });
+        },
+        steps);
     // The person stopped it; the old file is as it was.
-    if (cancelled)
+    if (!finished)
         return;
-    boxes.showInformation(report.saved() ? QStringLiteral("Результаты сохранены!")
-                                         : QStringLiteral("Невозможно записать результаты в файл ") + path);
+    boxes.showInformation(report->saved() ? QStringLiteral("Результаты сохранены!")
+                                          : QStringLiteral("Невозможно записать результаты в файл ") + path);
 }

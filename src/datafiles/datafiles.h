@@ -3,7 +3,6 @@
 #include "controls/controls.h"
 #include "platform/backgroundwork.h"
 #include "platform/filedialogs.h"
-#include "platform/progress.h"
 #include "platform/prompts.h"
 
 // The window's two dialog components with the settings they start with.
@@ -20,7 +19,8 @@ void OpenDataFile(TFormControls &controls, TFileDialog &openDialog, TFileDialogs
 
 // "Сохранить в файл": lets the user pick a file name and saves the row and
 // the log there; an existing file is replaced only once the new one is
-// completely written. A long save shows its progress and may be cancelled,
-// which leaves an existing file as it was.
+// completely written. The file is written through work, which shows a long
+// save's progress; a cancelled save leaves an existing file as it was and
+// shows nothing.
 void SaveResults(const TFormControls &controls, TFileDialog &saveDialog, TFileDialogs &dialogs, TMessageBoxes &boxes,
-                 TProgress &progress);
+                 TBackgroundWork &work);

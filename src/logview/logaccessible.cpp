@@ -72,11 +72,22 @@ public:
         }
     }
     int selectionCount() const override { return view()->selectionEnd() > view()->selectionStart() ? 1 : 0; }
-    void addSelection(int start, int end) override { setSelection(0, start, end); }
-    void removeSelection(int) override { setSelection(0, cursorPosition(), cursorPosition()); }
-    void setSelection(int, int start, int end) override
+    // The log has one selection at most: selection 0. A second is never
+    // added, and no other index names one.
+    void addSelection(int start, int end) override
     {
-        orNothing([&] { view()->setSelection(start, end); });
+        if (selectionCount() == 0)
+            setSelection(0, start, end);
+    }
+    void removeSelection(int index) override
+    {
+        if (index == 0)
+            setSelection(0, cursorPosition(), cursorPosition());
+    }
+    void setSelection(int index, int start, int end) override
+    {
+        if (index == 0)
+            orNothing([&] { view()->setSelection(start, end); });
     }
     int cursorPosition() const override { return int(std::min<qsizetype>(view()->cursorPosition(), size())); }
     void setCursorPosition(int position) override

@@ -2,6 +2,7 @@
 
 #include "log/textunits.h"
 #include "logview/logaccessible.h"
+#include "logview/logcopy.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -591,13 +592,9 @@ void TLogView::copy() const
 {
     if (selectionEnd() == selectionStart())
         return;
-    try {
-        QApplication::clipboard()->setText(selectedText());
-    } catch (const std::bad_alloc &) {
-        // A selection of hundreds of megabytes may not fit twice; the
-        // clipboard keeps what it had.
-        QApplication::beep();
-    }
+    if (!m_log)
+        return;
+    QApplication::clipboard()->setMimeData(new TLogCopy(*m_log, selectionStart(), selectionEnd()));
 }
 
 void TLogView::dragSelection(const QPoint &point)

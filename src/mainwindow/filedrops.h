@@ -31,17 +31,19 @@ class TWaitingFile
 {
 public:
     // A command runs for as long as one lives.
-    class TCommand
+    class TCommandGuard
     {
     public:
-        explicit TCommand(TWaitingFile &files) : m_files(files) { ++m_files.m_commands; }
-        ~TCommand() { --m_files.m_commands; }
-        TCommand(const TCommand &) = delete;
-        TCommand &operator=(const TCommand &) = delete;
+        explicit TCommandGuard(TWaitingFile &files) : m_files(files) { ++m_files.m_commands; }
+        ~TCommandGuard() { --m_files.m_commands; }
+        TCommandGuard(const TCommandGuard &) = delete;
+        TCommandGuard &operator=(const TCommandGuard &) = delete;
 
     private:
         TWaitingFile &m_files;
     };
+
+    bool commandRunning() const { return m_commands > 0; }
 
     // Whether the file may be opened now; otherwise it waits, in place of
     // any that waited before it.

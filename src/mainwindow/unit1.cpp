@@ -35,7 +35,7 @@ const QString kOutOfDateNote = QStringLiteral("Массив изменён по�
 TForm1::TForm1(TMessageBoxes &boxes, TFileDialogs &fileDialogs, TRandomSource &random, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), m_openDialog1(MakeOpenDialog1()), m_saveDlg1(MakeSaveDlg1()),
       m_boxes(boxes), m_fileDialogs(fileDialogs), m_random(random),
-      m_fileDrops([this](const QString &path) { DropFile(path); }), m_fileReading(this), m_windowFrame(this)
+      m_fileDrops([this](const QString &path) { DropFile(path); }), m_fileWork(this), m_windowFrame(this)
 {
     // The form's face is an 11-pixel "MS Sans Serif"; where it is missing a
     // sans font with Cyrillic glyphs stands in. Set before the controls are
@@ -57,8 +57,12 @@ TForm1::TForm1(TMessageBoxes &boxes, TFileDialogs &fileDialogs, TRandomSource &r
     // Return and Enter press the focused button, as Space does.
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setAutoDefault(true);
+    // What a command reads stays as it was until the command has ended: a
+    // text set meanwhile (by an assistive technology, which a box or the
+    // progress dialog does not hold back) is put back afterwards.
     connect(ui->Edit3, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_controls.count.setText(text);
+        if (!m_waitingFile.commandRunning())
+            m_controls.count.setText(text);
         showLogCurrency();
     });
     // A typed cell changes the row outside any command.
@@ -96,11 +100,19 @@ TForm1::~TForm1()
 template <typename Command>
 void TForm1::runCommand(Command command)
 {
+    // A command's waits (a box, a dialog, the progress of a save, the open's
+    // reading) run the event loop, and an assistive technology's actions
+    // still reach the window's controls through it: a command started there
+    // would change the log or the row while the first one walks them.
+    if (m_waitingFile.commandRunning())
+        return;
     // Declared in this order, the command has ended when the file that came
     // meanwhile is opened.
     const auto openAfterwards = qScopeGuard([this] { openWaitingFile(); });
-    const TWaitingFile::TCommand running(m_waitingFile);
+    const TWaitingFile::TCommandGuard running(m_waitingFile);
     ui->StringGrid1->commitPendingEdit();
+    m_controls.row.holdEdits(true);
+    const auto editsBack = qScopeGuard([this] { m_controls.row.holdEdits(false); });
     const quint64 logBefore = m_controls.log.revision();
     std::optional<QString> failure;
     std::optional<int> failedInput;
@@ -324,7 +336,7 @@ void TForm1::Button5Click()
 
 void TForm1::Button6Click()
 {
-    runCommand([this] { OpenDataFile(m_controls, m_openDialog1, m_fileDialogs, m_boxes, m_fileReading); });
+    runCommand([this] { OpenDataFile(m_controls, m_openDialog1, m_fileDialogs, m_boxes, m_fileWork); });
 }
 
 // A file dropped on the window is opened as if chosen in the open dialog;
@@ -335,7 +347,7 @@ void TForm1::DropFile(const QString &path)
         return;
     runCommand([this, &path] {
         TDroppedFileAnswer dropped(path);
-        OpenDataFile(m_controls, m_openDialog1, dropped, m_boxes, m_fileReading);
+        OpenDataFile(m_controls, m_openDialog1, dropped, m_boxes, m_fileWork);
     });
 }
 
@@ -346,5 +358,5 @@ void TForm1::OpenFileOnStart(const QString &path)
 
 void TForm1::Button8Click()
 {
-    runCommand([this] { SaveResults(m_controls, m_saveDlg1, m_fileDialogs, m_boxes, m_saveProgress); });
+    runCommand([this] { SaveResults(m_controls, m_saveDlg1, m_fileDialogs, m_boxes, m_fileWork); });
 }

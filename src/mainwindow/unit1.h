@@ -7,7 +7,6 @@
 #include "platform/prompts.h"
 #include "platform/random.h"
 #include "qtprompts/qtbackgroundwork.h"
-#include "qtprompts/qtprogressdialog.h"
 
 #include <QIcon>
 #include <QPointer>
@@ -121,9 +120,8 @@ private:
     TFileDrops m_fileDrops;
     // A file dropped, or named on the command line, while a command runs.
     TWaitingFile m_waitingFile;
-    TQtProgressDialog m_saveProgress{this};
-    // Reads data files off the window's thread.
-    TQtBackgroundWork m_fileReading;
+    // Reads and writes data files off the window's thread.
+    TQtBackgroundWork m_fileWork;
     // Made when first asked for; it goes when it is closed.
     QPointer<TStepForm> m_stepForm;
     TWindowFrame m_windowFrame;

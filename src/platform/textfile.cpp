@@ -1,6 +1,6 @@
 #include "textfile.h"
 
-#include <QFile>
+#include "platform/filenames.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -93,6 +93,7 @@ TTextFile::~TTextFile()
 
 void TTextFile::reset()
 {
+    m_markLeft = 0;
     m_pos = 0;
     m_len = 0;
     m_ended = false;
@@ -117,7 +118,7 @@ TTextFileResult TTextFile::open(const QString &path)
             return TextFileOpenFailed;
     }
 
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = EncodeFileName(path);
     // Non-blocking so that a FIFO without a writer cannot stall the open; the
     // type check right after rejects it along with devices and folders.
     int fd;
@@ -132,6 +133,12 @@ TTextFileResult TTextFile::open(const QString &path)
         ::close(fd);
         return TextFileOpenFailed;
     }
+    unsigned char head[3];
+    ssize_t got;
+    do {
+        got = ::pread(fd, head, sizeof head, 0);
+    } while (got < 0 && errno == EINTR);
+    m_markLeft = got == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF ? 3 : 0;
     m_fd = fd;
     m_offset = 0;
     // A file whose blocks cover its length has no holes to look for.
@@ -192,6 +199,13 @@ TTextFileResult TTextFile::fill(Holes holes)
     m_len = count;
     m_ended = count == 0;
     m_offset += count;
+    if (m_markLeft > 0) {
+        const qsizetype passed = std::min<qsizetype>(m_markLeft, m_len);
+        m_pos = passed;
+        m_markLeft -= int(passed);
+        if (atEnd() && !m_ended)
+            return fill(holes);
+    }
     return TextFileOk;
 }
 

@@ -52,7 +52,8 @@ constexpr bool IsWordSeparator(char c)
 
 // Reads a text file by name, one command at a time: open, read, skip, close.
 // Bytes 0 to 32 separate words; byte 26 marks the end of the text wherever it
-// stands, even if more bytes follow it.
+// stands, even if more bytes follow it. A UTF-8 byte-order mark that opens
+// the file (as Windows Notepad writes) is no part of the text.
 class TTextFile
 {
 public:
@@ -166,6 +167,9 @@ private:
     // holes are to be skipped (0 for a file without them).
     off_t m_offset = 0;
     blksize_t m_blockSize = 0;
+    // Bytes of a UTF-8 byte-order mark at the file's start still to pass
+    // over: an encoding's mark, not a word of the text.
+    int m_markLeft = 0;
     std::unique_ptr<char[]> m_buffer;
     qsizetype m_pos = 0;
     qsizetype m_len = 0;

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -34,7 +35,7 @@ QFuture<void> startDetached(TBackgroundWork::Job job, std::shared_ptr<const std:
 
 } // namespace
 
-bool TQtBackgroundWork::run(const QString &text, Job job)
+bool TQtBackgroundWork::run(const QString &text, Job job, std::shared_ptr<const TSteps> steps)
 {
     const auto cancelled = std::make_shared<std::atomic<bool>>(false);
     QFuture<void> future = startDetached(std::move(job), cancelled);
@@ -50,8 +51,22 @@ bool TQtBackgroundWork::run(const QString &text, Job job)
 
     if (!future.isFinished()) {
         const std::unique_ptr<QProgressDialog> dialog = MakeProgressDialog(m_owner, text);
-        // No measure of the work is known: the bar just shows that it goes on.
-        dialog->setRange(0, 0);
+        // Without a measure of the work the bar just shows that it goes on.
+        QTimer measure;
+        if (steps) {
+            constexpr int kSteps = 1000;
+            dialog->setRange(0, kSteps);
+            const auto show = [&dialog, steps] {
+                const qint64 total = std::max<qint64>(1, steps->total);
+                dialog->setValue(
+                    int(std::min<qint64>(kSteps, steps->done.load(std::memory_order_relaxed) * kSteps / total)));
+            };
+            show();
+            QObject::connect(&measure, &QTimer::timeout, dialog.get(), show);
+            measure.start(50);
+        } else {
+            dialog->setRange(0, 0);
+        }
         bool userCancelled = false;
         const auto cancel = [&] {
             userCancelled = true;

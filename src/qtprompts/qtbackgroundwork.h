@@ -16,7 +16,7 @@ public:
     explicit TQtBackgroundWork(QWidget *owner = nullptr) : m_owner(owner) {}
 
     void setOwner(QWidget *owner) { m_owner = owner; }
-    bool run(const QString &text, Job job) override;
+    bool run(const QString &text, Job job, std::shared_ptr<const TSteps> steps = nullptr) override;
 
 private:
     QWidget *m_owner;

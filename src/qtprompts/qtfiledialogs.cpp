@@ -1,5 +1,6 @@
 #include "qtfiledialogs.h"
 
+#include "qtprompts/qtbackgroundwork.h"
 #include "qtprompts/qtmessageboxes.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,8 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -109,12 +112,34 @@ public:
             connect(files, &QFileSystemModel::directoryLoaded, this, [this] { fitColumns(); });
     }
 
+    // The file chosen, once the dialog is accepted.
+    QString chosenFile() const { return m_chosen; }
+
+    // The dialog's own look-ups of the name chosen go off the window's
+    // thread, with the progress dialog once they take long: on a file system
+    // that stops answering they would freeze the window. Qt's accept would
+    // look the same name up again on the window's thread, so it runs only
+    // where Qt has more to do than accept (a folder to open, a missing file
+    // to be named in the open dialog).
     void accept() override
     {
         const QStringList chosen = selectedFiles();
-        if (!chosen.isEmpty() && (!folderExists(chosen.constFirst()) || !replaceConfirmed(chosen.constFirst())))
+        if (chosen.isEmpty()) {
+            QFileDialog::accept();
             return;
-        QFileDialog::accept();
+        }
+        const QString path = chosen.constFirst();
+        const std::optional<TChosenName> name = lookUp(path);
+        if (!name)
+            return;
+        if (name->isFolder || (acceptMode() == AcceptOpen && !name->exists)) {
+            QFileDialog::accept();
+            return;
+        }
+        if (!folderExists(path, *name) || !replaceConfirmed(path, *name))
+            return;
+        m_chosen = path;
+        QDialog::accept();
     }
 
 protected:
@@ -161,12 +186,38 @@ private:
         setGeometry(left + (geometry().x() - x()), geometry().y(), grown, height());
     }
 
+    // What the dialog needs to know of a name chosen.
+    struct TChosenName
+    {
+        bool exists = false;
+        bool isFolder = false;
+        bool folderExists = false;
+    };
+
+    // Nothing when the person cancelled the look-up; the dialog stays.
+    std::optional<TChosenName> lookUp(const QString &path)
+    {
+        // Shared with the look-up, which a cancel leaves to run on alone.
+        const auto name = std::make_shared<TChosenName>();
+        TQtBackgroundWork work(this);
+        const bool finished =
+            work.run(QStringLiteral("Проверка файла ") + QFileInfo(path).fileName(), [path, name](const auto &) {
+                const QFileInfo target(path);
+                name->exists = target.exists();
+                name->isFolder = target.isDir();
+                name->folderExists = QFileInfo(target.absolutePath()).isDir();
+            });
+        if (!finished)
+            return std::nullopt;
+        return *name;
+    }
+
     // Qt's save dialog takes a name in a folder that does not exist; this
     // one says so and stays open, as its open dialog does for a missing file.
-    bool folderExists(const QString &path)
+    bool folderExists(const QString &path, const TChosenName &name)
     {
         const QString folder = QFileInfo(path).absolutePath();
-        if (!m_pathMustExist || QFileInfo(folder).isDir())
+        if (!m_pathMustExist || name.folderExists)
             return true;
         AskInBox(this, QMessageBox::Warning, windowTitle(),
                  QFileDialog::tr("%1\nDirectory not found.\nPlease verify the "
@@ -177,10 +228,10 @@ private:
 
     // Asked only where Qt would ask: a file (not a folder, which the dialog
     // opens) that is already there, in the save dialog.
-    bool replaceConfirmed(const QString &path)
+    bool replaceConfirmed(const QString &path, const TChosenName &name)
     {
         const QFileInfo target(path);
-        if (!m_overwritePrompt || acceptMode() != AcceptSave || !target.exists() || target.isDir())
+        if (!m_overwritePrompt || acceptMode() != AcceptSave || !name.exists || name.isFolder)
             return true;
         return AskInBox(this, QMessageBox::Warning, windowTitle(),
                         QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(target.fileName()),
@@ -190,6 +241,7 @@ private:
 
     bool m_pathMustExist;
     bool m_overwritePrompt;
+    QString m_chosen;
 };
 
 } // namespace
@@ -220,9 +272,15 @@ bool TQtFileDialogs::execute(TFileDialog &settings)
     if (!settings.fileName.isEmpty())
         dialog.selectFile(settings.fileName);
 
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted)
         return false;
-    settings.fileName = dialog.selectedFiles().constFirst();
+    // Not selectedFiles() again where the dialog knows the file: Qt looks the
+    // name up once more to add the default extension, on the window's
+    // thread. It is asked only where Qt's own accept took the name.
+    const QString file = dialog.chosenFile().isEmpty() ? dialog.selectedFiles().value(0) : dialog.chosenFile();
+    if (file.isEmpty())
+        return false;
+    settings.fileName = file;
     // With the details hidden, Qt may report the entry as shown, without
     // its pattern list.
     const QString chosen = dialog.selectedNameFilter();

@@ -2,12 +2,10 @@
 
 #include "platform/apptitle.h"
 
-#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <algorithm>
 #include <limits>
 
 namespace {
@@ -41,38 +39,4 @@ std::unique_ptr<QProgressDialog> MakeProgressDialog(QWidget *owner, const QStrin
     dialog->setAutoClose(false);
     dialog->setAutoReset(false);
     return dialog;
-}
-
-void TQtProgressDialog::begin(const QString &text, qint64 total)
-{
-    m_total = std::max<qint64>(1, total);
-    m_dialog = MakeProgressDialog(m_owner, text);
-    m_dialog->setRange(0, kSteps);
-    m_dialog->setValue(0);
-    m_running.start();
-    m_sinceEvents.start();
-}
-
-bool TQtProgressDialog::advance(qint64 done)
-{
-    if (!m_dialog)
-        return true;
-    const int step = int(std::min<qint64>(kSteps, done * kSteps / m_total));
-    if (step != m_dialog->value())
-        m_dialog->setValue(step);
-    // A save that ends in time never flashes a dialog.
-    if (!m_dialog->isVisible() && m_running.elapsed() >= ProgressShowDelay.count())
-        m_dialog->show();
-    // Once shown, the dialog draws itself and hears "Отмена" a few dozen
-    // times a second.
-    if (m_dialog->isVisible() && m_sinceEvents.elapsed() >= 30) {
-        QCoreApplication::processEvents();
-        m_sinceEvents.restart();
-    }
-    return !m_dialog->wasCanceled();
-}
-
-void TQtProgressDialog::end()
-{
-    m_dialog.reset();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rowgrid/outsidecell.h"
+
 #include <QAbstractScrollArea>
 #include <QAccessibleWidget>
 #include <QHash>
@@ -65,7 +67,10 @@ public:
 class TRowTableAccessible : public QAccessibleWidget, public QAccessibleTableInterface
 {
 public:
-    explicit TRowTableAccessible(QAbstractScrollArea *row) : QAccessibleWidget(row, QAccessible::Table) {}
+    explicit TRowTableAccessible(QAbstractScrollArea *row)
+        : QAccessibleWidget(row, QAccessible::Table), m_outside(row)
+    {
+    }
     ~TRowTableAccessible() override { forgetChildren(); }
 
     void *interface_cast(QAccessible::InterfaceType t) override;
@@ -74,7 +79,7 @@ public:
     QAccessibleInterface *summary() const override { return nullptr; }
     QAccessibleInterface *cellAt(int row, int column) const override
     {
-        return row == 0 && column >= 0 && column < columnCount() ? child(column) : nullptr;
+        return row == 0 && column >= 0 && column < columnCount() ? child(column) : m_outside.get();
     }
     // "столбец 2 из 5", as the cell is named.
     QString columnDescription(int column) const override;
@@ -93,4 +98,5 @@ protected:
 
 private:
     mutable QHash<int, QAccessible::Id> m_children;
+    TOutsideCell m_outside;
 };

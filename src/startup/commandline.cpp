@@ -1,9 +1,10 @@
 #include "commandline.h"
 
+#include "platform/filenames.h"
 #include "startup/version.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
+#include <QDir>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -121,6 +122,44 @@ std::optional<double> scaleValue(const QString &text)
     return value;
 }
 
+// The X protocol's largest window side, and so the largest any platform the
+// program runs on gives; beyond it Qt goes on to allocate the window's image
+// (tens of gigabytes on the offscreen platform) and crashes when it cannot.
+constexpr qint64 kLargestWindowSide = 32767;
+
+// A window geometry given to Qt ("WIDTHxHEIGHT+X+Y", the size optional)
+// whose size no window can have, in Russian; nothing when it can be had or
+// is no size at all, which Qt then ignores.
+std::optional<QString> impossibleGeometry(const QCommandLineParser &parser)
+{
+    static const QRegularExpression size(QStringLiteral("^\\s*(\\d+)[xX](\\d+)"));
+    for (const char *name : {"qwindowgeometry", "geometry"}) {
+        const QString option = QString::fromLatin1(name);
+        for (const QString &value : parser.values(option)) {
+            const QRegularExpressionMatch match = size.match(value);
+            if (!match.hasMatch())
+                continue;
+            const auto side = [&](int n) {
+                bool ok = false;
+                const qint64 length = match.captured(n).toLongLong(&ok);
+                return ok ? length : kLargestWindowSide + 1;
+            };
+            if (side(1) > kLargestWindowSide || side(2) > kLargestWindowSide)
+                return QStringLiteral("окно размером %1 невозможно: у окна не бывает стороны длиннее %2 точек")
+                    .arg(match.captured(1) + QLatin1Char('x') + match.captured(2))
+                    .arg(kLargestWindowSide);
+        }
+    }
+    return std::nullopt;
+}
+
+// As QFileInfo's absolute path, by string alone: QFileInfo would turn the
+// escaped bytes of a name that is not UTF-8 into U+FFFD.
+QString absoluteName(const QString &name)
+{
+    return QDir::cleanPath(QDir::isAbsolutePath(name) ? name : QDir::currentPath() + QLatin1Char('/') + name);
+}
+
 TCommandLine::TAnswer failure(const QString &what)
 {
     return {QString(kProgram) + QStringLiteral(": ") + what + QStringLiteral("\nСправка: sortdemo --help\n"), true};
@@ -163,12 +202,14 @@ TCommandLine ReadCommandLine(const QStringList &arguments)
     else if (parser.isSet(scale) && !scaleValue(parser.value(scale)))
         commandLine.answer = failure(
             QStringLiteral("масштаб «%1» не подходит: нужно число от 1 до 4, например 1.5").arg(parser.value(scale)));
+    else if (const std::optional<QString> geometry = impossibleGeometry(parser))
+        commandLine.answer = failure(*geometry);
     else if (files.size() > 1)
         commandLine.answer = failure(QStringLiteral("можно открыть только один файл, а задано %1").arg(files.size()));
     else if (files.size() == 1 && files.constFirst().isEmpty())
         commandLine.answer = failure(QStringLiteral("имя файла пусто"));
     else if (files.size() == 1)
-        commandLine.file = QFileInfo(files.constFirst()).absoluteFilePath();
+        commandLine.file = absoluteName(files.constFirst());
     if (!commandLine.answer && parser.isSet(scale))
         commandLine.scale = scaleValue(parser.value(scale));
     return commandLine;
@@ -178,7 +219,7 @@ QStringList ProgramArguments(int argc, const char *const *argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << DecodeFileName(QByteArray(argv[i]));
     return arguments;
 }
 

@@ -801,8 +801,8 @@ void TestDataFiles::saveLongLogSlices()
     QVERIFY(readAll(file) == " 8 9\n" + expected.toUtf8());
 }
 
-// A save goes a line at a time; cancelled on the way it leaves the old file
-// exactly as it was, nothing beside it and no box.
+// A save goes a line at a time; cancelled, it gives up at the next line and
+// leaves the old file exactly as it was, nothing beside it and no box.
 void TestDataFiles::saveCancelledKeepsOldFile()
 {
     QStringList cells;
@@ -816,23 +816,23 @@ void TestDataFiles::saveCancelledKeepsOldFile()
     const QString file = path(QStringLiteral("урок.txt"));
     writeFile(file, "old\n");
 
-    window.progress.cancelAt = 10;
+    window.work.cancel = true;
     window.save(file);
     QVERIFY(window.boxes.information.isEmpty());
     QCOMPARE(readAll(file), QByteArray("old\n"));
     QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QFileInfo(file).fileName()});
-    QCOMPARE(window.progress.texts, QStringList{QStringLiteral("Сохранение результатов в файл урок.txt")});
-    QCOMPARE(window.progress.steps, 10);
-    QCOMPARE(window.progress.ended, 1);
+    QCOMPARE(window.work.texts, QStringList{QStringLiteral("Сохранение результатов в файл урок.txt")});
+    // Told at its first line, it wrote no other.
+    QCOMPARE(window.work.lastSteps->done.load(), 1);
 
     // Not cancelled, every line is a step: the row, 49 passes, the empty
     // line, the notice and the cost.
-    window.progress.cancelAt = -1;
+    window.work.cancel = false;
     window.save(file);
     QCOMPARE(window.boxes.information, QStringList{kSaved});
-    QCOMPARE(window.progress.total, 53);
-    QCOMPARE(window.progress.steps, 53);
+    QCOMPARE(window.work.lastSteps->total, 53);
+    QCOMPARE(window.work.lastSteps->done.load(), 53);
     QVERIFY(readAll(file).startsWith(" 50 49 48"));
 }
 

@@ -93,6 +93,8 @@ private slots:
     void answersBounded();
     void keepsWhatItWasShown();
     void showsAnotherCaption();
+    void oneSelectionOnly_data();
+    void oneSelectionOnly();
 
 private:
     void showSort(const QStringList &cells);
@@ -359,6 +361,53 @@ void TestLogView::answersBounded()
     int end = 0;
     QCOMPARE(text->textAtOffset(10, QAccessible::NoBoundary, &start, &end), whole);
     QCOMPARE(std::pair(start, end), std::pair(0, size));
+}
+
+void TestLogView::oneSelectionOnly_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("index");
+    // The selection the call leaves of one from 2 to 6.
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+
+    QTest::newRow("set selection 0") << "set" << 0 << 1 << 4;
+    QTest::newRow("set selection 2") << "set" << 2 << 2 << 6;
+    QTest::newRow("set selection -1") << "set" << -1 << 2 << 6;
+    QTest::newRow("remove selection 0") << "remove" << 0 << 0 << 0;
+    QTest::newRow("remove selection 3") << "remove" << 3 << 2 << 6;
+    QTest::newRow("add a second") << "add" << 0 << 2 << 6;
+}
+
+// The log has one selection: an index other than 0 changes nothing, and a
+// selection added beside it does not replace it.
+void TestLogView::oneSelectionOnly()
+{
+    QFETCH(QString, call);
+    QFETCH(int, index);
+    QFETCH(int, start);
+    QFETCH(int, end);
+
+    showSort(kFive);
+    QAccessibleTextInterface *text = textOf(m_view.get());
+    text->setSelection(0, 2, 6);
+    if (call == "set")
+        text->setSelection(index, 1, 4);
+    else if (call == "remove")
+        text->removeSelection(index);
+    else
+        text->addSelection(1, 4);
+    int shownStart = -1;
+    int shownEnd = -1;
+    text->selection(0, &shownStart, &shownEnd);
+    QCOMPARE(std::pair(shownStart, shownEnd), std::pair(start, end));
+    QCOMPARE(text->selectionCount(), start == end ? 0 : 1);
+
+    // With none, a selection is added.
+    text->removeSelection(0);
+    text->addSelection(1, 4);
+    text->selection(0, &shownStart, &shownEnd);
+    QCOMPARE(std::pair(shownStart, shownEnd), std::pair(1, 4));
 }
 
 // A caption changed, or gone, since it was shown changes nothing in the view

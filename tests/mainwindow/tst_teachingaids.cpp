@@ -3,7 +3,9 @@
 // file, data files dropped on the window (also on a file system that does
 // not answer, and while another open runs) and a data file named on the
 // command line.
+#include "startup/commandline.h"
 #include "support/fusefolder.h"
+#include "support/procself.h"
 #include "support/windowfixture.h"
 
 #include <QAccessible>
@@ -29,10 +31,12 @@
 #include <QWindow>
 
 #include <chrono>
+#include <fcntl.h>
 #include <functional>
 #include <future>
 #include <memory>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -113,6 +117,11 @@ private slots:
     void fileDuringOpenWaits_data();
     void fileDuringOpenWaits();
     void textDragStillReachesField();
+    void noCommandInsideAnother_data();
+    void copyMadeWhenPasted_data();
+    void copyMadeWhenPasted();
+    void copyOfLongLogHoldsNoText();
+    void noCommandInsideAnother();
     void fileOnStart_data();
     void fileOnStart();
 
@@ -842,6 +851,177 @@ void TestTeachingAids::fileDuringOpenWaits()
     QCOMPARE(gridCells(), cells);
 }
 
+namespace {
+
+const char *const kPressed[] = {"Button5", "Button2", "Button4", "Button1"};
+
+// What an assistive technology can do to the window while a command waits:
+// press buttons and set the count field's text, which no modal dialog holds
+// back, and write a cell through the row's model. A press clicks the button
+// a moment later, as a click animated on screen.
+void actAsAssistiveTechnology(const TWindowFixture &window)
+{
+    for (const char *button : kPressed) {
+        QAccessibleInterface *pressed = QAccessible::queryAccessibleInterface(window.child<QPushButton>(button));
+        pressed->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+    QAccessible::queryAccessibleInterface(window.child<QLineEdit>(QStringLiteral("Edit3")))
+        ->setText(QAccessible::Value, QStringLiteral("4"));
+    window.grid()->setData(window.grid()->index(0, 0), QStringLiteral("77"));
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void TestTeachingAids::noCommandInsideAnother_data()
+{
+    QTest::addColumn<QString>("wait");
+    QTest::newRow("the open's reading") << "open";
+    QTest::newRow("the save's progress") << "save";
+    QTest::newRow("a box") << "box";
+}
+
+// Commands pressed while another waits on a file system that does not answer
+// (a FUSE folder whose daemon is stopped) run neither then nor later, and
+// what the waiting command reads stays as it was: the open loads its file,
+// the save writes the whole log.
+void TestTeachingAids::noCommandInsideAnother()
+{
+    QFETCH(QString, wait);
+
+    if (wait == "box") {
+        enterRow(DescendingCells(12));
+        click("Button2");
+        const QString logBefore = m_window.logText();
+        int acted = 0;
+        // "В ручную" with a count of 0 asks for another; the box stands
+        // while the commands are pressed, and their clicks come before it
+        // goes, as in a box's own event loop.
+        m_window.typeCount(QStringLiteral("0"));
+        m_window.boxes.whileShown = [&] {
+            ++acted;
+            actAsAssistiveTechnology(m_window);
+            QTRY_VERIFY(!child<QPushButton>(kPressed[std::size(kPressed) - 1])->isDown());
+        };
+        click("Button3");
+        QCOMPARE(acted, 1);
+        QCOMPARE(m_window.boxes.information.size(), 1);
+        QCOMPARE(m_window.boxes.errors, QStringList());
+        QCOMPARE(m_window.logText(), logBefore);
+        QCOMPARE(gridCells(), DescendingCells(12));
+        QCOMPARE(child<QLineEdit>("Edit3")->text(), QStringLiteral("0"));
+        return;
+    }
+
+    TFuseFolder fuse;
+    if (const QString why = fuse.start(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+    enterRow(DescendingCells(12));
+    click("Button2");
+    const QString logBefore = m_window.logText();
+    const QString whole = m_dir->filePath(QStringLiteral("whole.txt"));
+    const QString slow =
+        wait == "open" ? fuse.write(QStringLiteral("slow.dat"), "5 6 7\n") : fuse.path() + QStringLiteral("/slow.txt");
+    if (wait == "save") {
+        m_window.dialogs.answers << whole;
+        click("Button8");
+    }
+    const QString notStopped = fuse.stop();
+    QVERIFY2(notStopped.isEmpty(), qPrintable(notStopped));
+    int acted = 0;
+    bool waiting = false;
+    // The first event the window serves while the command waits.
+    QTimer::singleShot(0, m_window.form.get(), [&] {
+        ++acted;
+        waiting = gridCells() == DescendingCells(12) && m_window.boxes.information.size() == (wait == "save" ? 1 : 0);
+        actAsAssistiveTechnology(m_window);
+    });
+    // The last press has clicked, and whatever it would start has been tried.
+    QObject::connect(child<QPushButton>(kPressed[std::size(kPressed) - 1]), &QPushButton::clicked, m_window.form.get(),
+                     [&] { fuse.resume(); });
+    m_window.dialogs.answers << slow;
+    click(wait == "open" ? "Button6" : "Button8");
+    QCOMPARE(acted, 1);
+    QVERIFY2(waiting, "the command did not wait in the event loop");
+    QCOMPARE(m_window.boxes.errors, QStringList());
+    if (wait == "open") {
+        QCOMPARE(gridCells(), (QStringList{"5", "6", "7"}));
+        QCOMPARE(child<QLineEdit>("Edit3")->text(), QStringLiteral("3"));
+        QCOMPARE(m_window.boxes.information, QStringList());
+    } else {
+        QCOMPARE(m_window.boxes.information, (QStringList{"Результаты сохранены!", "Результаты сохранены!"}));
+        QCOMPARE(fileBytes(slow), fileBytes(whole));
+        QCOMPARE(gridCells(), DescendingCells(12));
+        QCOMPARE(child<QLineEdit>("Edit3")->text(), QStringLiteral("12"));
+    }
+    QCOMPARE(m_window.logText(), logBefore);
+}
+
+void TestTeachingAids::copyMadeWhenPasted_data()
+{
+    QTest::addColumn<int>("start"); // below 0: from the end of the log
+    QTest::addColumn<int>("end"); // -1: the end of the log
+
+    QTest::newRow("all") << 0 << -1;
+    QTest::newRow("inside a line") << 2 << 5;
+    QTest::newRow("up to a line break") << 1 << 8;
+    QTest::newRow("across line breaks") << 3 << 20;
+    QTest::newRow("from a line break") << 7 << 9;
+    QTest::newRow("the notice's end") << -6 << -1;
+}
+
+// What a paste gets is the range copied, line feeds between lines, also
+// once the log has gone.
+void TestTeachingAids::copyMadeWhenPasted()
+{
+    QFETCH(int, start);
+    QFETCH(int, end);
+
+    enterRow({"3", "1", "2"});
+    click("Button2");
+    const QString text = m_window.logText();
+    if (start < 0)
+        start += int(text.size());
+    if (end < 0)
+        end = int(text.size());
+    log()->setSelection(start, end);
+    log()->copy();
+    click("Button5");
+    QVERIFY(m_window.logText().isEmpty());
+    const QMimeData *copied = QApplication::clipboard()->mimeData();
+    QVERIFY(copied && copied->hasText());
+    QCOMPARE(copied->text(), text.mid(start, end - start));
+    QCOMPARE(copied->data(QStringLiteral("text/plain")), text.mid(start, end - start).toUtf8());
+}
+
+// A copy of the whole log of 5000 values holds no text until it is pasted:
+// the window's memory does not grow by the text's hundreds of megabytes.
+void TestTeachingAids::copyOfLongLogHoldsNoText()
+{
+    enterRow(DescendingCells(5000));
+    click("Button2");
+    const qsizetype size = log()->log().size();
+    QVERIFY(size > 100'000'000);
+    ResetPeakMemory();
+    const double before = ProcSelfStatusMiB("VmHWM");
+    log()->selectAll();
+    QTest::keySequence(log(), QKeySequence::Copy);
+    const double grown = ProcSelfStatusMiB("VmHWM") - before;
+    QVERIFY2(before > 0, "no VmHWM in /proc/self/status");
+    QVERIFY2(grown < 32, qPrintable(QStringLiteral("the copy took %1 MiB").arg(grown)));
+
+    const QByteArray pasted = QApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain"));
+    const QString notice = QStringLiteral("Массив отсортирован.");
+    QCOMPARE(pasted.size(), size - notice.size() + notice.toUtf8().size());
+    QVERIFY(pasted.startsWith(" 1 4999 4998 "));
+    QVERIFY(pasted.endsWith("\n\nМассив отсортирован."));
+}
+
 // A drag of plain text is no file: it still goes to the field under it.
 void TestTeachingAids::textDragStillReachesField()
 {
@@ -855,25 +1035,38 @@ void TestTeachingAids::textDragStillReachesField()
 
 void TestTeachingAids::fileOnStart_data()
 {
+    QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("cells");
     QTest::addColumn<bool>("refused");
 
-    QTest::newRow("data") << QByteArray("4 -2 9 7\nrest\n") << QStringList{"4", "-2", "9", "7"} << false;
-    QTest::newRow("words") << QByteArray("hello 1 2\n") << QStringList{""} << true;
-    QTest::newRow("missing") << QByteArray() << QStringList{""} << true;
+    QTest::newRow("data") << QByteArray("числа.dat") << QByteArray("4 -2 9 7\nrest\n")
+                          << QStringList{"4", "-2", "9", "7"} << false;
+    QTest::newRow("words") << QByteArray("числа.dat") << QByteArray("hello 1 2\n") << QStringList{""} << true;
+    QTest::newRow("missing") << QByteArray("нет.dat") << QByteArray() << QStringList{""} << true;
+    // Copied from another system: the name is Windows-1251, no UTF-8.
+    QTest::newRow("name not UTF-8") << QByteArray("\xf7\xe8\xf1\xeb\xe0.dat") << QByteArray("5 1\n")
+                                    << QStringList{"5", "1"} << false;
 }
 
 // A file named on the command line: opened once the window is up, with the
 // open command's checks and message, and offered by the dialog next time.
 void TestTeachingAids::fileOnStart()
 {
+    QFETCH(QByteArray, name);
     QFETCH(QByteArray, content);
     QFETCH(QStringList, cells);
     QFETCH(bool, refused);
 
-    const QString file = content.isEmpty() ? m_dir->filePath(QStringLiteral("нет.dat"))
-                                           : writeFile(QStringLiteral("числа.dat"), content);
+    // As main() reads it from the command line.
+    const QByteArray path = QFile::encodeName(m_dir->path()) + '/' + name;
+    const char *const argv[] = {"sortdemo", path.constData()};
+    const QString file = *ReadCommandLine(ProgramArguments(2, argv)).file;
+    if (!content.isEmpty()) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        QVERIFY(fd >= 0 && ::write(fd, content.constData(), size_t(content.size())) == content.size());
+        ::close(fd);
+    }
     m_window.form->OpenFileOnStart(file);
     // Not while main() still sets up: only from the event loop on.
     QVERIFY(m_window.boxes.information.isEmpty());

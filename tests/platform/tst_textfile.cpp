@@ -1,4 +1,5 @@
 #include "platform/textfile.h"
+#include "platform/filenames.h"
 #include "support/procself.h"
 
 #include <QDir>
@@ -78,6 +79,8 @@ private slots:
     void followingLines_data();
     void followingLines();
     void followingLinesCancelled();
+    void namesKeepTheirBytes_data();
+    void namesKeepTheirBytes();
 
 private:
     QString writeFile(const QByteArray &contents);
@@ -169,6 +172,16 @@ void TestTextFile::read_data()
     ok("crlf", bytes("8 9\r\n10\r\n"), QByteArray("8 9\r"), 8);
     ok("blank lines and indent", bytes("\n \r\n  3 1 2\r\n4 5\n"), QByteArray("  3 1 2\r"), 3);
     ok("nul and controls first", bytes("\0\x01\x1f\n\0 \x07" "6 \x7f\n"), bytes("\0 \x07" "6 \x7f"), 6);
+
+    // A UTF-8 byte-order mark opens the file only: nowhere else is it one.
+    ok("byte-order mark", bytes("\xef\xbb\xbf" "3 1 2\r\n"), QByteArray("3 1 2\r"), 3);
+    ok("mark, then blank lines", bytes("\xef\xbb\xbf" "\r\n 7\r\n"), QByteArray(" 7\r"), 7);
+    none("mark alone", bytes("\xef\xbb\xbf"));
+    bad("mark after a blank", bytes(" \xef\xbb\xbf" "3\n"));
+    bad("mark twice", bytes("\xef\xbb\xbf\xef\xbb\xbf" "3\n"));
+    bad("half a mark", bytes("\xef\xbb" "3\n"));
+    ok("mark before a chunk of blank lines", "\xef\xbb\xbf" + QByteArray(TTextFile::BufferSize, '\n') + "77\n",
+       QByteArray("77"), 77);
 
     // Chunk boundaries and long stretches.
     constexpr qsizetype chunk = TTextFile::BufferSize;
@@ -474,6 +487,52 @@ void TestTextFile::followingLinesCancelled()
     compareLine(line, std::nullopt);
     file.close();
     QCOMPARE(file.readLine(line, 10), TextFileNotOpen);
+}
+
+// clang-format off
+void TestTextFile::namesKeepTheirBytes_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    // The name decoded, where it is valid UTF-8 (Qt's decoding); nothing otherwise.
+    QTest::addColumn<QString>("valid");
+
+    QTest::newRow("ascii") << QByteArray("data 1.txt") << "data 1.txt";
+    QTest::newRow("cyrillic") << QByteArray("числа.dat") << "числа.dat";
+    QTest::newRow("four-byte sequence") << QByteArray("\xf0\x9f\x98\x80.dat") << QString::fromUtf8("\xf0\x9f\x98\x80.dat");
+    QTest::newRow("latin-1 e acute") << QByteArray("caf\xe9.dat") << QString();
+    QTest::newRow("windows-1251") << QByteArray("\xf7\xe8\xf1\xeb\xe0.dat") << QString();
+    QTest::newRow("lone continuation") << QByteArray("a\x80b") << QString();
+    QTest::newRow("cut sequence") << QByteArray("a\xe2\x82") << QString();
+    QTest::newRow("overlong slash") << QByteArray("a\xc0\xafb") << QString();
+    QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80") << QString();
+    QTest::newRow("beyond Unicode") << QByteArray("\xf4\x90\x80\x80") << QString();
+    QTest::newRow("escape's own bytes") << QByteArray("\xed\xb2\x80") << QString();
+}
+// clang-format on
+
+// A name that is not valid UTF-8 keeps its bytes from the command line to
+// the open: the file it names is the one read.
+void TestTextFile::namesKeepTheirBytes()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, valid);
+
+    const QString decoded = DecodeFileName(name);
+    QCOMPARE(EncodeFileName(decoded), name);
+    if (!valid.isNull())
+        QCOMPARE(decoded, valid);
+    else
+        QVERIFY(!decoded.contains(QChar::ReplacementCharacter));
+
+    const QByteArray path = QFile::encodeName(m_dir.path()) + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "4 5\n", 4), ssize_t(4));
+    ::close(fd);
+    std::optional<TFirstLine> line;
+    QCOMPARE(int(CheckNumberFile(DecodeFileName(path), &line)), int(TextFileOk));
+    QVERIFY(line && line->bytes == "4 5");
+    QCOMPARE(::unlink(path.constData()), 0);
 }
 
 QTEST_GUILESS_MAIN(TestTextFile)

@@ -1,6 +1,6 @@
-// The program's two progress dialogs on the real Qt dialog, the open's wait
-// for its reading off the window's thread and the save's steps on it, under
-// one policy: nothing for the first moments, then a dialog titled as every
+// The program's progress dialogs on the real Qt dialog, the open's wait for
+// its reading and the save's for its writing, both off the window's thread,
+// under one policy: nothing for the first moments, then a dialog titled as every
 // box, window-modal over the window, with "Отмена"; the button, Escape and
 // the window's close button each stop the command.
 #include "platform/apptitle.h"
@@ -39,6 +39,7 @@ struct TSeen
     QString button;
     Qt::WindowModality modality = Qt::NonModal;
     QWidget *parent = nullptr;
+    int maximum = -1; // 0: a busy bar, with no measure of the work
 };
 
 } // namespace
@@ -88,6 +89,7 @@ void TestQtProgressDialog::cancelledAsByTheButton()
                 QString(),       dialog->windowModality(), dialog->parentWidget()};
         auto *cancel = dialog->findChild<QPushButton *>();
         seen.button = cancel ? cancel->text() : QString();
+        seen.maximum = dialog->maximum();
         if (way == QStringLiteral("Отмена") && cancel) {
             QTest::mouseClick(cancel, Qt::LeftButton);
         } else if (way == QLatin1String("Escape")) {
@@ -101,29 +103,25 @@ void TestQtProgressDialog::cancelledAsByTheButton()
     poll.start(10);
     clock.start();
 
-    bool stopped = false;
-    if (open) {
-        // A read that goes on until it is told nobody waits for it any more
-        // (or, should the answer not cancel, for half a minute).
-        const auto ended = std::make_shared<std::atomic<bool>>(false);
-        TQtBackgroundWork work(&owner);
-        stopped = !work.run(text, [ended](const std::atomic<bool> &cancelled) {
+    // Work that goes on until it is told nobody waits for it any more (or,
+    // should the answer not cancel, for half a minute); the save's counts its
+    // steps.
+    const auto ended = std::make_shared<std::atomic<bool>>(false);
+    const auto steps = open ? nullptr : std::make_shared<TBackgroundWork::TSteps>(1000000);
+    TQtBackgroundWork work(&owner);
+    const bool stopped = !work.run(
+        text,
+        [ended, steps](const std::atomic<bool> &cancelled) {
             const QDeadlineTimer deadline(30000);
-            while (!cancelled && !deadline.hasExpired())
+            while (!cancelled && !deadline.hasExpired()) {
+                if (steps)
+                    ++steps->done;
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
             *ended = true;
-        });
-        QTRY_VERIFY2_WITH_TIMEOUT(*ended, "the read left behind did not end", 35000);
-    } else {
-        TQtProgressDialog progress(&owner);
-        progress.begin(text, 1000000);
-        for (qint64 step = 1; !stopped && clock.elapsed() < 30000; ++step) {
-            stopped = !progress.advance(step);
-            QTest::qSleep(1);
-        }
-        progress.end();
-        QVERIFY(!progress.dialog());
-    }
+        },
+        steps);
+    QTRY_VERIFY2_WITH_TIMEOUT(*ended, "the work left behind did not end", 35000);
 
     QVERIFY2(stopped, "the command went on");
     QVERIFY2(seen.shownAfterMs >= 400, qPrintable(QString::number(seen.shownAfterMs)));
@@ -132,19 +130,29 @@ void TestQtProgressDialog::cancelledAsByTheButton()
     QCOMPARE(seen.button, QStringLiteral("Отмена"));
     QCOMPARE(seen.modality, Qt::WindowModal);
     QCOMPARE(seen.parent, &owner);
+    QCOMPARE(seen.maximum, open ? 0 : 1000);
     QVERIFY(!shownProgress());
     QTRY_COMPARE(QApplication::topLevelWidgets().size(), 1);
 }
 
+// Work that ends within the delay never flashes a dialog, also when it counts
+// its steps.
 void TestQtProgressDialog::quickCommandShowsNothing()
 {
     QWidget owner;
-    TQtProgressDialog progress(&owner);
-    progress.begin(QStringLiteral("Сохранение результатов в файл урок.txt"), 100);
-    for (qint64 step = 1; step <= 100; ++step)
-        QVERIFY(progress.advance(step));
-    QVERIFY(!progress.dialog()->isVisible());
-    progress.end();
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    bool shown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] { shown = shown || shownProgress(); });
+    poll.start(1);
+    const auto steps = std::make_shared<TBackgroundWork::TSteps>(100);
+    TQtBackgroundWork work(&owner);
+    QVERIFY(work.run(
+        QStringLiteral("Сохранение результатов в файл урок.txt"),
+        [steps](const std::atomic<bool> &) { steps->done = steps->total; }, steps));
+    QVERIFY(!shown);
+    QCOMPARE(QApplication::topLevelWidgets().size(), 1);
 }
 
 QTEST_MAIN(TestQtProgressDialog)

@@ -1,5 +1,6 @@
 // The command line: the help, the version and mistakes answered without a
 // window, Qt's own options left to Qt, and the data file to open.
+#include "platform/filenames.h"
 #include "startup/commandline.h"
 #include "startup/version.h"
 
@@ -20,6 +21,7 @@ private slots:
     void qtArguments();
     void scale_data();
     void scale();
+    void fileNameKeepsItsBytes();
 };
 
 // clang-format off
@@ -73,6 +75,13 @@ void TestCommandLine::read_data()
     QTest::newRow("two files") << QStringList{"a.dat", "b.dat"}
                                << "sortdemo: можно открыть только один файл, а задано 2" + toHelp << true << "";
     QTest::newRow("empty name") << QStringList{""} << "sortdemo: имя файла пусто" + toHelp << true << "";
+
+    const QString tooLarge = QStringLiteral("sortdemo: окно размером %1 невозможно: у окна не бывает стороны длиннее 32767 точек") + toHelp;
+    QTest::newRow("window too wide") << QStringList{"-qwindowgeometry", "99999x99999+0+0"} << tooLarge.arg("99999x99999") << true << "";
+    QTest::newRow("window too high, X's name") << QStringList{"-geometry", "100x32768"} << tooLarge.arg("100x32768") << true << "";
+    QTest::newRow("size past any number") << QStringList{"-qwindowgeometry=99999999999999999999x1"} << tooLarge.arg("99999999999999999999x1") << true << "";
+    QTest::newRow("largest window") << QStringList{"-qwindowgeometry", "32767x32767"} << "" << false << "";
+    QTest::newRow("place only") << QStringList{"-qwindowgeometry", "+99999+99999"} << "" << false << "";
 }
 // clang-format on
 
@@ -182,6 +191,16 @@ void TestCommandLine::scale()
     }
     if (!file.isEmpty())
         QCOMPARE(commandLine.file, QDir::currentPath() + u'/' + file);
+}
+
+// A name copied from another system, not valid UTF-8, is the file opened:
+// its bytes reach the open as they stood on the command line.
+void TestCommandLine::fileNameKeepsItsBytes()
+{
+    const char *const argv[] = {"sortdemo", "caf\xe9 \xf7\xe8\xf1\xeb\xe0.dat"};
+    const TCommandLine commandLine = ReadCommandLine(ProgramArguments(2, argv));
+    QVERIFY(!commandLine.answer && commandLine.file);
+    QCOMPARE(EncodeFileName(*commandLine.file), QFile::encodeName(QDir::currentPath()) + "/caf\xe9 \xf7\xe8\xf1\xeb\xe0.dat");
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -12,7 +12,6 @@ struct TFileCommands : TTestControls
     TFileDialog saveDialog = MakeSaveDlg1();
     TScriptedDialogs dialogs;
     TRecordingBoxes boxes;
-    TScriptedProgress progress;
     TInPlaceWork work;
 
     void open(const QString &path)
@@ -23,6 +22,6 @@ struct TFileCommands : TTestControls
     void save(const QString &path)
     {
         dialogs.answers << path;
-        SaveResults(*this, saveDialog, dialogs, boxes, progress);
+        SaveResults(*this, saveDialog, dialogs, boxes, work);
     }
 };

@@ -2,45 +2,40 @@
 
 #include "platform/backgroundwork.h"
 #include "platform/filedialogs.h"
-#include "platform/progress.h"
 #include "platform/prompts.h"
 #include "platform/random.h"
 
 #include <QStringList>
 
-// Records the boxes a command shows instead of showing them.
+#include <functional>
+#include <utility>
+
+// Records the boxes a command shows instead of showing them; whileShown, when
+// set, runs as the event loop of a shown box would run what comes meanwhile.
 class TRecordingBoxes : public TMessageBoxes
 {
 public:
-    void showInformation(const QString &text) override { information << text; }
-    void showError(const QString &text) override { errors << text; }
+    void showInformation(const QString &text) override
+    {
+        information << text;
+        shown();
+    }
+    void showError(const QString &text) override
+    {
+        errors << text;
+        shown();
+    }
 
     QStringList information;
     QStringList errors;
-};
+    std::function<void()> whileShown;
 
-// Records a command's progress and cancels it at the step asked for.
-class TScriptedProgress : public TProgress
-{
-public:
-    void begin(const QString &text, qint64 total) override
+private:
+    void shown()
     {
-        texts << text;
-        this->total = total;
-        steps = 0;
+        if (whileShown)
+            std::exchange(whileShown, nullptr)();
     }
-    bool advance(qint64 done) override
-    {
-        steps = done;
-        return cancelAt < 0 || done < cancelAt;
-    }
-    void end() override { ++ended; }
-
-    QStringList texts;
-    qint64 total = 0;
-    qint64 steps = 0;
-    qint64 cancelAt = -1; // the step at which the person cancels; never when negative
-    int ended = 0;
 };
 
 // Records where the focus was sent.
@@ -72,19 +67,24 @@ private:
     qsizetype next = 0;
 };
 
-// Runs a command's background work in place, to its end, and counts the runs.
+// Runs a command's background work in place, to its end, and records each
+// run's text and steps. Where the person is to cancel, the job runs told so
+// from its start, as one left behind by the cancel goes on.
 class TInPlaceWork : public TBackgroundWork
 {
 public:
-    bool run(const QString &text, Job job) override
+    bool run(const QString &text, Job job, std::shared_ptr<const TSteps> steps = nullptr) override
     {
         texts << text;
-        const std::atomic<bool> notCancelled{false};
-        job(notCancelled);
-        return true;
+        lastSteps = steps;
+        const std::atomic<bool> told{cancel};
+        job(told);
+        return !cancel;
     }
 
     QStringList texts;
+    std::shared_ptr<const TSteps> lastSteps;
+    bool cancel = false;
 };
 
 // Answers file dialogs with scripted names (an empty one cancels) and keeps
