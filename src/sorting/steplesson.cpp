@@ -11,16 +11,29 @@ namespace {
 
 const QString kRight = QStringLiteral("Верно.");
 
+// Why a wrong "Да" or "Нет" on "x меньше y?" is wrong.
+QString notSmallerVerdict(qint32 x, qint32 y)
+{
+    const QString relation = x < y   ? QStringLiteral("меньше")
+                             : x > y ? QStringLiteral("больше")
+                                     : QStringLiteral("равно");
+    QString text = QStringLiteral("Нет: %1 %2 %3.").arg(IntToStr(x), relation, IntToStr(y));
+    if (x == y)
+        text += QStringLiteral(" Равное значение не меньше.");
+    return text;
+}
+
 class TDirectExchangeSteps : public TStepLesson
 {
 public:
-    explicit TDirectExchangeSteps(std::span<const qint32> row) : TStepLesson(row, &TLogCaption::startPasses) {}
+    TDirectExchangeSteps(std::span<const qint32> row, TStepLevel level)
+        : TStepLesson(row, &TLogCaption::startPasses, level)
+    {
+        beginLesson();
+    }
 
     TStepMethod method() const override { return TStepMethod::DirectExchange; }
     QString costText() const override { return CostSentence(TDirectExchangeCost{comparisons(), moves()}); }
-    bool choosesGaps() const override { return false; }
-    qint32 firstChoice() const override { return nextStep(); }
-    qint32 lastChoice() const override { return size(); }
     qint32 boldSlots() const override { return stepsDone(); }
 
     std::array<qint32, 2> underlinedSlots() const override
@@ -31,6 +44,10 @@ public:
     }
 
 protected:
+    bool stepChoosesGaps() const override { return false; }
+    qint32 firstStepChoice() const override { return nextStep(); }
+    qint32 lastStepChoice() const override { return size(); }
+
     QString stepPrompt() const override
     {
         return QStringLiteral("Проход %1 из %2: какое значение встанет на место %1? Щёлкните его.")
@@ -62,18 +79,48 @@ protected:
         std::swap(items()[step], items()[done.slot]);
         return {TRowMovement::TKind::Exchange, step, done.slot};
     }
+
+    // j runs over the rest of the pass; k is the smallest seen so far.
+    TSearch startSearch() const override { return {nextStep() + 1, nextStep()}; }
+    TComparison compared(const TSearch &search) const override { return {search.first, search.second, 0, 0}; }
+
+    QString comparisonPrompt(const TComparison &c) const override
+    {
+        return QStringLiteral(
+                   "Проход %1 из %2. Значение %3 (место %4) меньше %5, наименьшего из просмотренных (место %6)?")
+            .arg(nextStep())
+            .arg(stepCount())
+            .arg(IntToStr(value(c.slot)))
+            .arg(c.slot)
+            .arg(IntToStr(value(c.against)))
+            .arg(c.against);
+    }
+
+    bool isSmaller(const TComparison &c) const override { return value(c.slot) < value(c.against); }
+
+    QString wrongComparison(const TComparison &c, bool) const override
+    {
+        return notSmallerVerdict(value(c.slot), value(c.against));
+    }
+
+    TSearch advance(const TSearch &search, bool smaller) const override
+    {
+        return {search.first + 1, smaller ? search.first : search.second};
+    }
+    bool searchEnds(const TSearch &search) const override { return search.first > size(); }
 };
 
 class TBinaryInsertionSteps : public TStepLesson
 {
 public:
-    explicit TBinaryInsertionSteps(std::span<const qint32> row) : TStepLesson(row, &TLogCaption::startInsertions) {}
+    TBinaryInsertionSteps(std::span<const qint32> row, TStepLevel level)
+        : TStepLesson(row, &TLogCaption::startInsertions, level)
+    {
+        beginLesson();
+    }
 
     TStepMethod method() const override { return TStepMethod::BinaryInsertion; }
     QString costText() const override { return CostSentence(TBinaryInsertionCost{comparisons(), moves()}); }
-    bool choosesGaps() const override { return true; }
-    qint32 firstChoice() const override { return 0; }
-    qint32 lastChoice() const override { return nextStep(); }
     // A single value is sorted before any step.
     qint32 boldSlots() const override { return std::min(stepsDone() + 1, size()); }
 
@@ -96,6 +143,9 @@ public:
     }
 
 protected:
+    bool stepChoosesGaps() const override { return true; }
+    qint32 firstStepChoice() const override { return 0; }
+    qint32 lastStepChoice() const override { return nextStep(); }
     qint32 inserted() const { return nextStep() + 1; }
     // Gap g stands before slot g + 1, where the value goes when it is right.
     qint32 rightGap() const
@@ -149,6 +199,38 @@ protected:
         row[from] = x;
         return {TRowMovement::TKind::Removal, done.slot, from};
     }
+
+    // The value goes to a slot from left to right; the search stops when
+    // they meet, as BinaryInsertionSlot's does.
+    TSearch startSearch() const override { return {1, inserted()}; }
+    TComparison compared(const TSearch &search) const override
+    {
+        return {(search.first + search.second) / 2, inserted(), search.first, search.second};
+    }
+
+    QString comparisonPrompt(const TComparison &c) const override
+    {
+        return QStringLiteral("Шаг %1 из %2. %3 меньше %4 (место %5)?")
+            .arg(nextStep())
+            .arg(stepCount())
+            .arg(IntToStr(value(c.against)))
+            .arg(IntToStr(value(c.slot)))
+            .arg(c.slot);
+    }
+
+    bool isSmaller(const TComparison &c) const override { return value(c.against) < value(c.slot); }
+
+    QString wrongComparison(const TComparison &c, bool) const override
+    {
+        return notSmallerVerdict(value(c.against), value(c.slot));
+    }
+
+    TSearch advance(const TSearch &search, bool smaller) const override
+    {
+        const qint32 middle = compared(search).slot;
+        return smaller ? TSearch{search.first, middle} : TSearch{middle + 1, search.second};
+    }
+    bool searchEnds(const TSearch &search) const override { return search.first >= search.second; }
 };
 
 } // namespace
@@ -168,10 +250,11 @@ qint32 TRowMovement::from(qint32 slot) const
     return slot;
 }
 
-TStepLesson::TStepLesson(std::span<const qint32> row, TLogStart startLog)
-    : m_row(row.begin(), row.end()), m_startLog(startLog), m_items(qint32(row.size()))
+TStepLesson::TStepLesson(std::span<const qint32> row, TLogStart startLog, TStepLevel level)
+    : m_level(level), m_row(row.begin(), row.end()), m_startLog(startLog), m_items(qint32(row.size()))
 {
     copyRow();
+    m_records.resize(std::size_t(stepCount()));
     (m_log.*m_startLog)(m_row);
     if (finished())
         AppendSortedNotice(m_log);
@@ -179,7 +262,9 @@ TStepLesson::TStepLesson(std::span<const qint32> row, TLogStart startLog)
 
 QString TStepLesson::prompt() const
 {
-    return finished() ? QStringLiteral("Массив отсортирован.") : stepPrompt();
+    if (finished())
+        return QStringLiteral("Массив отсортирован.");
+    return m_level == TStepLevel::Whole ? stepPrompt() : comparisonPrompt(m_comparison);
 }
 
 QString TStepLesson::scoreText() const
@@ -189,25 +274,50 @@ QString TStepLesson::scoreText() const
 
 TAnswerResult TStepLesson::answer(qint32 choice)
 {
-    if (!isChoice(choice))
+    if (m_level != TStepLevel::Whole || !isChoice(choice))
         return TAnswerResult::Ignored;
-    TVerdict verdict = judge(choice);
+    return count(judge(choice), choice, [this] { makeStep(); });
+}
+
+TAnswerResult TStepLesson::answerComparison(bool smaller)
+{
+    if (m_level != TStepLevel::Compare || finished())
+        return TAnswerResult::Ignored;
+    const bool right = smaller == isSmaller(m_comparison);
+    TVerdict verdict{right, right ? kRight : wrongComparison(m_comparison, smaller)};
+    return count(std::move(verdict), m_comparison.slot, [this, smaller] {
+        const TSearch next = advance(m_search, smaller);
+        if (searchEnds(next)) {
+            makeStep();
+            return;
+        }
+        m_search = next;
+        m_wrong.clear();
+        askComparison();
+    });
+}
+
+template <typename Go>
+TAnswerResult TStepLesson::count(TVerdict verdict, qint32 choice, Go go)
+{
     if (!verdict.right && std::find(m_wrong.begin(), m_wrong.end(), choice) == m_wrong.end())
         m_wrong.push_back(choice);
 
+    const TStepRecord recordBefore = record();
     const TStepScore scoreBefore = m_score;
-    const bool answeredBefore = m_answered;
-    if (!m_answered) {
+    if (!verdict.right)
+        markNotRight();
+    else if (record().mark == TMark::None) {
+        record().mark = TMark::Right;
         ++m_score.counted;
-        m_score.right += verdict.right ? 1 : 0;
-        m_answered = true;
+        ++m_score.right;
     }
     if (verdict.right) {
         try {
-            makeStep();
+            go();
         } catch (...) {
+            m_records[std::size_t(stepsDone())] = recordBefore;
             m_score = scoreBefore;
-            m_answered = answeredBefore;
             throw;
         }
     } else {
@@ -217,17 +327,54 @@ TAnswerResult TStepLesson::answer(qint32 choice)
     return verdict.right ? TAnswerResult::Right : TAnswerResult::Wrong;
 }
 
+void TStepLesson::markNotRight()
+{
+    TStepRecord &step = record();
+    if (step.made || step.mark == TMark::Wrong)
+        return;
+    if (step.mark == TMark::Right)
+        --m_score.right;
+    else
+        ++m_score.counted;
+    step.mark = TMark::Wrong;
+}
+
 bool TStepLesson::show()
 {
     if (finished())
         return false;
-    makeStep();
+    const TStepRecord recordBefore = record();
+    const TStepScore scoreBefore = m_score;
+    markNotRight();
+    try {
+        makeStep();
+    } catch (...) {
+        m_records[std::size_t(stepsDone())] = recordBefore;
+        m_score = scoreBefore;
+        throw;
+    }
     m_verdict.clear();
     return true;
 }
 
+bool TStepLesson::canGoBack() const
+{
+    return !m_done.empty() || searchBegun();
+}
+
+bool TStepLesson::searchBegun() const
+{
+    return m_level == TStepLevel::Compare && !finished() && !(m_search == startSearch());
+}
+
 bool TStepLesson::back()
 {
+    if (searchBegun()) {
+        beginStep();
+        m_verdict.clear();
+        m_movement = {};
+        return true;
+    }
     if (m_done.empty())
         return false;
     const TDoneStep &last = m_done.back();
@@ -237,7 +384,6 @@ bool TStepLesson::back()
     m_movement = moveValues(stepsDone(), last, false);
     m_comparisons -= last.comparisons;
     m_moves -= last.moves;
-    m_score = last.scoreBefore;
     m_done.pop_back();
     beginStep();
     m_verdict.clear();
@@ -255,6 +401,7 @@ void TStepLesson::restart()
     m_done.clear();
     m_comparisons = 0;
     m_moves = 0;
+    std::fill(m_records.begin(), m_records.end(), TStepRecord{});
     m_score = {};
     beginStep();
     m_verdict.clear();
@@ -266,7 +413,6 @@ void TStepLesson::restart()
 void TStepLesson::makeStep()
 {
     TDoneStep step = planStep();
-    step.scoreBefore = m_scoreAtStepStart;
     m_done.reserve(m_done.size() + 1);
     m_log.addPass(step.slot);
     if (nextStep() == stepCount()) {
@@ -281,6 +427,7 @@ void TStepLesson::makeStep()
     m_comparisons += step.comparisons;
     m_moves += step.moves;
     m_done.push_back(std::move(step));
+    m_records[std::size_t(stepsDone() - 1)].made = true;
     beginStep();
 }
 
@@ -292,14 +439,19 @@ void TStepLesson::copyRow()
 
 void TStepLesson::beginStep()
 {
-    m_scoreAtStepStart = m_score;
-    m_answered = false;
     m_wrong.clear();
+    m_search = finished() || m_level == TStepLevel::Whole ? TSearch{} : startSearch();
+    askComparison();
 }
 
-std::unique_ptr<TStepLesson> MakeStepLesson(TStepMethod method, std::span<const qint32> row)
+void TStepLesson::askComparison()
+{
+    m_comparison = finished() || m_level == TStepLevel::Whole ? TComparison{} : compared(m_search);
+}
+
+std::unique_ptr<TStepLesson> MakeStepLesson(TStepMethod method, std::span<const qint32> row, TStepLevel level)
 {
     if (method == TStepMethod::BinaryInsertion)
-        return std::make_unique<TBinaryInsertionSteps>(row);
-    return std::make_unique<TDirectExchangeSteps>(row);
+        return std::make_unique<TBinaryInsertionSteps>(row, level);
+    return std::make_unique<TDirectExchangeSteps>(row, level);
 }

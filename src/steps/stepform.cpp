@@ -50,6 +50,13 @@ QLabel *wrappedLabel(QWidget *parent, const char *name, const QFont &face)
     return label;
 }
 
+// A right answer makes a step; a wrong one only brings its verdict.
+TLessonChanges changesOf(TAnswerResult result)
+{
+    return result == TAnswerResult::Right ? TLessonChange::Stepped | TLessonChange::Answered
+                                          : TLessonChanges(TLessonChange::Answered);
+}
+
 } // namespace
 
 TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
@@ -68,8 +75,18 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     group->addButton(m_direct);
     group->addButton(m_binary);
     m_direct->setChecked(true);
+    m_whole = named(new QRadioButton(QStringLiteral("Весь шаг"), this), "StepWhole");
+    m_compare = named(new QRadioButton(QStringLiteral("По сравнениям"), this), "StepCompare");
+    auto *levels = new QButtonGroup(this);
+    levels->addButton(m_whole);
+    levels->addButton(m_compare);
+    m_whole->setChecked(true);
     m_prompt = wrappedLabel(this, "StepPrompt", question);
     m_grid = named(new TStepGrid(this), "StepGrid");
+    m_yes = named(new QPushButton(QStringLiteral("Да"), this), "StepYes");
+    m_no = named(new QPushButton(QStringLiteral("Нет"), this), "StepNo");
+    m_yes->setToolTip(QStringLiteral("Клавиша Д (Y) в ряду"));
+    m_no->setToolTip(QStringLiteral("Клавиша Н (N) в ряду"));
     m_show = named(new QPushButton(QStringLiteral("Показать шаг"), this), "StepShow");
     m_back = named(new QPushButton(QStringLiteral("Назад"), this), "StepBack");
     m_restart = named(new QPushButton(QStringLiteral("Сначала"), this), "StepRestart");
@@ -85,7 +102,7 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     m_log->setFrameShape(QFrame::StyledPanel);
     m_log->setMinimumHeight(6 * m_log->fontMetrics().lineSpacing());
 
-    for (QPushButton *button : {m_show, m_back, m_restart}) {
+    for (QPushButton *button : {m_yes, m_no, m_show, m_back, m_restart}) {
         button->setAutoDefault(true);
         // Room around the caption, which some styles draw up to the edge.
         button->setMinimumWidth(button->sizeHint().width() + kTextPixels);
@@ -95,11 +112,16 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     auto *methods = new QHBoxLayout;
     methods->addWidget(m_direct);
     methods->addWidget(m_binary);
+    methods->addSpacing(2 * kTextPixels);
+    methods->addWidget(m_whole);
+    methods->addWidget(m_compare);
     methods->addStretch();
     layout->addLayout(methods);
     layout->addWidget(m_prompt);
     layout->addWidget(m_grid);
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_yes);
+    buttons->addWidget(m_no);
     buttons->addWidget(m_show);
     buttons->addWidget(m_back);
     buttons->addWidget(m_restart);
@@ -113,8 +135,12 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     layout->addWidget(m_log, 1);
     resize(900, 680);
 
-    connect(m_binary, &QRadioButton::toggled, this, &TStepForm::methodChosen);
+    for (QRadioButton *choice : {m_binary, m_compare})
+        connect(choice, &QRadioButton::toggled, this, [this, choice] { lessonChosen(choice); });
     connect(m_grid, &TStepGrid::answered, this, &TStepForm::answer);
+    connect(m_grid, &TStepGrid::compared, this, &TStepForm::compare);
+    connect(m_yes, &QPushButton::clicked, this, [this] { compare(true); });
+    connect(m_no, &QPushButton::clicked, this, [this] { compare(false); });
     connect(m_grid, &TStepGrid::showRequested, this, &TStepForm::showStep);
     connect(m_grid, &TStepGrid::backRequested, this, &TStepForm::stepBack);
     connect(m_show, &QPushButton::clicked, this, &TStepForm::showStep);
@@ -130,7 +156,7 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     connect(smaller, &QShortcut::activated, m_grid, [this] { m_grid->zoom(false); });
 
     m_grid->setLesson(m_lesson.get());
-    showLesson(false, false);
+    showLesson(TLessonChange::Redrawn);
 }
 
 TStepForm::~TStepForm()
@@ -144,7 +170,7 @@ TStepForm::~TStepForm()
 void TStepForm::startOn(std::span<const qint32> row)
 {
     std::vector<qint32> copy(row.begin(), row.end());
-    std::unique_ptr<TStepLesson> lesson = MakeStepLesson(chosenMethod(), copy);
+    std::unique_ptr<TStepLesson> lesson = MakeStepLesson(chosenMethod(), copy, chosenLevel());
     m_row = std::move(copy);
     setLesson(std::move(lesson));
     show();
@@ -158,15 +184,21 @@ TStepMethod TStepForm::chosenMethod() const
     return m_binary->isChecked() ? TStepMethod::BinaryInsertion : TStepMethod::DirectExchange;
 }
 
-void TStepForm::methodChosen()
+TStepLevel TStepForm::chosenLevel() const
 {
-    runStep([this] {
+    return m_compare->isChecked() ? TStepLevel::Compare : TStepLevel::Whole;
+}
+
+void TStepForm::lessonChosen(QRadioButton *toggled)
+{
+    runStep([this, toggled] {
         try {
-            setLesson(MakeStepLesson(chosenMethod(), m_row));
+            setLesson(MakeStepLesson(chosenMethod(), m_row, chosenLevel()));
         } catch (...) {
-            // The buttons show the method the lesson still has.
-            const QSignalBlocker blocker(m_binary);
+            // The buttons show the method and level the lesson still has.
+            const QSignalBlocker blocker(toggled);
             (m_lesson->method() == TStepMethod::BinaryInsertion ? m_binary : m_direct)->setChecked(true);
+            (m_lesson->level() == TStepLevel::Compare ? m_compare : m_whole)->setChecked(true);
             throw;
         }
     });
@@ -177,7 +209,18 @@ void TStepForm::answer(qint32 choice)
     runStep([this, choice] {
         const TAnswerResult result = m_lesson->answer(choice);
         if (result != TAnswerResult::Ignored)
-            showLesson(result == TAnswerResult::Right, true);
+            showLesson(changesOf(result));
+    });
+}
+
+// A right comparison moves values only when it ends the step.
+void TStepForm::compare(bool smaller)
+{
+    runStep([this, smaller] {
+        const qint32 before = m_lesson->stepsDone();
+        const TAnswerResult result = m_lesson->answerComparison(smaller);
+        if (result != TAnswerResult::Ignored)
+            showLesson(m_lesson->stepsDone() != before ? changesOf(result) : TLessonChange::Answered);
     });
 }
 
@@ -185,7 +228,7 @@ void TStepForm::showStep()
 {
     runStep([this] {
         if (m_lesson->show())
-            showLesson(true, false);
+            showLesson(TLessonChange::Stepped);
     });
 }
 
@@ -193,7 +236,7 @@ void TStepForm::stepBack()
 {
     runStep([this] {
         if (m_lesson->back())
-            showLesson(true, false);
+            showLesson(TLessonChange::Stepped);
     });
 }
 
@@ -202,7 +245,7 @@ void TStepForm::restart()
     runStep([this] {
         m_lesson->restart();
         m_grid->setLesson(m_lesson.get());
-        showLesson(false, false);
+        showLesson(TLessonChange::Redrawn);
     });
 }
 
@@ -226,10 +269,10 @@ void TStepForm::setLesson(std::unique_ptr<TStepLesson> lesson)
 {
     std::swap(m_lesson, lesson);
     m_grid->setLesson(m_lesson.get());
-    showLesson(false, false);
+    showLesson(TLessonChange::Redrawn);
 }
 
-void TStepForm::showLesson(bool stepped, bool answered)
+void TStepForm::showLesson(TLessonChanges changes)
 {
     const TStepLesson &lesson = *m_lesson;
     m_prompt->setText(lesson.prompt());
@@ -237,9 +280,14 @@ void TStepForm::showLesson(bool stepped, bool answered)
     m_score->setText(lesson.scoreText());
     m_cost->setText(lesson.costText());
     m_probes->setText(lesson.probesText());
+    const bool comparing = lesson.level() == TStepLevel::Compare;
+    m_yes->setVisible(comparing);
+    m_no->setVisible(comparing);
+    m_yes->setEnabled(!lesson.finished());
+    m_no->setEnabled(!lesson.finished());
     m_show->setEnabled(!lesson.finished());
-    m_back->setEnabled(lesson.stepsDone() > 0);
-    m_grid->lessonChanged(stepped, answered);
+    m_back->setEnabled(lesson.canGoBack());
+    m_grid->lessonChanged(changes);
     m_log->showLog(lesson.log());
     // The newest step is the one to see.
     m_log->ensureVisible(lesson.log().size());

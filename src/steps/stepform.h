@@ -2,6 +2,7 @@
 
 #include "platform/prompts.h"
 #include "sorting/steplesson.h"
+#include "steps/stepgrid.h"
 
 #include <QWidget>
 
@@ -13,7 +14,6 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class TLogView;
-class TStepGrid;
 
 // The step-by-step window, "Пошаговая сортировка": a pupil predicts each step
 // of either method on a copy of the main row, steps back and forth, and
@@ -23,8 +23,10 @@ class TStepGrid;
 // Its controls (each name is also the widget's objectName):
 //
 //   StepDirect, StepBinary  the method: "Прямой обмен", "Двоичное включение"
+//   StepWhole, StepCompare  the level: "Весь шаг", "По сравнениям"
 //   StepPrompt              the question of the step
 //   StepGrid                the row after the steps so far (TStepGrid)
+//   StepYes, StepNo         "Да", "Нет": the answer to a comparison
 //   StepShow                "Показать шаг": the step made without an answer
 //   StepBack                "Назад": the last step taken back
 //   StepRestart             "Сначала"
@@ -49,8 +51,11 @@ public:
 
 private:
     TStepMethod chosenMethod() const;
-    void methodChosen();
+    TStepLevel chosenLevel() const;
+    // A method or a level chosen starts the lesson again on it.
+    void lessonChosen(QRadioButton *toggled);
     void answer(qint32 choice);
+    void compare(bool smaller);
     void showStep();
     void stepBack();
     void restart();
@@ -59,15 +64,19 @@ private:
     template <typename Change>
     void runStep(Change change);
     void setLesson(std::unique_ptr<TStepLesson> lesson);
-    void showLesson(bool stepped, bool answered);
+    void showLesson(TLessonChanges changes);
 
     TMessageBoxes &m_boxes;
     std::vector<qint32> m_row;
     std::unique_ptr<TStepLesson> m_lesson;
     QRadioButton *m_direct;
     QRadioButton *m_binary;
+    QRadioButton *m_whole;
+    QRadioButton *m_compare;
     QLabel *m_prompt;
     TStepGrid *m_grid;
+    QPushButton *m_yes;
+    QPushButton *m_no;
     QPushButton *m_show;
     QPushButton *m_back;
     QPushButton *m_restart;

@@ -75,12 +75,14 @@ void TStepGrid::setLesson(const TStepLesson *lesson)
         tellFocusedChoice();
 }
 
-void TStepGrid::lessonChanged(bool stepped, bool answered)
+void TStepGrid::lessonChanged(TLessonChanges changes)
 {
+    const bool stepped = changes.testFlag(TLessonChange::Stepped);
+    const bool answered = changes.testFlag(TLessonChange::Answered);
     bool highlightMoved = false;
-    if (stepped) {
+    if (stepped || (m_lesson && !m_lesson->finished() && !m_lesson->isChoice(m_highlight))) {
         finishMovement();
-        if (m_lesson->lastMovement().kind != TRowMovement::TKind::None) {
+        if (stepped && m_lesson->lastMovement().kind != TRowMovement::TKind::None) {
             m_progress = 0;
             // Any key or click anywhere in the window ends the movement
             // before it does what it does.
@@ -329,8 +331,17 @@ void TStepGrid::keyPressEvent(QKeyEvent *event)
         emit backRequested();
         return;
     default:
-        event->ignore();
+        break;
     }
+    // The letters of "Да" and "Нет" in a Russian layout, or Y and N in a
+    // Latin one, on the same keys.
+    const QString typed = event->text().toUpper();
+    if (event->key() == Qt::Key_Y || typed == QStringLiteral("Д"))
+        emit compared(true);
+    else if (event->key() == Qt::Key_N || typed == QStringLiteral("Н"))
+        emit compared(false);
+    else
+        event->ignore();
 }
 
 void TStepGrid::focusInEvent(QFocusEvent *event)
@@ -387,9 +398,10 @@ void TStepGrid::drawCell(QPainter &painter, qint32 slot, int left) const
     const std::array<qint32, 2> underlined = m_lesson->underlinedSlots();
     // What the step can still change stands out white; the parts it is done
     // with, or cannot reach yet, in the window's colour.
-    const bool open = m_lesson->choosesGaps() ? bold : slot > m_lesson->boldSlots();
+    const bool inserting = m_lesson->method() == TStepMethod::BinaryInsertion;
+    const bool open = inserting ? bold : slot > m_lesson->boldSlots();
     painter.fillRect(cell, palette().color(open ? QPalette::Base : QPalette::Button));
-    const bool next = m_lesson->choosesGaps() && !m_lesson->finished() && slot == m_lesson->boldSlots() + 1;
+    const bool next = inserting && !m_lesson->finished() && slot == m_lesson->boldSlots() + 1;
     QPen frame(palette().color(QPalette::WindowText), next ? 3 : 1);
     frame.setJoinStyle(Qt::MiterJoin);
     painter.setPen(frame);
@@ -472,6 +484,33 @@ void TStepGrid::paintEvent(QPaintEvent *)
                 drawCell(painter, slot, left);
         }
     }
-    if (!m_lesson->finished())
+    if (!m_lesson->finished()) {
+        drawComparison(painter);
         drawChoiceMarks(painter);
+    }
+}
+
+// The comparison asked: the part binary insertion still searches, bracketed
+// under its cells, and the value direct exchange holds as the smallest so
+// far, marked over its cell.
+void TStepGrid::drawComparison(QPainter &painter) const
+{
+    const TComparison &comparison = m_lesson->comparison();
+    if (comparison.slot == 0)
+        return;
+    const QColor colour = palette().color(QPalette::Highlight);
+    if (comparison.left > 0) {
+        const QRect first = cellRect(comparison.left);
+        const QRect last = cellRect(comparison.right - 1);
+        const int y = first.bottom() + 3;
+        painter.setPen(QPen(colour, 3));
+        painter.drawLine(first.left(), y, last.right(), y);
+        painter.drawLine(first.left(), y, first.left(), y - m_cellHeight / 4);
+        painter.drawLine(last.right(), y, last.right(), y - m_cellHeight / 4);
+        return;
+    }
+    const QRect smallest = cellRect(comparison.against);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setFont(m_placeFont);
+    painter.drawText(QRect(smallest.left(), 0, smallest.width(), m_markRow), Qt::AlignCenter, QStringLiteral("мин"));
 }

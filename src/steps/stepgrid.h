@@ -8,6 +8,18 @@
 
 #include <optional>
 
+// What changed in the lesson a grid shows.
+enum class TLessonChange {
+    Redrawn = 0x0,
+    // A step was made or taken back: its values are seen moving and the
+    // highlight goes to the new step's first choice.
+    Stepped = 0x1,
+    // An answer brought a verdict, which assistive technology is told.
+    Answered = 0x2,
+};
+Q_DECLARE_FLAGS(TLessonChanges, TLessonChange)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TLessonChanges)
+
 // The row of a step-by-step sort, drawn large enough to read from the back
 // of a classroom: one cell per value with its place under it, the marks of
 // the last step (bold, underline) and the answers the pupil got wrong. With
@@ -27,11 +39,9 @@ public:
     // must outlive the grid or be replaced first.
     void setLesson(const TStepLesson *lesson);
     const TStepLesson *lesson() const { return m_lesson; }
-    // Shows the lesson after a change: `stepped` when a step was made or
-    // taken back (its values are seen moving and the highlight goes to the
-    // new step's first choice), `answered` when an answer brought a verdict,
-    // which assistive technology is told.
-    void lessonChanged(bool stepped, bool answered);
+    // Shows the lesson after a change. A highlight that is no longer a
+    // choice, as after a comparison answered, goes to the first one.
+    void lessonChanged(TLessonChanges changes);
 
     qint32 highlight() const { return m_highlight; }
     void setHighlight(qint32 choice);
@@ -62,6 +72,8 @@ public:
 
 signals:
     void answered(qint32 choice);
+    // "Да" or "Нет" to the comparison asked.
+    void compared(bool smaller);
     void showRequested();
     void backRequested();
 
@@ -87,6 +99,7 @@ private:
     int movingLeft(qint32 slot) const;
     void drawCell(QPainter &painter, qint32 slot, int left) const;
     void drawChoiceMarks(QPainter &painter) const;
+    void drawComparison(QPainter &painter) const;
     void tellFocusedChoice();
     void tellDescriptionChanged();
 

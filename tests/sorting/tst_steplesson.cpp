@@ -12,6 +12,7 @@
 #include <vector>
 
 Q_DECLARE_METATYPE(TStepMethod)
+Q_DECLARE_METATYPE(TStepLevel)
 
 namespace {
 
@@ -43,19 +44,9 @@ TItemArray itemsOf(const QList<qint32> &row)
     return items;
 }
 
-// Runs one action of a script on the lesson: a number answers with that
-// choice, the words press the buttons. Says what came of it.
-QString act(TStepLesson &lesson, const QString &action)
+QString resultOf(TAnswerResult result)
 {
-    if (action == QLatin1String("show"))
-        return lesson.show() ? QStringLiteral("made") : QStringLiteral("none");
-    if (action == QLatin1String("back"))
-        return lesson.back() ? QStringLiteral("made") : QStringLiteral("none");
-    if (action == QLatin1String("restart")) {
-        lesson.restart();
-        return QStringLiteral("made");
-    }
-    switch (lesson.answer(action.toInt())) {
+    switch (result) {
     case TAnswerResult::Ignored:
         return QStringLiteral("ignored");
     case TAnswerResult::Wrong:
@@ -64,6 +55,24 @@ QString act(TStepLesson &lesson, const QString &action)
         return QStringLiteral("right");
     }
     return {};
+}
+
+// Runs one action of a script on the lesson: a number answers with that
+// choice, "yes" and "no" a comparison, the other words press the buttons.
+// Says what came of it.
+QString act(TStepLesson &lesson, const QString &action)
+{
+    if (action == QLatin1String("yes") || action == QLatin1String("no"))
+        return resultOf(lesson.answerComparison(action == QLatin1String("yes")));
+    if (action == QLatin1String("show"))
+        return lesson.show() ? QStringLiteral("made") : QStringLiteral("none");
+    if (action == QLatin1String("back"))
+        return lesson.back() ? QStringLiteral("made") : QStringLiteral("none");
+    if (action == QLatin1String("restart")) {
+        lesson.restart();
+        return QStringLiteral("made");
+    }
+    return resultOf(lesson.answer(action.toInt()));
 }
 
 // The main window's direct exchange of the row: its log as the command
@@ -124,6 +133,12 @@ private slots:
     void binaryInsertionStepsAreTheSort();
     void movements_data();
     void movements();
+    void comparisons_data();
+    void comparisons();
+    void scoreIsHonest_data();
+    void scoreIsHonest();
+    void comparisonsAreTheMethods_data();
+    void comparisonsAreTheMethods();
 };
 
 // clang-format off
@@ -172,28 +187,28 @@ void TestStepLesson::sessions_data()
         << "Верно." << "Верно с первой попытки: 2 из 2" << "Сравнений: 3, обменов: 2." << "" << kNotice
         << QList<qint32>{1, 2, 3};
     QTest::newRow("direct: show before an answer") << direct << row312 << QStringList{"show"} << QStringList{"made"}
-        << "" << "Верно с первой попытки: 0 из 0" << pass1Cost << "" << pass2of2 << QList<qint32>{1, 3, 2};
+        << "" << "Верно с первой попытки: 0 из 1" << pass1Cost << "" << pass2of2 << QList<qint32>{1, 3, 2};
     QTest::newRow("direct: show after a wrong answer") << direct << row312 << QStringList{"1", "show"} << QStringList{"wrong", "made"}
         << "" << "Верно с первой попытки: 0 из 1" << pass1Cost << "" << pass2of2 << QList<qint32>{1, 3, 2};
     QTest::newRow("direct: back after right") << direct << row312 << QStringList{"2", "back"} << QStringList{"right", "made"}
-        << "" << "Верно с первой попытки: 0 из 0" << noCost << "" << pass1of2 << row312;
+        << "" << "Верно с первой попытки: 1 из 1" << noCost << "" << pass1of2 << row312;
     QTest::newRow("direct: back after wrong then right") << direct << row312 << QStringList{"1", "2", "back"}
         << QStringList{"wrong", "right", "made"}
-        << "" << "Верно с первой попытки: 0 из 0" << noCost << "" << pass1of2 << row312;
+        << "" << "Верно с первой попытки: 0 из 1" << noCost << "" << pass1of2 << row312;
     QTest::newRow("direct: back after show") << direct << row312 << QStringList{"2", "show", "back"}
         << QStringList{"right", "made", "made"}
-        << "" << "Верно с первой попытки: 1 из 1" << pass1Cost << "" << pass2of2 << QList<qint32>{1, 3, 2};
+        << "" << "Верно с первой попытки: 1 из 2" << pass1Cost << "" << pass2of2 << QList<qint32>{1, 3, 2};
     QTest::newRow("direct: back past a wrong answer") << direct << row312 << QStringList{"2", "2", "back"}
         << QStringList{"right", "wrong", "made"}
-        << "" << "Верно с первой попытки: 0 из 0" << noCost << "" << pass1of2 << row312;
+        << "" << "Верно с первой попытки: 1 из 2" << noCost << "" << pass1of2 << row312;
     QTest::newRow("direct: back at the end") << direct << row312 << QStringList{"2", "3", "back"}
         << QStringList{"right", "right", "made"}
-        << "" << "Верно с первой попытки: 1 из 1" << pass1Cost << "" << pass2of2 << QList<qint32>{1, 3, 2};
+        << "" << "Верно с первой попытки: 2 из 2" << pass1Cost << "" << pass2of2 << QList<qint32>{1, 3, 2};
     QTest::newRow("direct: back with no step") << direct << row312 << QStringList{"1", "back"} << QStringList{"wrong", "none"}
         << wrongPass1 << "Верно с первой попытки: 0 из 1" << noCost << "" << pass1of2 << row312;
     QTest::newRow("direct: back then answer again") << direct << row312 << QStringList{"2", "back", "3", "2"}
         << QStringList{"right", "made", "wrong", "right"}
-        << "Верно." << "Верно с первой попытки: 0 из 1" << pass1Cost << "" << pass2of2 << QList<qint32>{1, 3, 2};
+        << "Верно." << "Верно с первой попытки: 1 из 1" << pass1Cost << "" << pass2of2 << QList<qint32>{1, 3, 2};
     QTest::newRow("direct: restart") << direct << row312 << QStringList{"2", "2", "restart"}
         << QStringList{"right", "wrong", "made"}
         << "" << "Верно с первой попытки: 0 из 0" << noCost << "" << pass1of2 << row312;
@@ -229,18 +244,18 @@ void TestStepLesson::sessions_data()
     QTest::newRow("binary: unsorted gap ignored") << binary << row5282 << QStringList{"2", "-1"} << QStringList{"ignored", "ignored"}
         << "" << "Верно с первой попытки: 0 из 0" << noMoves << "" << step1 << row5282;
     QTest::newRow("binary: show before an answer") << binary << row5282 << QStringList{"show"} << QStringList{"made"}
-        << "" << "Верно с первой попытки: 0 из 0" << step1Cost << "Сравнивались: 5." << step2 << QList<qint32>{2, 5, 8, 2};
+        << "" << "Верно с первой попытки: 0 из 1" << step1Cost << "Сравнивались: 5." << step2 << QList<qint32>{2, 5, 8, 2};
     QTest::newRow("binary: show after a wrong answer") << binary << row5282 << QStringList{"1", "show"} << QStringList{"wrong", "made"}
         << "" << "Верно с первой попытки: 0 из 1" << step1Cost << "Сравнивались: 5." << step2 << QList<qint32>{2, 5, 8, 2};
     QTest::newRow("binary: back after show") << binary << row5282 << QStringList{"0", "show", "back"}
         << QStringList{"right", "made", "made"}
-        << "" << "Верно с первой попытки: 1 из 1" << step1Cost << "Сравнивались: 5." << step2 << QList<qint32>{2, 5, 8, 2};
+        << "" << "Верно с первой попытки: 1 из 2" << step1Cost << "Сравнивались: 5." << step2 << QList<qint32>{2, 5, 8, 2};
     QTest::newRow("binary: back after wrong then right") << binary << row5282 << QStringList{"0", "0", "2", "back"}
         << QStringList{"right", "wrong", "right", "made"}
-        << "" << "Верно с первой попытки: 1 из 1" << step1Cost << "Сравнивались: 5." << step2 << QList<qint32>{2, 5, 8, 2};
+        << "" << "Верно с первой попытки: 1 из 2" << step1Cost << "Сравнивались: 5." << step2 << QList<qint32>{2, 5, 8, 2};
     QTest::newRow("binary: back at the end") << binary << row5282 << QStringList{"show", "show", "show", "back"}
         << QStringList{"made", "made", "made", "made"}
-        << "" << "Верно с первой попытки: 0 из 0" << "Сравнений: 2, сдвигов: 1." << "Сравнивались: 5." << step3
+        << "" << "Верно с первой попытки: 0 из 3" << "Сравнений: 2, сдвигов: 1." << "Сравнивались: 5." << step3
         << QList<qint32>{2, 5, 8, 2};
     QTest::newRow("binary: restart") << binary << row5282 << QStringList{"0", "1", "restart"} << QStringList{"right", "wrong", "made"}
         << "" << "Верно с первой попытки: 0 из 0" << noMoves << "" << step1 << row5282;
@@ -522,6 +537,263 @@ void TestStepLesson::movements()
         QCOMPARE(lesson->value(slot), before[came.last() - 1]);
     }
     QCOMPARE(came, from);
+}
+
+// clang-format off
+void TestStepLesson::comparisons_data()
+{
+    QTest::addColumn<TStepMethod>("method");
+    QTest::addColumn<QList<qint32>>("row");
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QStringList>("results");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QList<qint32>>("comparison"); // slot, against, left, right
+    QTest::addColumn<QList<qint32>>("wrong");
+    QTest::addColumn<QString>("score");
+    QTest::addColumn<QList<qint32>>("values");
+
+    const TStepMethod direct = TStepMethod::DirectExchange;
+    const TStepMethod binary = TStepMethod::BinaryInsertion;
+    const QList<qint32> row3122{3, 1, 2, 1};
+    const QString j2 = QStringLiteral("Проход 1 из 3. Значение 1 (место 2) меньше 3, наименьшего из просмотренных (место 1)?");
+    const QString j3 = QStringLiteral("Проход 1 из 3. Значение 2 (место 3) меньше 1, наименьшего из просмотренных (место 2)?");
+    const QString j4 = QStringLiteral("Проход 1 из 3. Значение 1 (место 4) меньше 1, наименьшего из просмотренных (место 2)?");
+    const QString pass2 = QStringLiteral("Проход 2 из 3. Значение 2 (место 3) меньше 3, наименьшего из просмотренных (место 2)?");
+    QTest::newRow("direct: the first comparison") << direct << row3122 << QStringList{}
+        << QStringList{} << "" << j2 << QList<qint32>{2, 1, 0, 0} << QList<qint32>{} << "Верно с первой попытки: 0 из 0" << row3122;
+    QTest::newRow("direct: smaller, yes") << direct << row3122 << QStringList{"yes"}
+        << QStringList{"right"} << "Верно." << j3 << QList<qint32>{3, 2, 0, 0} << QList<qint32>{} << "Верно с первой попытки: 1 из 1" << row3122;
+    QTest::newRow("direct: smaller, no") << direct << row3122 << QStringList{"no"}
+        << QStringList{"wrong"} << "Нет: 1 меньше 3." << j2 << QList<qint32>{2, 1, 0, 0} << QList<qint32>{2}
+        << "Верно с первой попытки: 0 из 1" << row3122;
+    QTest::newRow("direct: greater, yes") << direct << row3122 << QStringList{"yes", "yes"}
+        << QStringList{"right", "wrong"} << "Нет: 2 больше 1." << j3 << QList<qint32>{3, 2, 0, 0} << QList<qint32>{3}
+        << "Верно с первой попытки: 0 из 1" << row3122;
+    QTest::newRow("direct: equal is not smaller") << direct << row3122 << QStringList{"yes", "no", "yes"}
+        << QStringList{"right", "right", "wrong"} << "Нет: 1 равно 1. Равное значение не меньше." << j4
+        << QList<qint32>{4, 2, 0, 0} << QList<qint32>{4} << "Верно с первой попытки: 0 из 1" << row3122;
+    QTest::newRow("direct: the pass's last comparison makes the exchange") << direct << row3122 << QStringList{"yes", "no", "no"}
+        << QStringList{"right", "right", "right"} << "Верно." << pass2 << QList<qint32>{3, 2, 0, 0} << QList<qint32>{}
+        << "Верно с первой попытки: 1 из 1" << QList<qint32>{1, 3, 2, 1};
+    QTest::newRow("direct: cells are not answers") << direct << row3122 << QStringList{"2", "1"}
+        << QStringList{"ignored", "ignored"} << "" << j2 << QList<qint32>{2, 1, 0, 0} << QList<qint32>{}
+        << "Верно с первой попытки: 0 из 0" << row3122;
+    QTest::newRow("direct: back to the pass's first comparison") << direct << row3122 << QStringList{"yes", "no", "back"}
+        << QStringList{"right", "right", "made"} << "" << j2 << QList<qint32>{2, 1, 0, 0} << QList<qint32>{}
+        << "Верно с первой попытки: 1 из 1" << row3122;
+    QTest::newRow("direct: back over a pass") << direct << row3122 << QStringList{"yes", "no", "no", "back"}
+        << QStringList{"right", "right", "right", "made"} << "" << j2 << QList<qint32>{2, 1, 0, 0} << QList<qint32>{}
+        << "Верно с первой попытки: 1 из 1" << row3122;
+    QTest::newRow("direct: show in the middle of a pass") << direct << row3122 << QStringList{"yes", "show"}
+        << QStringList{"right", "made"} << "" << pass2 << QList<qint32>{3, 2, 0, 0} << QList<qint32>{}
+        << "Верно с первой попытки: 0 из 1" << QList<qint32>{1, 3, 2, 1};
+
+    // 5, 2, 8, 2: step 3 places the second 2 with the part 1..3 searched,
+    // probing 5 (R := 2), then 2 (equal: L := 2).
+    const QList<qint32> row5282{5, 2, 8, 2};
+    const QString step1 = QStringLiteral("Шаг 1 из 3. 2 меньше 5 (место 1)?");
+    const QString step3m2 = QStringLiteral("Шаг 3 из 3. 2 меньше 5 (место 2)?");
+    const QString step3m1 = QStringLiteral("Шаг 3 из 3. 2 меньше 2 (место 1)?");
+    const QStringList toStep3{"yes", "no"};
+    QTest::newRow("binary: the first probe") << binary << row5282 << QStringList{}
+        << QStringList{} << "" << step1 << QList<qint32>{1, 2, 1, 2} << QList<qint32>{} << "Верно с первой попытки: 0 из 0" << row5282;
+    QTest::newRow("binary: smaller, no") << binary << row5282 << QStringList{"no"}
+        << QStringList{"wrong"} << "Нет: 2 меньше 5." << step1 << QList<qint32>{1, 2, 1, 2} << QList<qint32>{1}
+        << "Верно с первой попытки: 0 из 1" << row5282;
+    QTest::newRow("binary: yes keeps the left half") << binary << row5282 << toStep3 + QStringList{"yes"}
+        << QStringList{"right", "right", "right"} << "Верно." << step3m1 << QList<qint32>{1, 4, 1, 2} << QList<qint32>{}
+        << "Верно с первой попытки: 3 из 3" << QList<qint32>{2, 5, 8, 2};
+    QTest::newRow("binary: greater, yes") << binary << row5282 << QStringList{"yes", "yes"}
+        << QStringList{"right", "wrong"} << "Нет: 8 больше 5." << QStringLiteral("Шаг 2 из 3. 8 меньше 5 (место 2)?")
+        << QList<qint32>{2, 3, 1, 3} << QList<qint32>{2} << "Верно с первой попытки: 1 из 2" << QList<qint32>{2, 5, 8, 2};
+    QTest::newRow("binary: equal goes right") << binary << row5282 << toStep3 + QStringList{"yes", "yes"}
+        << QStringList{"right", "right", "right", "wrong"} << "Нет: 2 равно 2. Равное значение не меньше." << step3m1
+        << QList<qint32>{1, 4, 1, 2} << QList<qint32>{1} << "Верно с первой попытки: 2 из 3" << QList<qint32>{2, 5, 8, 2};
+    QTest::newRow("binary: one place left inserts") << binary << row5282 << toStep3 + QStringList{"yes", "no"}
+        << QStringList{"right", "right", "right", "right"} << "Верно." << kNotice
+        << QList<qint32>{0, 0, 0, 0} << QList<qint32>{} << "Верно с первой попытки: 3 из 3" << QList<qint32>{2, 2, 5, 8};
+    QTest::newRow("binary: gaps are not answers") << binary << row5282 << QStringList{"0", "1"}
+        << QStringList{"ignored", "ignored"} << "" << step1 << QList<qint32>{1, 2, 1, 2} << QList<qint32>{}
+        << "Верно с первой попытки: 0 из 0" << row5282;
+    QTest::newRow("binary: back to the step's first probe") << binary << row5282 << toStep3 + QStringList{"yes", "back"}
+        << QStringList{"right", "right", "right", "made"} << "" << step3m2 << QList<qint32>{2, 4, 1, 4} << QList<qint32>{}
+        << "Верно с первой попытки: 3 из 3" << QList<qint32>{2, 5, 8, 2};
+    QTest::newRow("binary: restart") << binary << row5282 << toStep3 + QStringList{"restart"}
+        << QStringList{"right", "right", "made"} << "" << step1 << QList<qint32>{1, 2, 1, 2} << QList<qint32>{}
+        << "Верно с первой попытки: 0 из 0" << row5282;
+}
+// clang-format on
+
+// The "По сравнениям" level: each comparison's question, the cells it
+// compares and the part searched, the verdict on "Да" and "Нет", and the
+// step made after its last comparison.
+void TestStepLesson::comparisons()
+{
+    QFETCH(TStepMethod, method);
+    QFETCH(QList<qint32>, row);
+    QFETCH(QStringList, actions);
+    QFETCH(QStringList, results);
+    QFETCH(QString, verdict);
+    QFETCH(QString, prompt);
+    QFETCH(QList<qint32>, comparison);
+    QFETCH(QList<qint32>, wrong);
+    QFETCH(QString, score);
+    QFETCH(QList<qint32>, values);
+
+    const std::unique_ptr<TStepLesson> lesson = MakeStepLesson(method, spanOf(row), TStepLevel::Compare);
+    QCOMPARE(lesson->level(), TStepLevel::Compare);
+    QStringList came;
+    for (const QString &action : actions)
+        came << act(*lesson, action);
+    QCOMPARE(came, results);
+    QCOMPARE(lesson->verdict(), verdict);
+    QCOMPARE(lesson->prompt(), prompt);
+    const TComparison &asked = lesson->comparison();
+    QCOMPARE((QList<qint32>{asked.slot, asked.against, asked.left, asked.right}), comparison);
+    QCOMPARE(QList<qint32>(lesson->wrongChoices().begin(), lesson->wrongChoices().end()), wrong);
+    QCOMPARE(lesson->scoreText(), score);
+    QCOMPARE(valuesOf(*lesson), values);
+    QVERIFY(!lesson->choosesGaps());
+    if (asked.slot != 0)
+        QVERIFY(lesson->isChoice(asked.slot) && !lesson->isChoice(asked.slot + 1) && !lesson->isChoice(asked.slot - 1));
+}
+
+void TestStepLesson::comparisonsAreTheMethods_data()
+{
+    QTest::addColumn<TStepMethod>("method");
+    QTest::addColumn<QList<qint32>>("row");
+    QRandomGenerator generator(20261217);
+    for (const TStepMethod method : {TStepMethod::DirectExchange, TStepMethod::BinaryInsertion}) {
+        const char *name = method == TStepMethod::DirectExchange ? "direct" : "binary";
+        for (int n : {2, 3, 9, 70}) {
+            QList<qint32> row;
+            for (int i = 0; i < n; ++i)
+                row << qint32(generator.bounded(6)) - 2;
+            QTest::addRow("%s: random %d", name, n) << method << row;
+        }
+        QTest::addRow("%s: all equal", name) << method << QList<qint32>(9, 5);
+        QTest::addRow("%s: extremes", name) << method << QList<qint32>{std::numeric_limits<qint32>::max(),
+                                                                        std::numeric_limits<qint32>::min(), 0, -1};
+    }
+}
+
+// Answered comparison by comparison, each step asks exactly the comparisons
+// the method makes, in its order: direct exchange every j of the pass
+// against the first smallest so far, binary insertion the slots its search
+// probes. Each wrong answer changes nothing, and each step ends in the row,
+// the log and the cost that the "Весь шаг" level reaches.
+void TestStepLesson::comparisonsAreTheMethods()
+{
+    QFETCH(TStepMethod, method);
+    QFETCH(QList<qint32>, row);
+
+    const std::unique_ptr<TStepLesson> lesson = MakeStepLesson(method, spanOf(row), TStepLevel::Compare);
+    const std::unique_ptr<TStepLesson> whole = MakeStepLesson(method, spanOf(row));
+    for (qint32 step = 1; step <= lesson->stepCount(); ++step) {
+        TItemArray items = itemsOf(valuesOf(*lesson));
+        std::vector<qint32> expected;
+        if (method == TStepMethod::DirectExchange) {
+            qint32 smallest = step;
+            for (qint32 j = step + 1; j <= lesson->size(); ++j) {
+                expected.push_back(j);
+                expected.push_back(smallest);
+                if (items[j] < items[smallest])
+                    smallest = j;
+            }
+        } else {
+            BinaryInsertionSlot(items, step + 1, [&](qint32 probed) {
+                expected.push_back(probed);
+                expected.push_back(step + 1);
+            });
+        }
+        std::vector<qint32> asked;
+        while (lesson->stepsDone() < step) {
+            const TComparison c = lesson->comparison();
+            asked.push_back(c.slot);
+            asked.push_back(c.against);
+            // Direct exchange asks whether the value of slot j is smaller,
+            // binary insertion whether the value it places is.
+            const bool smaller = method == TStepMethod::DirectExchange ? lesson->value(c.slot) < lesson->value(c.against)
+                                                                       : lesson->value(c.against) < lesson->value(c.slot);
+            QCOMPARE(lesson->answerComparison(!smaller), TAnswerResult::Wrong);
+            QCOMPARE(lesson->comparison(), c);
+            QCOMPARE(lesson->stepsDone(), step - 1);
+            QCOMPARE(lesson->answerComparison(smaller), TAnswerResult::Right);
+            QVERIFY(asked.size() <= expected.size());
+        }
+        QCOMPARE(asked, expected);
+        QVERIFY(whole->show());
+        QCOMPARE(valuesOf(*lesson), valuesOf(*whole));
+        QVERIFY(lesson->log().text() == whole->log().text());
+        QCOMPARE(lesson->costText(), whole->costText());
+        QCOMPARE(lesson->probesText(), whole->probesText());
+    }
+    QVERIFY(lesson->finished());
+    QCOMPARE(lesson->comparison(), TComparison{});
+    QCOMPARE(lesson->answerComparison(true), TAnswerResult::Ignored);
+}
+
+// clang-format off
+void TestStepLesson::scoreIsHonest_data()
+{
+    QTest::addColumn<TStepMethod>("method");
+    QTest::addColumn<TStepLevel>("level");
+    QTest::addColumn<QList<qint32>>("row");
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QStringList>("scores"); // right/counted after each action
+
+    const TStepMethod direct = TStepMethod::DirectExchange;
+    const TStepMethod binary = TStepMethod::BinaryInsertion;
+    const TStepLevel whole = TStepLevel::Whole;
+    const TStepLevel compare = TStepLevel::Compare;
+    const QList<qint32> row312{3, 1, 2};
+    const QList<qint32> row5282{5, 2, 8, 2};
+    QTest::newRow("wrong, then back") << direct << whole << row312
+        << QStringList{"2", "2", "back", "2", "3", "back", "back"} << QStringList{"1/1", "1/2", "1/2", "1/2", "1/2", "1/2", "1/2"};
+    QTest::newRow("answered again after back") << direct << whole << row312
+        << QStringList{"1", "2", "back", "2", "3"} << QStringList{"0/1", "0/1", "0/1", "0/1", "1/2"};
+    QTest::newRow("wrong after back") << direct << whole << row312
+        << QStringList{"2", "back", "1", "show"} << QStringList{"1/1", "1/1", "1/1", "1/1"};
+    QTest::newRow("shown before an answer") << direct << whole << row312
+        << QStringList{"show", "back", "2", "show"} << QStringList{"0/1", "0/1", "0/1", "0/2"};
+    QTest::newRow("shown, back and answered") << binary << whole << row5282
+        << QStringList{"show", "back", "0", "2"} << QStringList{"0/1", "0/1", "0/1", "1/2"};
+    QTest::newRow("restart starts a new score") << binary << whole << row5282
+        << QStringList{"0", "0", "restart", "0"} << QStringList{"1/1", "1/2", "0/0", "1/1"};
+    // By comparisons a step is right when all of them were, the first time.
+    QTest::newRow("compare: a step of right comparisons") << direct << compare << row312
+        << QStringList{"yes", "no"} << QStringList{"1/1", "1/1"};
+    QTest::newRow("compare: a wrong comparison late in the step") << direct << compare << row312
+        << QStringList{"yes", "yes", "no"} << QStringList{"1/1", "0/1", "0/1"};
+    QTest::newRow("compare: back in the middle of a step") << direct << compare << row312
+        << QStringList{"yes", "back", "no"} << QStringList{"1/1", "1/1", "0/1"};
+    QTest::newRow("compare: a made step stays") << binary << compare << row5282
+        << QStringList{"yes", "back", "no", "yes", "no"} << QStringList{"1/1", "1/1", "1/1", "1/1", "2/2"};
+    QTest::newRow("compare: shown in the middle of a step") << binary << compare << row5282
+        << QStringList{"yes", "no", "yes", "show"} << QStringList{"1/1", "2/2", "3/3", "2/3"};
+}
+// clang-format on
+
+// The score cannot be gamed: a step counts once, by its first answer, and
+// neither "Назад" nor answering it again changes what it counted; a step
+// shown before it was answered counts as not right; a new start starts a
+// new score.
+void TestStepLesson::scoreIsHonest()
+{
+    QFETCH(TStepMethod, method);
+    QFETCH(TStepLevel, level);
+    QFETCH(QList<qint32>, row);
+    QFETCH(QStringList, actions);
+    QFETCH(QStringList, scores);
+
+    const std::unique_ptr<TStepLesson> lesson = MakeStepLesson(method, spanOf(row), level);
+    QStringList came;
+    for (const QString &action : actions) {
+        act(*lesson, action);
+        came << QStringLiteral("%1/%2").arg(lesson->score().right).arg(lesson->score().counted);
+    }
+    QCOMPARE(came, scores);
 }
 
 QTEST_GUILESS_MAIN(TestStepLesson)
