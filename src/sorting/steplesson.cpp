@@ -11,7 +11,8 @@ namespace {
 
 const QString kRight = QStringLiteral("Верно.");
 
-// Why a wrong "Да" or "Нет" on "x меньше y?" is wrong.
+// Why a wrong "Да" or "Нет" on "x меньше y?" is wrong, where no wrong rule
+// is to blame.
 QString notSmallerVerdict(qint32 x, qint32 y)
 {
     const QString relation = x < y   ? QStringLiteral("меньше")
@@ -21,6 +22,37 @@ QString notSmallerVerdict(qint32 x, qint32 y)
     if (x == y)
         text += QStringLiteral(" Равное значение не меньше.");
     return text;
+}
+
+// The wrong rules as the summary names them.
+QString ruleName(TWrongRule rule)
+{
+    switch (rule) {
+    case TWrongRule::None:
+        break;
+    case TWrongRule::Largest:
+        return QStringLiteral("взято наибольшее из оставшихся вместо наименьшего");
+    case TWrongRule::FirstSmaller:
+        return QStringLiteral("взято первое меньшее значение вместо наименьшего");
+    case TWrongRule::SkipsPlace:
+        return QStringLiteral("поиск наименьшего начат не с того места");
+    case TWrongRule::EqualAsSmaller:
+        return QStringLiteral("равное значение принято за меньшее");
+    case TWrongRule::BeforeEqual:
+        return QStringLiteral("значение поставлено перед равными ему");
+    case TWrongRule::NotSmallestSoFar:
+        return QStringLiteral("сравнение не с наименьшим из просмотренных");
+    }
+    return {};
+}
+
+// "1 раз", "2 раза", "5 раз", "12 раз", "22 раза".
+QString timesText(qint32 n)
+{
+    const qint32 lastTwo = n % 100;
+    const qint32 last = n % 10;
+    const bool few = last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14);
+    return QStringLiteral("%1 %2").arg(n).arg(few ? QStringLiteral("раза") : QStringLiteral("раз"));
 }
 
 class TDirectExchangeSteps : public TStepLesson
@@ -57,12 +89,37 @@ protected:
 
     TVerdict judge(qint32 choice) const override
     {
-        const qint32 smallest = SmallestSlotFrom(items(), nextStep(), size());
-        if (value(choice) != value(smallest))
-            return {false, QStringLiteral("Нет: на место %1 встаёт наименьшее из значений с %1-го по %2-е.")
-                               .arg(nextStep())
-                               .arg(size())};
-        return {true, choice == smallest ? kRight : QStringLiteral("Верно. Метод берёт первое из равных значений.")};
+        const qint32 place = nextStep();
+        const qint32 smallest = SmallestSlotFrom(items(), place, size());
+        const qint32 v = value(choice);
+        if (v == value(smallest))
+            return {true,
+                    choice == smallest ? kRight : QStringLiteral("Верно. Метод берёт первое из равных значений.")};
+        qint32 largest = place;
+        qint32 firstSmaller = 0;
+        for (qint32 slot = place + 1; slot <= size(); ++slot) {
+            largest = value(slot) > value(largest) ? slot : largest;
+            if (firstSmaller == 0 && value(slot) < value(place))
+                firstSmaller = slot;
+        }
+        if (v == value(largest))
+            return {false,
+                    QStringLiteral("Нет: это наибольшее из оставшихся, а на место %1 встаёт наименьшее.").arg(place),
+                    TWrongRule::Largest};
+        if (choice == firstSmaller)
+            return {false,
+                    QStringLiteral("Нет: это первое значение меньше %1, а на место %2 встаёт наименьшее из оставшихся.")
+                        .arg(IntToStr(value(place)))
+                        .arg(place),
+                    TWrongRule::FirstSmaller};
+        // The smallest already in its place, and the smallest behind it chosen.
+        if (smallest == place && v == value(SmallestSlotFrom(items(), place + 1, size())))
+            return {false,
+                    QStringLiteral("Нет: поиск начинается с места %1, а наименьшее уже стоит на нём.").arg(place),
+                    TWrongRule::SkipsPlace};
+        return {
+            false,
+            QStringLiteral("Нет: на место %1 встаёт наименьшее из значений с %1-го по %2-е.").arg(place).arg(size())};
     }
 
     TDoneStep planStep() const override
@@ -98,9 +155,22 @@ protected:
 
     bool isSmaller(const TComparison &c) const override { return value(c.slot) < value(c.against); }
 
-    QString wrongComparison(const TComparison &c, bool) const override
+    TVerdict wrongComparison(const TComparison &c, bool smaller) const override
     {
-        return notSmallerVerdict(value(c.slot), value(c.against));
+        const qint32 x = value(c.slot);
+        const qint32 y = value(c.against);
+        if (smaller && x == y)
+            return {false, QStringLiteral("Нет: равное значение не меньше — метод оставляет первое из равных."),
+                    TWrongRule::EqualAsSmaller};
+        if (smaller && c.against != nextStep() && x < value(nextStep()))
+            return {false,
+                    QStringLiteral("Нет: %1 сравнивается с наименьшим из просмотренных, %2 (место %3), а не со "
+                                   "значением на месте %4.")
+                        .arg(IntToStr(x), IntToStr(y))
+                        .arg(c.against)
+                        .arg(nextStep()),
+                    TWrongRule::NotSmallestSoFar};
+        return {false, notSmallerVerdict(x, y)};
     }
 
     TSearch advance(const TSearch &search, bool smaller) const override
@@ -164,12 +234,21 @@ protected:
     TVerdict judge(qint32 gap) const override
     {
         const qint32 right = rightGap();
-        const QString v = IntToStr(value(inserted()));
-        if (gap > right)
-            return {false, QStringLiteral("Нет: слева от этого места есть значение больше %1.").arg(v)};
-        if (gap < right)
+        const qint32 x = value(inserted());
+        const QString v = IntToStr(x);
+        if (gap == right)
+            return {true, kRight};
+        if (gap < right) {
+            bool allEqual = true;
+            for (qint32 slot = gap + 1; slot <= right && allEqual; ++slot)
+                allEqual = value(slot) == x;
+            if (allEqual)
+                return {false,
+                        QStringLiteral("Нет: %1 встаёт после равных ему, так порядок равных не меняется.").arg(v),
+                        TWrongRule::BeforeEqual};
             return {false, QStringLiteral("Нет: справа от этого места есть значение не больше %1.").arg(v)};
-        return {true, kRight};
+        }
+        return {false, QStringLiteral("Нет: слева от этого места есть значение больше %1.").arg(v)};
     }
 
     TDoneStep planStep() const override
@@ -220,9 +299,16 @@ protected:
 
     bool isSmaller(const TComparison &c) const override { return value(c.against) < value(c.slot); }
 
-    QString wrongComparison(const TComparison &c, bool) const override
+    TVerdict wrongComparison(const TComparison &c, bool smaller) const override
     {
-        return notSmallerVerdict(value(c.against), value(c.slot));
+        const qint32 x = value(c.against);
+        if (smaller && x == value(c.slot))
+            return {false,
+                    QStringLiteral("Нет: равное значение не меньше — %1 встаёт после равных ему, так порядок равных "
+                                   "не меняется.")
+                        .arg(IntToStr(x)),
+                    TWrongRule::EqualAsSmaller};
+        return {false, notSmallerVerdict(x, value(c.slot))};
     }
 
     TSearch advance(const TSearch &search, bool smaller) const override
@@ -272,6 +358,17 @@ QString TStepLesson::scoreText() const
     return QStringLiteral("Верно с первой попытки: %1 из %2").arg(m_score.right).arg(m_score.counted);
 }
 
+QString TStepLesson::summaryText() const
+{
+    if (!finished())
+        return {};
+    const auto most = std::max_element(m_ruleCounts.begin(), m_ruleCounts.end());
+    if (*most == 0)
+        return {};
+    return QStringLiteral("Чаще всего: %1 (%2).")
+        .arg(ruleName(TWrongRule(most - m_ruleCounts.begin())), timesText(*most));
+}
+
 TAnswerResult TStepLesson::answer(qint32 choice)
 {
     if (m_level != TStepLevel::Whole || !isChoice(choice))
@@ -284,7 +381,7 @@ TAnswerResult TStepLesson::answerComparison(bool smaller)
     if (m_level != TStepLevel::Compare || finished())
         return TAnswerResult::Ignored;
     const bool right = smaller == isSmaller(m_comparison);
-    TVerdict verdict{right, right ? kRight : wrongComparison(m_comparison, smaller)};
+    TVerdict verdict = right ? TVerdict{true, kRight} : wrongComparison(m_comparison, smaller);
     return count(std::move(verdict), m_comparison.slot, [this, smaller] {
         const TSearch next = advance(m_search, smaller);
         if (searchEnds(next)) {
@@ -305,9 +402,11 @@ TAnswerResult TStepLesson::count(TVerdict verdict, qint32 choice, Go go)
 
     const TStepRecord recordBefore = record();
     const TStepScore scoreBefore = m_score;
-    if (!verdict.right)
+    if (!verdict.right) {
         markNotRight();
-    else if (record().mark == TMark::None) {
+        if (verdict.rule != TWrongRule::None)
+            ++m_ruleCounts[std::size_t(verdict.rule)];
+    } else if (record().mark == TMark::None) {
         record().mark = TMark::Right;
         ++m_score.counted;
         ++m_score.right;
@@ -403,6 +502,7 @@ void TStepLesson::restart()
     m_moves = 0;
     std::fill(m_records.begin(), m_records.end(), TStepRecord{});
     m_score = {};
+    m_ruleCounts = {};
     beginStep();
     m_verdict.clear();
     m_movement = {};

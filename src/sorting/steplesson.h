@@ -12,6 +12,19 @@
 
 enum class TStepMethod { DirectExchange, BinaryInsertion };
 
+// The wrong rules a pupil is known to follow, named when a wrong answer is
+// what one of them gives.
+enum class TWrongRule : quint8 {
+    None,
+    Largest, // the largest of the rest taken for the smallest
+    FirstSmaller, // the first value smaller than the place's taken for the smallest
+    SkipsPlace, // the search for the smallest begun behind the place it fills
+    EqualAsSmaller, // an equal value taken for a smaller one
+    BeforeEqual, // a value inserted before the values equal to it
+    NotSmallestSoFar, // compared with the place's value, not the smallest seen
+};
+constexpr std::size_t kWrongRuleCount = 7;
+
 // What a step is answered with: its outcome ("Весь шаг"), or each of the
 // comparisons the method makes in it ("По сравнениям").
 enum class TStepLevel { Whole, Compare };
@@ -99,6 +112,11 @@ public:
     // again. Only a new start begins a new score.
     // "Верно с первой попытки: X из Y".
     QString scoreText() const;
+    // At the end, the wrong rule followed most often, if any ("Чаще всего:
+    // равное значение принято за меньшее (2 раза)."); empty before.
+    QString summaryText() const;
+    // How often each wrong rule was followed in this lesson.
+    qint32 ruleCount(TWrongRule rule) const { return m_ruleCounts[std::size_t(rule)]; }
     // The cost of the steps so far in the words of the log's tool tip.
     virtual QString costText() const = 0;
     // The values the last step's search compared ("Сравнивались: 5, 8.");
@@ -158,6 +176,7 @@ protected:
     {
         bool right = false;
         QString text;
+        TWrongRule rule = TWrongRule::None;
     };
     using TLogStart = void (TLogCaption::*)(std::span<const qint32>);
 
@@ -196,7 +215,7 @@ protected:
     virtual TComparison compared(const TSearch &search) const = 0;
     virtual QString comparisonPrompt(const TComparison &comparison) const = 0;
     virtual bool isSmaller(const TComparison &comparison) const = 0;
-    virtual QString wrongComparison(const TComparison &comparison, bool smaller) const = 0;
+    virtual TVerdict wrongComparison(const TComparison &comparison, bool smaller) const = 0;
     virtual TSearch advance(const TSearch &search, bool smaller) const = 0;
     virtual bool searchEnds(const TSearch &search) const = 0;
     // The next step as the method makes it, not yet made.
@@ -238,6 +257,7 @@ private:
     void markNotRight();
     std::vector<TStepRecord> m_records;
     TStepScore m_score;
+    std::array<qint32, kWrongRuleCount> m_ruleCounts{};
     std::vector<qint32> m_wrong;
     QString m_verdict;
     TRowMovement m_movement;

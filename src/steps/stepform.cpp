@@ -93,6 +93,7 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     m_verdict = wrappedLabel(this, "StepVerdict", faceOf(font(), kQuestionPixels, true));
     m_score = wrappedLabel(this, "StepScore", font());
     m_cost = wrappedLabel(this, "StepCost", font());
+    m_summary = wrappedLabel(this, "StepSummary", font());
     m_probes = wrappedLabel(this, "StepProbes", font());
     auto *logCaption = new QLabel(QStringLiteral("Ход сортировки"), this);
     m_log = named(new TLogView(this), "StepLog");
@@ -130,6 +131,7 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     layout->addWidget(m_verdict);
     layout->addWidget(m_score);
     layout->addWidget(m_cost);
+    layout->addWidget(m_summary);
     layout->addWidget(m_probes);
     layout->addWidget(logCaption);
     layout->addWidget(m_log, 1);
@@ -279,6 +281,7 @@ void TStepForm::showLesson(TLessonChanges changes)
     m_verdict->setText(lesson.verdict());
     m_score->setText(lesson.scoreText());
     m_cost->setText(lesson.costText());
+    m_summary->setText(lesson.summaryText());
     m_probes->setText(lesson.probesText());
     const bool comparing = lesson.level() == TStepLevel::Compare;
     m_yes->setVisible(comparing);

@@ -32,6 +32,7 @@ class TLogView;
 //   StepRestart             "Сначала"
 //   StepVerdict             the verdict on the last answer
 //   StepScore, StepCost     the score and the cost so far
+//   StepSummary             at the end, the wrong rule followed most often
 //   StepProbes              the values binary insertion's search compared
 //   StepLog                 the log of the steps (TLogView)
 class TStepForm : public QWidget
@@ -83,6 +84,7 @@ private:
     QLabel *m_verdict;
     QLabel *m_score;
     QLabel *m_cost;
+    QLabel *m_summary;
     QLabel *m_probes;
     TLogView *m_log;
 };

@@ -103,7 +103,7 @@ def checks(_program):
 
     # Binary insertion: the gaps of the sorted part, heard by their
     # neighbours.
-    keys('shift+Tab', 'Right', 'space', 'Tab')
+    keys('shift+Tab', 'shift+Tab', 'Right', 'space', 'Tab', 'Tab')
     step1 = 'Шаг 1 из 5: куда встанет значение 2? Щёлкните место в упорядоченной части.'
     check(await_heard('focus', 'a gap', name='после 5', description=step1), 'the gap')
     keys('Home')

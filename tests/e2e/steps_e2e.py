@@ -95,9 +95,10 @@ def direct_exchange_by_mouse(steps):
 
 
 def binary_insertion_by_keys(steps):
-    # From the row back to the methods, onto the other one by an arrow,
-    # Space for it whichever of the two Shift+Tab came to, and on to the row.
-    keys('shift+Tab', 'Right', 'space', 'Tab')
+    # From the row back past the levels to the methods, onto the other one
+    # by an arrow, Space for it whichever of the two Shift+Tab came to, and
+    # on past the levels to the row.
+    keys('shift+Tab', 'shift+Tab', 'Right', 'space', 'Tab', 'Tab')
     gaps, _ = binary_insertion_gaps(ROW)
     steps_count = len(gaps)
     lines = []
@@ -108,7 +109,8 @@ def binary_insertion_by_keys(steps):
                             'Щёлкните место в упорядоченной части.', f'step {k}')
         if k == 3 and gap > 0:
             keys('Home', 'Return')
-            expected = f'Нет: справа от этого места есть значение не больше {value}.'
+            # Before the 2 already sorted: the wrong rule is named.
+            expected = f'Нет: {value} встаёт после равных ему, так порядок равных не меняется.'
             await_state(lambda: verdict(steps) == expected, f'step {k}: a gap too far left brought {verdict(steps)!r}')
             shot('steps-binary')
             keys('End')
@@ -125,8 +127,9 @@ def binary_insertion_by_keys(steps):
         items[gap] = value
         lines.append(list(items))
     await_prompt(steps, 'Массив отсортирован.', 'the end of binary insertion')
-    # Step 3 was wrong first; step 4, taken back and shown again, counts no more.
-    if score(steps) != 'Верно с первой попытки: 3 из 4':
+    # Step 3 was wrong first; step 4 counted right once, and neither taking
+    # it back nor showing it again changes that.
+    if score(steps) != 'Верно с первой попытки: 4 из 5':
         raise Failure(f'binary insertion scored {score(steps)!r}')
     if step_log(steps) != log_lines(lines):
         raise Failure(f'the binary insertion log reads {step_log(steps)!r}')

@@ -13,6 +13,7 @@
 
 Q_DECLARE_METATYPE(TStepMethod)
 Q_DECLARE_METATYPE(TStepLevel)
+Q_DECLARE_METATYPE(TWrongRule)
 
 namespace {
 
@@ -137,6 +138,10 @@ private slots:
     void comparisons();
     void scoreIsHonest_data();
     void scoreIsHonest();
+    void wrongRulesNamed_data();
+    void wrongRulesNamed();
+    void summary_data();
+    void summary();
     void comparisonsAreTheMethods_data();
     void comparisonsAreTheMethods();
 };
@@ -160,7 +165,7 @@ void TestStepLesson::sessions_data()
     const QList<qint32> row312{3, 1, 2};
     const QString pass1of2 = QStringLiteral("Проход 1 из 2: какое значение встанет на место 1? Щёлкните его.");
     const QString pass2of2 = QStringLiteral("Проход 2 из 2: какое значение встанет на место 2? Щёлкните его.");
-    const QString wrongPass1 = QStringLiteral("Нет: на место 1 встаёт наименьшее из значений с 1-го по 3-е.");
+    const QString wrongPass1 = QStringLiteral("Нет: это наибольшее из оставшихся, а на место 1 встаёт наименьшее.");
     const QString noCost = QStringLiteral("Сравнений: 0, обменов: 0.");
     const QString pass1Cost = QStringLiteral("Сравнений: 2, обменов: 1.");
 
@@ -235,7 +240,7 @@ void TestStepLesson::sessions_data()
         << QList<qint32>{2, 5, 8, 2};
     QTest::newRow("binary: before an equal value") << binary << row5282 << QStringList{"0", "2", "0"}
         << QStringList{"right", "right", "wrong"}
-        << "Нет: справа от этого места есть значение не больше 2." << "Верно с первой попытки: 2 из 3"
+        << "Нет: 2 встаёт после равных ему, так порядок равных не меняется." << "Верно с первой попытки: 2 из 3"
         << "Сравнений: 2, сдвигов: 1." << "Сравнивались: 5." << step3 << QList<qint32>{2, 5, 8, 2};
     QTest::newRow("binary: behind an equal value") << binary << row5282 << QStringList{"0", "2", "2", "1"}
         << QStringList{"right", "right", "wrong", "right"}
@@ -439,13 +444,18 @@ void TestStepLesson::binaryInsertionStepsAreTheSort()
         QCOMPARE(lesson->lastChoice(), k);
         const qint32 right = insertedAt[std::size_t(k)] - 1;
         const QString v = QString::number(row[k]);
+        const QList<qint32> sortedPart = afterStep[std::size_t(k - 1)];
         for (qint32 gap = 0; gap <= k; ++gap) {
             if (gap == right)
                 continue;
+            // Before a run of values equal to it, the wrong rule is named.
+            const bool beforeEqual = gap < right && std::all_of(sortedPart.begin() + gap, sortedPart.begin() + right,
+                                                                [&](qint32 sorted) { return sorted == row[k]; });
             QCOMPARE(lesson->answer(gap), TAnswerResult::Wrong);
             QCOMPARE(lesson->verdict(),
-                     gap > right ? QStringLiteral("Нет: слева от этого места есть значение больше %1.").arg(v)
-                                 : QStringLiteral("Нет: справа от этого места есть значение не больше %1.").arg(v));
+                     beforeEqual   ? QStringLiteral("Нет: %1 встаёт после равных ему, так порядок равных не меняется.").arg(v)
+                     : gap > right ? QStringLiteral("Нет: слева от этого места есть значение больше %1.").arg(v)
+                                   : QStringLiteral("Нет: справа от этого места есть значение не больше %1.").arg(v));
         }
         QCOMPARE(valuesOf(*lesson), afterStep[std::size_t(k - 1)]);
         QCOMPARE(lesson->answer(right), TAnswerResult::Right);
@@ -568,10 +578,11 @@ void TestStepLesson::comparisons_data()
         << QStringList{"wrong"} << "Нет: 1 меньше 3." << j2 << QList<qint32>{2, 1, 0, 0} << QList<qint32>{2}
         << "Верно с первой попытки: 0 из 1" << row3122;
     QTest::newRow("direct: greater, yes") << direct << row3122 << QStringList{"yes", "yes"}
-        << QStringList{"right", "wrong"} << "Нет: 2 больше 1." << j3 << QList<qint32>{3, 2, 0, 0} << QList<qint32>{3}
+        << QStringList{"right", "wrong"}
+        << "Нет: 2 сравнивается с наименьшим из просмотренных, 1 (место 2), а не со значением на месте 1." << j3 << QList<qint32>{3, 2, 0, 0} << QList<qint32>{3}
         << "Верно с первой попытки: 0 из 1" << row3122;
     QTest::newRow("direct: equal is not smaller") << direct << row3122 << QStringList{"yes", "no", "yes"}
-        << QStringList{"right", "right", "wrong"} << "Нет: 1 равно 1. Равное значение не меньше." << j4
+        << QStringList{"right", "right", "wrong"} << "Нет: равное значение не меньше — метод оставляет первое из равных." << j4
         << QList<qint32>{4, 2, 0, 0} << QList<qint32>{4} << "Верно с первой попытки: 0 из 1" << row3122;
     QTest::newRow("direct: the pass's last comparison makes the exchange") << direct << row3122 << QStringList{"yes", "no", "no"}
         << QStringList{"right", "right", "right"} << "Верно." << pass2 << QList<qint32>{3, 2, 0, 0} << QList<qint32>{}
@@ -608,7 +619,7 @@ void TestStepLesson::comparisons_data()
         << QStringList{"right", "wrong"} << "Нет: 8 больше 5." << QStringLiteral("Шаг 2 из 3. 8 меньше 5 (место 2)?")
         << QList<qint32>{2, 3, 1, 3} << QList<qint32>{2} << "Верно с первой попытки: 1 из 2" << QList<qint32>{2, 5, 8, 2};
     QTest::newRow("binary: equal goes right") << binary << row5282 << toStep3 + QStringList{"yes", "yes"}
-        << QStringList{"right", "right", "right", "wrong"} << "Нет: 2 равно 2. Равное значение не меньше." << step3m1
+        << QStringList{"right", "right", "right", "wrong"} << "Нет: равное значение не меньше — 2 встаёт после равных ему, так порядок равных не меняется." << step3m1
         << QList<qint32>{1, 4, 1, 2} << QList<qint32>{1} << "Верно с первой попытки: 2 из 3" << QList<qint32>{2, 5, 8, 2};
     QTest::newRow("binary: one place left inserts") << binary << row5282 << toStep3 + QStringList{"yes", "no"}
         << QStringList{"right", "right", "right", "right"} << "Верно." << kNotice
@@ -794,6 +805,119 @@ void TestStepLesson::scoreIsHonest()
         came << QStringLiteral("%1/%2").arg(lesson->score().right).arg(lesson->score().counted);
     }
     QCOMPARE(came, scores);
+}
+
+// clang-format off
+void TestStepLesson::wrongRulesNamed_data()
+{
+    QTest::addColumn<TStepMethod>("method");
+    QTest::addColumn<TStepLevel>("level");
+    QTest::addColumn<QList<qint32>>("row");
+    QTest::addColumn<QStringList>("actions"); // the last one is the wrong answer
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<TWrongRule>("rule");
+
+    const TStepMethod direct = TStepMethod::DirectExchange;
+    const TStepMethod binary = TStepMethod::BinaryInsertion;
+    const TStepLevel whole = TStepLevel::Whole;
+    const TStepLevel compare = TStepLevel::Compare;
+    QTest::newRow("direct: the largest") << direct << whole << QList<qint32>{3, 1, 2} << QStringList{"1"}
+        << "Нет: это наибольшее из оставшихся, а на место 1 встаёт наименьшее." << TWrongRule::Largest;
+    QTest::newRow("direct: the first smaller") << direct << whole << QList<qint32>{5, 3, 1, 4} << QStringList{"2"}
+        << "Нет: это первое значение меньше 5, а на место 1 встаёт наименьшее из оставшихся." << TWrongRule::FirstSmaller;
+    QTest::newRow("direct: the search begun behind the place") << direct << whole << QList<qint32>{1, 3, 2} << QStringList{"3"}
+        << "Нет: поиск начинается с места 1, а наименьшее уже стоит на нём." << TWrongRule::SkipsPlace;
+    QTest::newRow("direct: the largest on a later pass") << direct << whole << QList<qint32>{1, 9, 4, 7} << QStringList{"1", "2"}
+        << "Нет: это наибольшее из оставшихся, а на место 2 встаёт наименьшее." << TWrongRule::Largest;
+    QTest::newRow("direct: no rule") << direct << whole << QList<qint32>{5, 3, 1, 4, 9} << QStringList{"4"}
+        << "Нет: на место 1 встаёт наименьшее из значений с 1-го по 5-е." << TWrongRule::None;
+    QTest::newRow("binary: before an equal value") << binary << whole << QList<qint32>{5, 2, 8, 2} << QStringList{"0", "2", "0"}
+        << "Нет: 2 встаёт после равных ему, так порядок равных не меняется." << TWrongRule::BeforeEqual;
+    QTest::newRow("binary: among equal values") << binary << whole << QList<qint32>{2, 2, 2} << QStringList{"1", "1"}
+        << "Нет: 2 встаёт после равных ему, так порядок равных не меняется." << TWrongRule::BeforeEqual;
+    QTest::newRow("binary: before equal and smaller values") << binary << whole << QList<qint32>{1, 2, 2} << QStringList{"1", "0"}
+        << "Нет: справа от этого места есть значение не больше 2." << TWrongRule::None;
+    QTest::newRow("binary: too far right") << binary << whole << QList<qint32>{5, 2, 8, 2} << QStringList{"1"}
+        << "Нет: слева от этого места есть значение больше 2." << TWrongRule::None;
+    QTest::newRow("compare direct: equal taken for smaller") << direct << compare << QList<qint32>{3, 1, 1} << QStringList{"yes", "yes"}
+        << "Нет: равное значение не меньше — метод оставляет первое из равных." << TWrongRule::EqualAsSmaller;
+    QTest::newRow("compare direct: compared with the place") << direct << compare << QList<qint32>{5, 1, 3} << QStringList{"yes", "yes"}
+        << "Нет: 3 сравнивается с наименьшим из просмотренных, 1 (место 2), а не со значением на месте 1." << TWrongRule::NotSmallestSoFar;
+    QTest::newRow("compare direct: greater than both") << direct << compare << QList<qint32>{5, 1, 7} << QStringList{"yes", "yes"}
+        << "Нет: 7 больше 1." << TWrongRule::None;
+    QTest::newRow("compare direct: smaller answered no") << direct << compare << QList<qint32>{5, 1, 7} << QStringList{"no"}
+        << "Нет: 1 меньше 5." << TWrongRule::None;
+    QTest::newRow("compare binary: equal goes right") << binary << compare << QList<qint32>{4, 4} << QStringList{"yes"}
+        << "Нет: равное значение не меньше — 4 встаёт после равных ему, так порядок равных не меняется." << TWrongRule::EqualAsSmaller;
+    QTest::newRow("compare binary: greater answered yes") << binary << compare << QList<qint32>{4, 6} << QStringList{"yes"}
+        << "Нет: 6 больше 4." << TWrongRule::None;
+}
+// clang-format on
+
+// A wrong answer that a known wrong rule gives is named in the verdict, and
+// counted for that rule alone; other wrong answers say only which way they
+// are wrong.
+void TestStepLesson::wrongRulesNamed()
+{
+    QFETCH(TStepMethod, method);
+    QFETCH(TStepLevel, level);
+    QFETCH(QList<qint32>, row);
+    QFETCH(QStringList, actions);
+    QFETCH(QString, verdict);
+    QFETCH(TWrongRule, rule);
+
+    const std::unique_ptr<TStepLesson> lesson = MakeStepLesson(method, spanOf(row), level);
+    for (const QString &action : actions.mid(0, actions.size() - 1))
+        QCOMPARE(act(*lesson, action), QStringLiteral("right"));
+    QCOMPARE(act(*lesson, actions.last()), QStringLiteral("wrong"));
+    QCOMPARE(lesson->verdict(), verdict);
+    for (std::size_t r = 1; r < kWrongRuleCount; ++r)
+        QCOMPARE(lesson->ruleCount(TWrongRule(r)), TWrongRule(r) == rule ? 1 : 0);
+}
+
+// clang-format off
+void TestStepLesson::summary_data()
+{
+    QTest::addColumn<TStepMethod>("method");
+    QTest::addColumn<TStepLevel>("level");
+    QTest::addColumn<QList<qint32>>("row");
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("summary");
+
+    const TStepMethod direct = TStepMethod::DirectExchange;
+    const TStepMethod binary = TStepMethod::BinaryInsertion;
+    QTest::newRow("no wrong rule") << direct << TStepLevel::Whole << QList<qint32>{5, 3, 1, 4, 9}
+        << QStringList{"4", "3", "show", "show", "show"} << "";
+    QTest::newRow("not yet at the end") << direct << TStepLevel::Whole << QList<qint32>{3, 1, 2} << QStringList{"1"} << "";
+    QTest::newRow("once") << direct << TStepLevel::Whole << QList<qint32>{3, 1, 2} << QStringList{"1", "2", "3"}
+        << "Чаще всего: взято наибольшее из оставшихся вместо наименьшего (1 раз).";
+    QTest::newRow("the most followed of two") << direct << TStepLevel::Whole << QList<qint32>{5, 3, 1, 4}
+        << QStringList{"2", "1", "2", "3", "show", "show"}
+        << "Чаще всего: взято первое меньшее значение вместо наименьшего (2 раза).";
+    QTest::newRow("five times") << binary << TStepLevel::Compare << QList<qint32>{2, 2}
+        << QStringList{"yes", "yes", "yes", "yes", "yes", "no"}
+        << "Чаще всего: равное значение принято за меньшее (5 раз).";
+    QTest::newRow("across a step back") << binary << TStepLevel::Whole << QList<qint32>{2, 2}
+        << QStringList{"0", "1", "back", "0", "1"} << "Чаще всего: значение поставлено перед равными ему (2 раза).";
+    QTest::newRow("a new start forgets") << direct << TStepLevel::Whole << QList<qint32>{3, 1, 2}
+        << QStringList{"1", "restart", "2", "3"} << "";
+}
+// clang-format on
+
+// At the end the summary names the wrong rule followed most often in the
+// lesson, with how often.
+void TestStepLesson::summary()
+{
+    QFETCH(TStepMethod, method);
+    QFETCH(TStepLevel, level);
+    QFETCH(QList<qint32>, row);
+    QFETCH(QStringList, actions);
+    QFETCH(QString, summary);
+
+    const std::unique_ptr<TStepLesson> lesson = MakeStepLesson(method, spanOf(row), level);
+    for (const QString &action : actions)
+        act(*lesson, action);
+    QCOMPARE(lesson->summaryText(), summary);
 }
 
 QTEST_GUILESS_MAIN(TestStepLesson)

@@ -44,6 +44,7 @@ private slots:
     void logCanBeCopied();
     void noStep_data();
     void noStep();
+    void summaryAtTheEnd();
     void mainRowChangedWhileOpen();
     void changeOfMethod();
     void movementEndsOnInput();
@@ -240,7 +241,7 @@ void TestStepForm::answers_data()
     QTest::newRow("direct: right by the mouse") << false << QStringList{"cell 6"}
         << "Верно." << "Верно с первой попытки: 1 из 1" << one << "" << pass2 << after1 << line1;
     QTest::newRow("direct: wrong by the mouse") << false << QStringList{"cell 2"}
-        << wrong1 << "Верно с первой попытки: 0 из 1" << none << "" << pass1 << kRow << "";
+        << QStringLiteral("Нет: это первое значение меньше 5, а на место 1 встаёт наименьшее из оставшихся.") << "Верно с первой попытки: 0 из 1" << none << "" << pass1 << kRow << "";
     QTest::newRow("direct: a settled cell") << false << QStringList{"cell 6", "cell 1"}
         << "Верно." << "Верно с первой попытки: 1 из 1" << one << "" << pass2 << after1 << line1;
     QTest::newRow("direct: between two cells") << false << QStringList{"gap 1"}
@@ -455,6 +456,21 @@ void TestStepForm::noStep()
     }
 }
 
+// The summary shows once the lesson ends, naming the wrong rule followed
+// most often, and goes with a new start.
+void TestStepForm::summaryAtTheEnd()
+{
+    open({"3", "1", "2"});
+    act(QStringLiteral("cell 1"));
+    QCOMPARE(text("StepSummary"), QString());
+    act(QStringLiteral("cell 2"));
+    act(QStringLiteral("cell 3"));
+    QCOMPARE(text("StepPrompt"), kNotice);
+    QCOMPARE(text("StepSummary"), QStringLiteral("Чаще всего: взято наибольшее из оставшихся вместо наименьшего (1 раз)."));
+    act(QStringLiteral("StepRestart"));
+    QCOMPARE(text("StepSummary"), QString());
+}
+
 // The window keeps its copy while the main row changes; "По шагам" again
 // reads the row anew, starts again on the method chosen and comes to the front.
 void TestStepForm::mainRowChangedWhileOpen()
@@ -630,7 +646,8 @@ void TestStepForm::heardAsATable()
     QCOMPARE(focused(), second);
     act(QStringLiteral("key Return"));
     QCOMPARE(second->text(QAccessible::Description),
-             QStringLiteral("2. Нет: на место 1 встаёт наименьшее из значений с 1-го по 6-е. ") + pass1);
+             QStringLiteral("2. Нет: это первое значение меньше 5, а на место 1 встаёт наименьшее из оставшихся. ")
+                 + pass1);
     QCOMPARE(table->childCount(), 6);
 
     act(QStringLiteral("StepBinary"));
