@@ -58,8 +58,8 @@ QString timesText(qint32 n)
 class TDirectExchangeSteps : public TStepLesson
 {
 public:
-    TDirectExchangeSteps(std::span<const qint32> row, TStepLevel level)
-        : TStepLesson(row, &TLogCaption::startPasses, level)
+    TDirectExchangeSteps(std::span<const qint32> row, TStepLevel level, TStepMode mode)
+        : TStepLesson(row, &TLogCaption::startPasses, level, mode)
     {
         beginLesson();
     }
@@ -183,8 +183,8 @@ protected:
 class TBinaryInsertionSteps : public TStepLesson
 {
 public:
-    TBinaryInsertionSteps(std::span<const qint32> row, TStepLevel level)
-        : TStepLesson(row, &TLogCaption::startInsertions, level)
+    TBinaryInsertionSteps(std::span<const qint32> row, TStepLevel level, TStepMode mode)
+        : TStepLesson(row, &TLogCaption::startInsertions, level, mode)
     {
         beginLesson();
     }
@@ -336,8 +336,8 @@ qint32 TRowMovement::from(qint32 slot) const
     return slot;
 }
 
-TStepLesson::TStepLesson(std::span<const qint32> row, TLogStart startLog, TStepLevel level)
-    : m_level(level), m_row(row.begin(), row.end()), m_startLog(startLog), m_items(qint32(row.size()))
+TStepLesson::TStepLesson(std::span<const qint32> row, TLogStart startLog, TStepLevel level, TStepMode mode)
+    : m_level(level), m_mode(mode), m_row(row.begin(), row.end()), m_startLog(startLog), m_items(qint32(row.size()))
 {
     copyRow();
     m_records.resize(std::size_t(stepCount()));
@@ -369,6 +369,41 @@ QString TStepLesson::summaryText() const
         .arg(ruleName(TWrongRule(most - m_ruleCounts.begin())), timesText(*most));
 }
 
+std::vector<TStepOutcome> TStepLesson::outcomes() const
+{
+    std::vector<TStepOutcome> all;
+    all.reserve(m_records.size());
+    for (const TStepRecord &step : m_records)
+        all.push_back({step.mark != TMark::None, step.mark == TMark::Right, step.rule, step.corrected});
+    return all;
+}
+
+QString TStepLesson::testReport() const
+{
+    if (m_mode != TStepMode::Test || !finished())
+        return {};
+    const QString stepName = method() == TStepMethod::DirectExchange ? QStringLiteral("Проход") : QStringLiteral("Шаг");
+    QStringList lines;
+    qint32 step = 0;
+    for (const TStepOutcome &outcome : outcomes()) {
+        ++step;
+        QString line = QStringLiteral("%1 %2: ").arg(stepName).arg(step);
+        if (outcome.right)
+            line += QStringLiteral("верно.");
+        else if (outcome.rule != TWrongRule::None)
+            line += QStringLiteral("неверно — %1, исправлено.").arg(ruleName(outcome.rule));
+        else
+            line += QStringLiteral("неверно, исправлено.");
+        lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool TStepLesson::lastStepCorrected() const
+{
+    return stepsDone() > 0 && m_records[std::size_t(stepsDone() - 1)].corrected;
+}
+
 TAnswerResult TStepLesson::answer(qint32 choice)
 {
     if (m_level != TStepLevel::Whole || !isChoice(choice))
@@ -380,10 +415,10 @@ TAnswerResult TStepLesson::answerComparison(bool smaller)
 {
     if (m_level != TStepLevel::Compare || finished())
         return TAnswerResult::Ignored;
-    const bool right = smaller == isSmaller(m_comparison);
-    TVerdict verdict = right ? TVerdict{true, kRight} : wrongComparison(m_comparison, smaller);
-    return count(std::move(verdict), m_comparison.slot, [this, smaller] {
-        const TSearch next = advance(m_search, smaller);
+    const bool truth = isSmaller(m_comparison);
+    TVerdict verdict = smaller == truth ? TVerdict{true, kRight} : wrongComparison(m_comparison, smaller);
+    return count(std::move(verdict), m_comparison.slot, [this, truth] {
+        const TSearch next = advance(m_search, truth);
         if (searchEnds(next)) {
             makeStep();
             return;
@@ -397,21 +432,24 @@ TAnswerResult TStepLesson::answerComparison(bool smaller)
 template <typename Go>
 TAnswerResult TStepLesson::count(TVerdict verdict, qint32 choice, Go go)
 {
-    if (!verdict.right && std::find(m_wrong.begin(), m_wrong.end(), choice) == m_wrong.end())
+    const bool test = m_mode == TStepMode::Test;
+    if (!verdict.right && !test && std::find(m_wrong.begin(), m_wrong.end(), choice) == m_wrong.end())
         m_wrong.push_back(choice);
 
     const TStepRecord recordBefore = record();
     const TStepScore scoreBefore = m_score;
     if (!verdict.right) {
+        if (!record().made && record().rule == TWrongRule::None)
+            record().rule = verdict.rule;
         markNotRight();
-        if (verdict.rule != TWrongRule::None)
-            ++m_ruleCounts[std::size_t(verdict.rule)];
+        record().corrected = test;
     } else if (record().mark == TMark::None) {
         record().mark = TMark::Right;
         ++m_score.counted;
         ++m_score.right;
     }
-    if (verdict.right) {
+    // A test goes on from a right state: the program answers for the pupil.
+    if (verdict.right || test) {
         try {
             go();
         } catch (...) {
@@ -422,7 +460,9 @@ TAnswerResult TStepLesson::count(TVerdict verdict, qint32 choice, Go go)
     } else {
         m_movement = {};
     }
-    m_verdict = std::move(verdict.text);
+    if (!verdict.right && verdict.rule != TWrongRule::None)
+        ++m_ruleCounts[std::size_t(verdict.rule)];
+    m_verdict = verdict.right || !test ? std::move(verdict.text) : QStringLiteral("Нет");
     return verdict.right ? TAnswerResult::Right : TAnswerResult::Wrong;
 }
 
@@ -440,7 +480,7 @@ void TStepLesson::markNotRight()
 
 bool TStepLesson::show()
 {
-    if (finished())
+    if (finished() || m_mode == TStepMode::Test)
         return false;
     const TStepRecord recordBefore = record();
     const TStepScore scoreBefore = m_score;
@@ -458,7 +498,7 @@ bool TStepLesson::show()
 
 bool TStepLesson::canGoBack() const
 {
-    return !m_done.empty() || searchBegun();
+    return m_mode == TStepMode::Practice && (!m_done.empty() || searchBegun());
 }
 
 bool TStepLesson::searchBegun() const
@@ -468,6 +508,8 @@ bool TStepLesson::searchBegun() const
 
 bool TStepLesson::back()
 {
+    if (!canGoBack())
+        return false;
     if (searchBegun()) {
         beginStep();
         m_verdict.clear();
@@ -549,9 +591,10 @@ void TStepLesson::askComparison()
     m_comparison = finished() || m_level == TStepLevel::Whole ? TComparison{} : compared(m_search);
 }
 
-std::unique_ptr<TStepLesson> MakeStepLesson(TStepMethod method, std::span<const qint32> row, TStepLevel level)
+std::unique_ptr<TStepLesson> MakeStepLesson(TStepMethod method, std::span<const qint32> row, TStepLevel level,
+                                            TStepMode mode)
 {
     if (method == TStepMethod::BinaryInsertion)
-        return std::make_unique<TBinaryInsertionSteps>(row, level);
-    return std::make_unique<TDirectExchangeSteps>(row, level);
+        return std::make_unique<TBinaryInsertionSteps>(row, level, mode);
+    return std::make_unique<TDirectExchangeSteps>(row, level, mode);
 }

@@ -25,6 +25,20 @@ enum class TWrongRule : quint8 {
 };
 constexpr std::size_t kWrongRuleCount = 7;
 
+// How a lesson is taken: as practice, with show and back, or as a test
+// ("Контрольная"), where a wrong answer is corrected by the program.
+enum class TStepMode { Practice, Test };
+
+// What became of a step, for the end of a test and its results file.
+struct TStepOutcome
+{
+    bool answered = false;
+    bool right = false;
+    TWrongRule rule = TWrongRule::None; // the first wrong rule followed in it
+    bool corrected = false; // made by the program after a wrong answer
+    friend bool operator==(const TStepOutcome &, const TStepOutcome &) = default;
+};
+
 // What a step is answered with: its outcome ("Весь шаг"), or each of the
 // comparisons the method makes in it ("По сравнениям").
 enum class TStepLevel { Whole, Compare };
@@ -90,6 +104,7 @@ public:
 
     virtual TStepMethod method() const = 0;
     TStepLevel level() const { return m_level; }
+    TStepMode mode() const { return m_mode; }
     qint32 size() const { return qint32(m_row.size()); }
     // N values take N - 1 steps; one value or none takes none.
     qint32 stepCount() const { return std::max(size() - 1, 0); }
@@ -115,6 +130,13 @@ public:
     // At the end, the wrong rule followed most often, if any ("Чаще всего:
     // равное значение принято за меньшее (2 раза)."); empty before.
     QString summaryText() const;
+    // Each step's outcome so far, by step from 1.
+    std::vector<TStepOutcome> outcomes() const;
+    // At the end of a test, each step's answer, right or wrong, with the
+    // rule named ("Проход 2: неверно — …, исправлено."); empty before.
+    QString testReport() const;
+    // Whether the last step was made by the program after a wrong answer.
+    bool lastStepCorrected() const;
     // How often each wrong rule was followed in this lesson.
     qint32 ruleCount(TWrongRule rule) const { return m_ruleCounts[std::size_t(rule)]; }
     // The cost of the steps so far in the words of the log's tool tip.
@@ -139,7 +161,8 @@ public:
     // The comparison being asked; none in the "Весь шаг" level and at the end.
     const TComparison &comparison() const { return m_comparison; }
 
-    // A right answer makes the step; a wrong one leaves the row as it is.
+    // A right answer makes the step; a wrong one leaves the row as it is,
+    // or in a test says only "Нет" and makes the right step itself.
     // Either way the step is counted if it is its first answer. Ignored in
     // the "По сравнениям" level.
     TAnswerResult answer(qint32 choice);
@@ -147,10 +170,10 @@ public:
     // to the next comparison, and after the step's last one makes the step;
     // a wrong one changes nothing. Ignored in the "Весь шаг" level.
     TAnswerResult answerComparison(bool smaller);
-    // Makes the next step without an answer; false at the end.
+    // Makes the next step without an answer; false at the end and in a test.
     bool show();
     // Takes the last step back with the cost it found, leaving the score as
-    // it is; false when no step was made. In the middle of a step's comparisons it goes
+    // it is; false when no step was made, and in a test. In the middle of a step's comparisons it goes
     // back to the step's first comparison instead.
     bool back();
     bool canGoBack() const;
@@ -190,7 +213,7 @@ protected:
     };
 
     // Starts the log with `startLog`, and ends it at once when there is no step.
-    TStepLesson(std::span<const qint32> row, TLogStart startLog, TStepLevel level);
+    TStepLesson(std::span<const qint32> row, TLogStart startLog, TStepLevel level, TStepMode mode);
     // Asks the first comparison; to be called by the constructor of the method.
     void beginLesson() { beginStep(); }
 
@@ -237,6 +260,7 @@ private:
     TAnswerResult count(TVerdict verdict, qint32 choice, Go go);
 
     TStepLevel m_level;
+    TStepMode m_mode;
     std::vector<qint32> m_row;
     TLogStart m_startLog;
     TItemArray m_items;
@@ -251,6 +275,8 @@ private:
     {
         TMark mark = TMark::None;
         bool made = false;
+        TWrongRule rule = TWrongRule::None;
+        bool corrected = false;
     };
     TStepRecord &record() { return m_records[std::size_t(nextStep() - 1)]; }
     // Marks the next step wrong, unless it has been made before.
@@ -271,4 +297,4 @@ private:
 // 1..k, answered with the gap it goes to. At the "По сравнениям" level each
 // step is answered comparison by comparison instead.
 std::unique_ptr<TStepLesson> MakeStepLesson(TStepMethod method, std::span<const qint32> row,
-                                            TStepLevel level = TStepLevel::Whole);
+                                            TStepLevel level = TStepLevel::Whole, TStepMode mode = TStepMode::Practice);

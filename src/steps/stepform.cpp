@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -90,6 +91,7 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     m_show = named(new QPushButton(QStringLiteral("Показать шаг"), this), "StepShow");
     m_back = named(new QPushButton(QStringLiteral("Назад"), this), "StepBack");
     m_restart = named(new QPushButton(QStringLiteral("Сначала"), this), "StepRestart");
+    m_test = named(new QPushButton(QStringLiteral("Контрольная"), this), "StepTest");
     m_verdict = wrappedLabel(this, "StepVerdict", faceOf(font(), kQuestionPixels, true));
     m_score = wrappedLabel(this, "StepScore", font());
     m_cost = wrappedLabel(this, "StepCost", font());
@@ -103,7 +105,7 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     m_log->setFrameShape(QFrame::StyledPanel);
     m_log->setMinimumHeight(6 * m_log->fontMetrics().lineSpacing());
 
-    for (QPushButton *button : {m_yes, m_no, m_show, m_back, m_restart}) {
+    for (QPushButton *button : {m_yes, m_no, m_show, m_back, m_restart, m_test}) {
         button->setAutoDefault(true);
         // Room around the caption, which some styles draw up to the edge.
         button->setMinimumWidth(button->sizeHint().width() + kTextPixels);
@@ -126,6 +128,7 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     buttons->addWidget(m_show);
     buttons->addWidget(m_back);
     buttons->addWidget(m_restart);
+    buttons->addWidget(m_test);
     buttons->addStretch();
     layout->addLayout(buttons);
     layout->addWidget(m_verdict);
@@ -148,6 +151,7 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     connect(m_show, &QPushButton::clicked, this, &TStepForm::showStep);
     connect(m_back, &QPushButton::clicked, this, &TStepForm::stepBack);
     connect(m_restart, &QPushButton::clicked, this, &TStepForm::restart);
+    connect(m_test, &QPushButton::clicked, this, &TStepForm::startTest);
     // Shortcuts rather than keys, so that they work in any keyboard layout.
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this, this, &TStepForm::restart);
     auto *larger = new QShortcut(this);
@@ -242,12 +246,25 @@ void TStepForm::stepBack()
     });
 }
 
+// In a test, the way out: a new start is practice again.
 void TStepForm::restart()
 {
     runStep([this] {
+        if (m_lesson->mode() == TStepMode::Test) {
+            setLesson(MakeStepLesson(chosenMethod(), m_row, chosenLevel()));
+            return;
+        }
         m_lesson->restart();
         m_grid->setLesson(m_lesson.get());
         showLesson(TLessonChange::Redrawn);
+    });
+}
+
+void TStepForm::startTest()
+{
+    runStep([this] {
+        setLesson(MakeStepLesson(chosenMethod(), m_row, chosenLevel(), TStepMode::Test));
+        m_grid->setFocus(Qt::OtherFocusReason);
     });
 }
 
@@ -281,14 +298,23 @@ void TStepForm::showLesson(TLessonChanges changes)
     m_verdict->setText(lesson.verdict());
     m_score->setText(lesson.scoreText());
     m_cost->setText(lesson.costText());
-    m_summary->setText(lesson.summaryText());
+    QStringList summary{lesson.testReport(), lesson.summaryText()};
+    summary.removeAll(QString());
+    m_summary->setText(summary.join(QLatin1Char('\n')));
+    m_summary->setVisible(!m_summary->text().isEmpty());
     m_probes->setText(lesson.probesText());
     const bool comparing = lesson.level() == TStepLevel::Compare;
     m_yes->setVisible(comparing);
     m_no->setVisible(comparing);
     m_yes->setEnabled(!lesson.finished());
     m_no->setEnabled(!lesson.finished());
-    m_show->setEnabled(!lesson.finished());
+    // A test runs to its end as it was begun.
+    const bool testing = lesson.mode() == TStepMode::Test && !lesson.finished();
+    for (QWidget *choice :
+         {static_cast<QWidget *>(m_direct), static_cast<QWidget *>(m_binary), static_cast<QWidget *>(m_whole),
+          static_cast<QWidget *>(m_compare), static_cast<QWidget *>(m_test)})
+        choice->setEnabled(!testing);
+    m_show->setEnabled(!lesson.finished() && !testing);
     m_back->setEnabled(lesson.canGoBack());
     m_grid->lessonChanged(changes);
     m_log->showLog(lesson.log());

@@ -29,10 +29,13 @@ class TLogView;
 //   StepYes, StepNo         "Да", "Нет": the answer to a comparison
 //   StepShow                "Показать шаг": the step made without an answer
 //   StepBack                "Назад": the last step taken back
-//   StepRestart             "Сначала"
+//   StepRestart             "Сначала"; in a test, back to practice
+//   StepTest                "Контрольная": a test on the method and level
+//                           chosen, with no show and no back
 //   StepVerdict             the verdict on the last answer
 //   StepScore, StepCost     the score and the cost so far
-//   StepSummary             at the end, the wrong rule followed most often
+//   StepSummary             at the end, the wrong rule followed most often,
+//                           and after a test each step's answer
 //   StepProbes              the values binary insertion's search compared
 //   StepLog                 the log of the steps (TLogView)
 class TStepForm : public QWidget
@@ -60,6 +63,7 @@ private:
     void showStep();
     void stepBack();
     void restart();
+    void startTest();
     // Runs what the pupil asked for; what fails there becomes the error box
     // and leaves the lesson as it was.
     template <typename Change>
@@ -81,6 +85,7 @@ private:
     QPushButton *m_show;
     QPushButton *m_back;
     QPushButton *m_restart;
+    QPushButton *m_test;
     QLabel *m_verdict;
     QLabel *m_score;
     QLabel *m_cost;

@@ -484,10 +484,26 @@ void TStepGrid::paintEvent(QPaintEvent *)
                 drawCell(painter, slot, left);
         }
     }
+    if (m_lesson->lastStepCorrected())
+        drawCorrection(painter);
     if (!m_lesson->finished()) {
         drawComparison(painter);
         drawChoiceMarks(painter);
     }
+}
+
+// A step the program made after a wrong answer in a test is marked over the
+// value it placed, so that the pupil sees it was not theirs.
+void TStepGrid::drawCorrection(QPainter &painter) const
+{
+    const qint32 placed = m_lesson->underlinedSlots()[0];
+    if (placed == 0)
+        return;
+    const QRect cell = cellRect(placed);
+    painter.setPen(kWrongColour);
+    painter.setFont(m_placeFont);
+    painter.drawText(QRect(cell.left() - m_gapWidth, 0, cell.width() + 2 * m_gapWidth, m_markRow), Qt::AlignCenter,
+                     QStringLiteral("испр."));
 }
 
 // The comparison asked: the part binary insertion still searches, bracketed

@@ -14,6 +14,7 @@
 Q_DECLARE_METATYPE(TStepMethod)
 Q_DECLARE_METATYPE(TStepLevel)
 Q_DECLARE_METATYPE(TWrongRule)
+Q_DECLARE_METATYPE(TStepMode)
 
 namespace {
 
@@ -142,6 +143,8 @@ private slots:
     void wrongRulesNamed();
     void summary_data();
     void summary();
+    void test_data();
+    void test();
     void comparisonsAreTheMethods_data();
     void comparisonsAreTheMethods();
 };
@@ -918,6 +921,85 @@ void TestStepLesson::summary()
     for (const QString &action : actions)
         act(*lesson, action);
     QCOMPARE(lesson->summaryText(), summary);
+}
+
+// clang-format off
+void TestStepLesson::test_data()
+{
+    QTest::addColumn<TStepMethod>("method");
+    QTest::addColumn<TStepLevel>("level");
+    QTest::addColumn<QList<qint32>>("row");
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QStringList>("results");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<bool>("corrected"); // the last step
+    QTest::addColumn<QString>("score");
+    QTest::addColumn<QList<qint32>>("values");
+    QTest::addColumn<QString>("report");
+
+    const TStepMethod direct = TStepMethod::DirectExchange;
+    const TStepMethod binary = TStepMethod::BinaryInsertion;
+    const TStepLevel whole = TStepLevel::Whole;
+    const TStepLevel compare = TStepLevel::Compare;
+    QTest::newRow("a wrong answer is corrected") << direct << whole << QList<qint32>{3, 1, 2} << QStringList{"1"}
+        << QStringList{"wrong"} << "Нет" << true << "Верно с первой попытки: 0 из 1" << QList<qint32>{1, 3, 2} << "";
+    QTest::newRow("no show, no back") << direct << whole << QList<qint32>{3, 1, 2} << QStringList{"2", "show", "back"}
+        << QStringList{"right", "none", "none"} << "Верно." << false << "Верно с первой попытки: 1 из 1"
+        << QList<qint32>{1, 3, 2} << "";
+    QTest::newRow("the report at the end") << direct << whole << QList<qint32>{3, 1, 2} << QStringList{"1", "3"}
+        << QStringList{"wrong", "right"} << "Верно." << false << "Верно с первой попытки: 1 из 2" << QList<qint32>{1, 2, 3}
+        << "Проход 1: неверно — взято наибольшее из оставшихся вместо наименьшего, исправлено.\nПроход 2: верно.";
+    QTest::newRow("a corrected last step") << binary << whole << QList<qint32>{5, 2, 8, 2} << QStringList{"0", "2", "0"}
+        << QStringList{"right", "right", "wrong"} << "Нет" << true << "Верно с первой попытки: 2 из 3" << QList<qint32>{2, 2, 5, 8}
+        << "Шаг 1: верно.\nШаг 2: верно.\nШаг 3: неверно — значение поставлено перед равными ему, исправлено.";
+    QTest::newRow("comparisons corrected") << binary << compare << QList<qint32>{5, 2, 8, 2} << QStringList{"no", "yes", "yes", "no"}
+        << QStringList{"wrong", "wrong", "right", "right"} << "Верно." << false << "Верно с первой попытки: 1 из 3"
+        << QList<qint32>{2, 2, 5, 8} << "Шаг 1: неверно, исправлено.\nШаг 2: неверно, исправлено.\nШаг 3: верно.";
+    QTest::newRow("a comparison corrected in the middle") << direct << compare << QList<qint32>{3, 1, 1} << QStringList{"yes", "yes"}
+        << QStringList{"right", "wrong"} << "Нет" << true << "Верно с первой попытки: 0 из 1" << QList<qint32>{1, 3, 1} << "";
+    QTest::newRow("equal in a test") << binary << compare << QList<qint32>{4, 4} << QStringList{"yes"}
+        << QStringList{"wrong"} << "Нет" << true << "Верно с первой попытки: 0 из 1" << QList<qint32>{4, 4}
+        << "Шаг 1: неверно — равное значение принято за меньшее, исправлено.";
+}
+// clang-format on
+
+// A test ("Контрольная"): no show and no back; a wrong answer says only
+// "Нет" and the program makes the right step or comparison itself, marked
+// as corrected, so the pupil goes on from a right state; at the end each
+// step's answer, right or wrong, with the rule named. The log is the
+// method's own all the same.
+void TestStepLesson::test()
+{
+    QFETCH(TStepMethod, method);
+    QFETCH(TStepLevel, level);
+    QFETCH(QList<qint32>, row);
+    QFETCH(QStringList, actions);
+    QFETCH(QStringList, results);
+    QFETCH(QString, verdict);
+    QFETCH(bool, corrected);
+    QFETCH(QString, score);
+    QFETCH(QList<qint32>, values);
+    QFETCH(QString, report);
+
+    const std::unique_ptr<TStepLesson> lesson = MakeStepLesson(method, spanOf(row), level, TStepMode::Test);
+    QCOMPARE(lesson->mode(), TStepMode::Test);
+    QStringList came;
+    for (const QString &action : actions)
+        came << act(*lesson, action);
+    QCOMPARE(came, results);
+    QCOMPARE(lesson->verdict(), verdict);
+    QCOMPARE(lesson->lastStepCorrected(), corrected);
+    QCOMPARE(lesson->scoreText(), score);
+    QCOMPARE(valuesOf(*lesson), values);
+    QCOMPARE(lesson->testReport(), report);
+    QVERIFY(lesson->wrongChoices().empty());
+    QVERIFY(!lesson->canGoBack());
+
+    const std::unique_ptr<TStepLesson> shown = MakeStepLesson(method, spanOf(row));
+    for (qint32 step = 0; step < lesson->stepsDone(); ++step)
+        shown->show();
+    QVERIFY(lesson->log().text() == shown->log().text());
+    QCOMPARE(valuesOf(*lesson), valuesOf(*shown));
 }
 
 QTEST_GUILESS_MAIN(TestStepLesson)

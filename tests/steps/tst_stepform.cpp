@@ -45,6 +45,7 @@ private slots:
     void noStep_data();
     void noStep();
     void summaryAtTheEnd();
+    void test();
     void mainRowChangedWhileOpen();
     void changeOfMethod();
     void movementEndsOnInput();
@@ -471,6 +472,46 @@ void TestStepForm::summaryAtTheEnd()
     QCOMPARE(text("StepSummary"), QString());
 }
 
+// "Контрольная" starts a test on the method and level chosen: until it ends
+// no show, no back, no other method, level or test, by button or key; a
+// wrong answer says "Нет" and the program makes the step; at the end each
+// step's answer is listed and the buttons come back. "Сначала" leaves a test
+// for practice.
+void TestStepForm::test()
+{
+    open({"3", "1", "2"});
+    act(QStringLiteral("StepBinary"));
+    act(QStringLiteral("StepTest"));
+    QTRY_COMPARE(QApplication::focusWidget(), grid());
+    const QStringList locked{"StepShow", "StepBack", "StepDirect", "StepBinary", "StepWhole", "StepCompare", "StepTest"};
+    const auto enabled = [&] {
+        QStringList on;
+        for (const QString &name : locked)
+            if (child<QWidget>(steps(), name)->isEnabled())
+                on << name;
+        return on;
+    };
+    QCOMPARE(enabled(), QStringList());
+    act(QStringLiteral("key Space"));
+    act(QStringLiteral("key Backspace"));
+    QCOMPARE(text("StepScore"), QStringLiteral("Верно с первой попытки: 0 из 0"));
+    act(QStringLiteral("gap 1"));
+    QCOMPARE(text("StepVerdict"), QStringLiteral("Нет"));
+    QCOMPARE(cells(), (QStringList{"1", "3", "2"}));
+    QVERIFY(grid()->lesson()->lastStepCorrected());
+    act(QStringLiteral("gap 1"));
+    QCOMPARE(text("StepPrompt"), kNotice);
+    QCOMPARE(text("StepSummary"), QStringLiteral("Шаг 1: неверно, исправлено.\nШаг 2: верно."));
+    QCOMPARE(enabled(), (QStringList{"StepDirect", "StepBinary", "StepWhole", "StepCompare", "StepTest"}));
+
+    act(QStringLiteral("StepTest"));
+    act(QStringLiteral("StepRestart"));
+    QCOMPARE(grid()->lesson()->mode(), TStepMode::Practice);
+    QVERIFY(child<QRadioButton>(steps(), QStringLiteral("StepBinary"))->isChecked());
+    QCOMPARE(enabled(), (QStringList{"StepShow", "StepDirect", "StepBinary", "StepWhole", "StepCompare", "StepTest"}));
+    QVERIFY(m_window.boxes.errors.isEmpty());
+}
+
 // The window keeps its copy while the main row changes; "По шагам" again
 // reads the row anew, starts again on the method chosen and comes to the front.
 void TestStepForm::mainRowChangedWhileOpen()
@@ -549,11 +590,12 @@ void TestStepForm::tabGoesRoundTheWindow()
     open(kRow);
     act(QStringLiteral("cell 6"));
     QStringList visited;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(visited, (QStringList{"StepShow", "StepBack", "StepRestart", "StepLog", "StepDirect", "StepWhole"}));
+    QCOMPARE(visited,
+             (QStringList{"StepShow", "StepBack", "StepRestart", "StepTest", "StepLog", "StepDirect", "StepWhole"}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("StepGrid"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
