@@ -24,6 +24,26 @@ QString notSmallerVerdict(qint32 x, qint32 y)
     return text;
 }
 
+// Moves the entries of 1-based slots as `movement` moved the values, in
+// place, so that it cannot fail once the values have moved.
+void moveAlong(std::vector<qint32> &bySlot, const TRowMovement &movement)
+{
+    const auto at = [&](qint32 slot) { return bySlot.begin() + (slot - 1); };
+    switch (movement.kind) {
+    case TRowMovement::TKind::None:
+        break;
+    case TRowMovement::TKind::Exchange:
+        std::iter_swap(at(movement.first), at(movement.last));
+        break;
+    case TRowMovement::TKind::Insertion:
+        std::rotate(at(movement.first), at(movement.last), at(movement.last) + 1);
+        break;
+    case TRowMovement::TKind::Removal:
+        std::rotate(at(movement.first), at(movement.first) + 1, at(movement.last) + 1);
+        break;
+    }
+}
+
 // The wrong rules as the summary names them.
 QString ruleName(TWrongRule rule)
 {
@@ -134,6 +154,10 @@ protected:
     TRowMovement moveValues(qint32 step, const TDoneStep &done, bool) override
     {
         std::swap(items()[step], items()[done.slot]);
+        return movementOf(step, done);
+    }
+    TRowMovement movementOf(qint32 step, const TDoneStep &done) const override
+    {
         return {TRowMovement::TKind::Exchange, step, done.slot};
     }
 
@@ -278,6 +302,10 @@ protected:
         row[from] = x;
         return {TRowMovement::TKind::Removal, done.slot, from};
     }
+    TRowMovement movementOf(qint32 step, const TDoneStep &done) const override
+    {
+        return {TRowMovement::TKind::Insertion, done.slot, step + 1};
+    }
 
     // The value goes to a slot from left to right; the search stops when
     // they meet, as BinaryInsertionSlot's does.
@@ -340,6 +368,7 @@ TStepLesson::TStepLesson(std::span<const qint32> row, TLogStart startLog, TStepL
     : m_level(level), m_mode(mode), m_row(row.begin(), row.end()), m_startLog(startLog), m_items(qint32(row.size()))
 {
     copyRow();
+    numberEqualValues();
     m_records.resize(std::size_t(stepCount()));
     (m_log.*m_startLog)(m_row);
     if (finished())
@@ -523,6 +552,7 @@ bool TStepLesson::back()
         m_log.clearText();
     m_log.removeLastPass();
     m_movement = moveValues(stepsDone(), last, false);
+    moveAlong(m_origins, m_movement);
     m_comparisons -= last.comparisons;
     m_moves -= last.moves;
     m_done.pop_back();
@@ -566,6 +596,7 @@ void TStepLesson::makeStep()
         }
     }
     m_movement = moveValues(nextStep(), step, true);
+    moveAlong(m_origins, m_movement);
     m_comparisons += step.comparisons;
     m_moves += step.moves;
     m_done.push_back(std::move(step));
@@ -575,8 +606,50 @@ void TStepLesson::makeStep()
 
 void TStepLesson::copyRow()
 {
-    for (qint32 slot = 1; slot <= size(); ++slot)
+    m_origins.resize(m_row.size());
+    for (qint32 slot = 1; slot <= size(); ++slot) {
         m_items[slot] = m_row[std::size_t(slot - 1)];
+        m_origins[std::size_t(slot - 1)] = slot;
+    }
+}
+
+void TStepLesson::numberEqualValues()
+{
+    std::vector<qint32> bySize(m_row.size());
+    for (std::size_t i = 0; i < bySize.size(); ++i)
+        bySize[i] = qint32(i);
+    std::stable_sort(bySize.begin(), bySize.end(),
+                     [&](qint32 a, qint32 b) { return m_row[std::size_t(a)] < m_row[std::size_t(b)]; });
+    m_tagNumbers.assign(m_row.size(), 0);
+    for (std::size_t first = 0; first < bySize.size();) {
+        std::size_t end = first + 1;
+        while (end < bySize.size() && m_row[std::size_t(bySize[end])] == m_row[std::size_t(bySize[first])])
+            ++end;
+        if (end - first > 1)
+            for (std::size_t i = first; i < end; ++i)
+                m_tagNumbers[std::size_t(bySize[i])] = qint32(i - first + 1);
+        first = end;
+    }
+}
+
+QString TStepLesson::taggedLogText() const
+{
+    if (size() > kMostTagged)
+        return {};
+    std::vector<qint32> origins(m_row.size());
+    for (std::size_t i = 0; i < origins.size(); ++i)
+        origins[i] = qint32(i + 1);
+    QString text;
+    for (qint32 step = 1; step <= stepsDone(); ++step) {
+        moveAlong(origins, movementOf(step, m_done[std::size_t(step - 1)]));
+        for (const qint32 origin : origins)
+            text += QLatin1Char(' ')
+                    + TaggedValueText(m_row[std::size_t(origin - 1)], m_tagNumbers[std::size_t(origin - 1)]);
+        text += TLogCaption::LineBreak;
+    }
+    if (finished())
+        text += TLogCaption::LineBreak + QStringLiteral("Массив отсортирован.");
+    return text;
 }
 
 void TStepLesson::beginStep()
@@ -589,6 +662,16 @@ void TStepLesson::beginStep()
 void TStepLesson::askComparison()
 {
     m_comparison = finished() || m_level == TStepLevel::Whole ? TComparison{} : compared(m_search);
+}
+
+QString TaggedValueText(qint32 value, qint32 tag)
+{
+    QString text = IntToStr(value);
+    if (tag == 0)
+        return text;
+    for (const QChar digit : QString::number(tag))
+        text += QChar(char16_t(u'\u2080' + (digit.unicode() - u'0')));
+    return text;
 }
 
 std::unique_ptr<TStepLesson> MakeStepLesson(TStepMethod method, std::span<const qint32> row, TStepLevel level,

@@ -113,6 +113,16 @@ public:
     // The row as it stands after the steps so far.
     qint32 value(qint32 slot) const { return m_items[slot]; }
 
+    // Equal values told apart: the number of the value now in `slot` among
+    // the values equal to it, counted in the order of the row as it was
+    // given (2₁, 2₂); 0 for a value that has no equal.
+    qint32 tagOf(qint32 slot) const { return m_tagNumbers[std::size_t(m_origins[std::size_t(slot - 1)] - 1)]; }
+    // The log of the steps so far with equal values told apart, as plain
+    // text; only for rows of up to kMostTagged values, where a pupil can
+    // follow them, and empty for longer ones.
+    static constexpr qint32 kMostTagged = 100;
+    QString taggedLogText() const;
+
     // The question of the next step, or "Массив отсортирован." at the end.
     QString prompt() const;
     // The verdict on the last answer; empty before the first, after a step
@@ -246,9 +256,12 @@ protected:
     // Makes step `step` on the row, or takes it back, and says how the
     // values moved. Allocates nothing.
     virtual TRowMovement moveValues(qint32 step, const TDoneStep &done, bool forward) = 0;
+    // How step `step`, as it was made, moved the values.
+    virtual TRowMovement movementOf(qint32 step, const TDoneStep &done) const = 0;
 
 private:
     void copyRow();
+    void numberEqualValues();
     void makeStep();
     void beginStep();
     void askComparison();
@@ -264,6 +277,10 @@ private:
     std::vector<qint32> m_row;
     TLogStart m_startLog;
     TItemArray m_items;
+    // The slot of the given row each value now in a slot came from, and
+    // the number of each given slot's value among its equals.
+    std::vector<qint32> m_origins;
+    std::vector<qint32> m_tagNumbers;
     TLogCaption m_log;
     std::vector<TDoneStep> m_done;
     qint64 m_comparisons = 0;
@@ -290,6 +307,10 @@ private:
     TSearch m_search;
     TComparison m_comparison;
 };
+
+// "2₁": a value with its number among its equals as a subscript; the value
+// alone for 0.
+QString TaggedValueText(qint32 value, qint32 tag);
 
 // A lesson of either method on a copy of `row`: direct exchange's step k is
 // its pass k, answered with a cell whose value goes to slot k; binary

@@ -5,6 +5,7 @@
 #include "steps/stepgrid.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -97,6 +98,7 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     m_cost = wrappedLabel(this, "StepCost", font());
     m_summary = wrappedLabel(this, "StepSummary", font());
     m_probes = wrappedLabel(this, "StepProbes", font());
+    m_tags = named(new QCheckBox(QStringLiteral("Различать равные"), this), "StepTags");
     auto *logCaption = new QLabel(QStringLiteral("Ход сортировки"), this);
     m_log = named(new TLogView(this), "StepLog");
     m_log->setFont(faceOf(font(), kLogPixels));
@@ -136,6 +138,7 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     layout->addWidget(m_cost);
     layout->addWidget(m_summary);
     layout->addWidget(m_probes);
+    layout->addWidget(m_tags);
     layout->addWidget(logCaption);
     layout->addWidget(m_log, 1);
     resize(900, 680);
@@ -152,6 +155,10 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     connect(m_back, &QPushButton::clicked, this, &TStepForm::stepBack);
     connect(m_restart, &QPushButton::clicked, this, &TStepForm::restart);
     connect(m_test, &QPushButton::clicked, this, &TStepForm::startTest);
+    connect(m_tags, &QCheckBox::toggled, this, [this](bool on) {
+        m_grid->setTagsShown(on);
+        runStep([this] { showLog(); });
+    });
     // Shortcuts rather than keys, so that they work in any keyboard layout.
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this, this, &TStepForm::restart);
     auto *larger = new QShortcut(this);
@@ -316,8 +323,25 @@ void TStepForm::showLesson(TLessonChanges changes)
         choice->setEnabled(!testing);
     m_show->setEnabled(!lesson.finished() && !testing);
     m_back->setEnabled(lesson.canGoBack());
+    const bool taggable = lesson.size() <= TStepLesson::kMostTagged;
+    m_tags->setEnabled(taggable);
+    m_tags->setToolTip(taggable ? QString()
+                                : QStringLiteral("Только для рядов до %1 значений").arg(TStepLesson::kMostTagged));
+    m_grid->setTagsShown(taggable && m_tags->isChecked());
     m_grid->lessonChanged(changes);
-    m_log->showLog(lesson.log());
+    showLog();
+}
+
+// The tagged log is made anew from the lesson, which is short enough for it.
+void TStepForm::showLog()
+{
+    const TStepLesson &lesson = *m_lesson;
+    const TLogCaption *shown = &lesson.log();
+    if (m_grid->tagsShown()) {
+        m_taggedLog.setText(lesson.taggedLogText());
+        shown = &m_taggedLog;
+    }
+    m_log->showLog(*shown);
     // The newest step is the one to see.
-    m_log->ensureVisible(lesson.log().size());
+    m_log->ensureVisible(shown->size());
 }

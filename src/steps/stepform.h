@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -37,6 +38,8 @@ class TLogView;
 //   StepSummary             at the end, the wrong rule followed most often,
 //                           and after a test each step's answer
 //   StepProbes              the values binary insertion's search compared
+//   StepTags                "Различать равные": equal values told apart in the
+//                           row and the step log, on rows they can be followed in
 //   StepLog                 the log of the steps (TLogView)
 class TStepForm : public QWidget
 {
@@ -70,6 +73,7 @@ private:
     void runStep(Change change);
     void setLesson(std::unique_ptr<TStepLesson> lesson);
     void showLesson(TLessonChanges changes);
+    void showLog();
 
     TMessageBoxes &m_boxes;
     std::vector<qint32> m_row;
@@ -91,5 +95,8 @@ private:
     QLabel *m_cost;
     QLabel *m_summary;
     QLabel *m_probes;
+    QCheckBox *m_tags;
+    // The step log with equal values told apart, while they are.
+    TLogCaption m_taggedLog;
     TLogView *m_log;
 };

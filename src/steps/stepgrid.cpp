@@ -140,6 +140,22 @@ void TStepGrid::setHighlight(qint32 choice)
         tellFocusedChoice();
 }
 
+void TStepGrid::setTagsShown(bool shown)
+{
+    if (shown == m_tagsShown)
+        return;
+    m_tagsShown = shown;
+    remeasure();
+    ensureChoiceVisible();
+    viewport()->update();
+}
+
+QString TStepGrid::cellText(qint32 slot) const
+{
+    const qint32 value = m_lesson->value(slot);
+    return m_tagsShown ? TaggedValueText(value, m_lesson->tagOf(slot)) : IntToStr(value);
+}
+
 void TStepGrid::zoom(bool larger)
 {
     const auto at = std::find(kPixelSizes.begin(), kPixelSizes.end(), m_pixelSize);
@@ -179,6 +195,10 @@ void TStepGrid::remeasure()
             } while (magnitude != 0);
             widest = std::max(widest, width);
         }
+        // Tags are shown on short rows only, so measuring each is cheap.
+        if (m_tagsShown)
+            for (qint32 slot = 1; slot <= m_lesson->size(); ++slot)
+                widest = std::max(widest, metrics.horizontalAdvance(cellText(slot)));
     }
     const int padding = m_pixelSize / 2;
     m_cellWidth = widest + 2 * padding;
@@ -410,7 +430,7 @@ void TStepGrid::drawCell(QPainter &painter, qint32 slot, int left) const
     font.setBold(bold);
     font.setUnderline(std::find(underlined.begin(), underlined.end(), slot) != underlined.end());
     painter.setFont(font);
-    painter.drawText(cell, Qt::AlignCenter, IntToStr(m_lesson->value(slot)));
+    painter.drawText(cell, Qt::AlignCenter, cellText(slot));
 }
 
 void TStepGrid::drawChoiceMarks(QPainter &painter) const

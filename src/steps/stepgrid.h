@@ -50,6 +50,11 @@ public:
     void finishMovement();
 
     int cellPixelSize() const { return m_pixelSize; }
+    // Equal values told apart by their number among their equals (2₁, 2₂).
+    void setTagsShown(bool shown);
+    bool tagsShown() const { return m_tagsShown; }
+    // A cell's value as the row draws it.
+    QString cellText(qint32 slot) const;
     // Ctrl+plus and Ctrl+minus: larger or smaller by one step.
     void zoom(bool larger);
 
@@ -117,4 +122,5 @@ private:
     int m_placeRow = 1; // below them: the places, and the mark of a gap
     QVariantAnimation m_movement;
     qreal m_progress = 1;
+    bool m_tagsShown = false;
 };

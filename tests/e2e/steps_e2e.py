@@ -13,6 +13,8 @@ import subprocess
 import sys
 import time
 
+import pyatspi
+
 from atspi import Failure, application, await_state, find, keys, named, pump, role, run_checks
 from steps_common import (binary_insertion_gaps, cells, click, direct_exchange_answers, fill_row, log_lines, prompt, score,
                           text_of, window)
@@ -136,6 +138,46 @@ def binary_insertion_by_keys(steps):
     shot('steps-binary-sorted')
 
 
+def comparisons_with_tags(steps):
+    """Binary insertion again, by comparisons and with equal values told
+    apart: the keys Y and N answer, an equal value taken for a smaller one
+    is named; then a test, whose wrong answer the program corrects."""
+    click(named(steps, 'radio button', 'По сравнениям'))
+    click(named(steps, 'check box', 'Различать равные'))
+    table = named(steps, 'table', 'Массив')
+    click(cells(table)[0])
+    await_prompt(steps, 'Шаг 1 из 5. 2 меньше 5 (место 1)?', 'the first comparison')
+    keys('y')
+    await_prompt(steps, 'Шаг 2 из 5. 8 меньше 5 (место 2)?', 'step 2')
+    keys('n')
+    await_prompt(steps, 'Шаг 3 из 5. 2 меньше 5 (место 2)?', 'step 3')
+    keys('y')
+    await_prompt(steps, 'Шаг 3 из 5. 2 меньше 2 (место 1)?', 'step 3, the second probe')
+    keys('y')
+    expected = 'Нет: равное значение не меньше — 2 встаёт после равных ему, так порядок равных не меняется.'
+    await_state(lambda: verdict(steps) == expected, f'an equal value taken for smaller brought {verdict(steps)!r}')
+    # The focused cell's description goes on with the verdict and question.
+    values = [c.description.split('. ')[0] for c in cells(table)]
+    if values != ['2', '5', '8', '2', '9', '1']:
+        raise Failure(f'a wrong comparison changed the row: {values}')
+    shot('steps-compare')
+    keys('n')
+    await_prompt(steps, 'Шаг 4 из 5. 9 меньше 5 (место 3)?', 'step 4')
+    if not step_log(steps).startswith(' 2₁ 5 8 2₂ 9 1\r'):
+        raise Failure(f'the tagged step log reads {step_log(steps)!r}')
+
+    click(named(steps, 'push button', 'Контрольная'))
+    await_prompt(steps, 'Шаг 1 из 5. 2 меньше 5 (место 1)?', 'the test')
+    if named(steps, 'push button', 'Показать шаг').getState().contains(pyatspi.STATE_ENABLED):
+        raise Failure('"Показать шаг" is on in a test')
+    click(cells(table)[0])
+    keys('n')
+    await_prompt(steps, 'Шаг 2 из 5. 8 меньше 5 (место 2)?', 'the test, corrected')
+    if find(steps, lambda o: role(o) == 'label' and o.name == 'Нет') is None:
+        raise Failure('a wrong answer in the test does not say "Нет"')
+    shot('steps-test')
+
+
 def checks(_program):
     app = application()
     form = fill_row(app, ROW)
@@ -143,6 +185,7 @@ def checks(_program):
     steps = window(app, TITLE)
     direct_exchange_by_mouse(steps)
     binary_insertion_by_keys(steps)
+    comparisons_with_tags(steps)
     if text_of(named(form, 'text', 'Ход сортировки')):
         raise Failure('the main log is not empty')
     pump(0.3)

@@ -145,6 +145,8 @@ private slots:
     void summary();
     void test_data();
     void test();
+    void equalValuesToldApart_data();
+    void equalValuesToldApart();
     void comparisonsAreTheMethods_data();
     void comparisonsAreTheMethods();
 };
@@ -1000,6 +1002,63 @@ void TestStepLesson::test()
         shown->show();
     QVERIFY(lesson->log().text() == shown->log().text());
     QCOMPARE(valuesOf(*lesson), valuesOf(*shown));
+}
+
+// clang-format off
+void TestStepLesson::equalValuesToldApart_data()
+{
+    QTest::addColumn<TStepMethod>("method");
+    QTest::addColumn<QList<qint32>>("row");
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QList<qint32>>("tags");
+    QTest::addColumn<QString>("log");
+
+    const TStepMethod direct = TStepMethod::DirectExchange;
+    const TStepMethod binary = TStepMethod::BinaryInsertion;
+    const QString end = QStringLiteral("\rМассив отсортирован.");
+    QTest::newRow("none equal") << direct << QList<qint32>{3, 1, 2} << QStringList{} << QList<qint32>{0, 0, 0} << "";
+    QTest::newRow("as given") << direct << QList<qint32>{2, -1, 2, 2, -1} << QStringList{} << QList<qint32>{1, 1, 2, 3, 2} << "";
+    QTest::newRow("direct exchange changes their order") << direct << QList<qint32>{2, 2, 1} << QStringList{"show", "show"}
+        << QList<qint32>{0, 2, 1} << QStringLiteral(" 1 2₂ 2₁\r 1 2₂ 2₁\r") + end;
+    QTest::newRow("back puts them back") << direct << QList<qint32>{2, 2, 1} << QStringList{"show", "back"}
+        << QList<qint32>{1, 2, 0} << "";
+    QTest::newRow("binary insertion keeps it") << binary << QList<qint32>{2, 2, 1} << QStringList{"show", "show"}
+        << QList<qint32>{0, 1, 2} << QStringLiteral(" 2₁ 2₂ 1\r 1 2₁ 2₂\r") + end;
+    QTest::newRow("binary back") << binary << QList<qint32>{3, 3, 1, 3} << QStringList{"show", "show", "back"}
+        << QList<qint32>{1, 2, 0, 3} << QStringLiteral(" 3₁ 3₂ 1 3₃\r");
+    QTest::newRow("more than nine") << binary << QList<qint32>(11, 7) << QStringList{"show"}
+        << QList<qint32>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}
+        << QStringLiteral(" 7₁ 7₂ 7₃ 7₄ 7₅ 7₆ 7₇ 7₈ 7₉ 7₁₀ 7₁₁\r");
+    QList<qint32> longRow(TStepLesson::kMostTagged + 1, 4);
+    longRow[0] = 9;
+    // Pass 1 exchanges the 9 with the first 4.
+    QList<qint32> longTags{1, 0};
+    for (qint32 i = 2; i <= TStepLesson::kMostTagged; ++i)
+        longTags << i;
+    QTest::newRow("a row too long for a tagged log") << direct << longRow << QStringList{"show"} << longTags << "";
+}
+// clang-format on
+
+// Equal values are told apart by their order in the row as given, in the
+// row and in the tagged log: direct exchange can change their order, binary
+// insertion never does. The log itself keeps the method's own text.
+void TestStepLesson::equalValuesToldApart()
+{
+    QFETCH(TStepMethod, method);
+    QFETCH(QList<qint32>, row);
+    QFETCH(QStringList, actions);
+    QFETCH(QList<qint32>, tags);
+    QFETCH(QString, log);
+
+    const std::unique_ptr<TStepLesson> lesson = MakeStepLesson(method, spanOf(row));
+    for (const QString &action : actions)
+        act(*lesson, action);
+    QList<qint32> came;
+    for (qint32 slot = 1; slot <= lesson->size(); ++slot)
+        came << lesson->tagOf(slot);
+    QCOMPARE(came, tags);
+    QCOMPARE(lesson->taggedLogText(), log);
+    QVERIFY(!lesson->log().text().contains(QChar(u'\u2081')));
 }
 
 QTEST_GUILESS_MAIN(TestStepLesson)

@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
@@ -46,6 +47,7 @@ private slots:
     void noStep();
     void summaryAtTheEnd();
     void test();
+    void equalValuesToldApart();
     void mainRowChangedWhileOpen();
     void changeOfMethod();
     void movementEndsOnInput();
@@ -512,6 +514,36 @@ void TestStepForm::test()
     QVERIFY(m_window.boxes.errors.isEmpty());
 }
 
+// "Различать равные" tells equal values apart in the row and the step log,
+// never in the main log, and is offered on rows short enough to follow.
+void TestStepForm::equalValuesToldApart()
+{
+    open({"2", "2", "1"});
+    auto *tags = child<QCheckBox>(steps(), QStringLiteral("StepTags"));
+    QVERIFY(tags->isEnabled() && !tags->isChecked());
+    QCOMPARE(grid()->cellText(1), QStringLiteral("2"));
+    tags->click();
+    QCOMPARE(grid()->cellText(1), QStringLiteral("2₁"));
+    QCOMPARE(grid()->cellText(3), QStringLiteral("1"));
+    grid()->setFocus();
+    act(QStringLiteral("key Space"));
+    QCOMPARE(grid()->cellText(3), QStringLiteral("2₁"));
+    QCOMPARE(stepLog(), QStringLiteral(" 1 2₂ 2₁\n"));
+    tags->click();
+    QCOMPARE(stepLog(), QStringLiteral(" 1 2 2\n"));
+    QCOMPARE(grid()->cellText(3), QStringLiteral("2"));
+    tags->click();
+
+    m_window.form->activateWindow();
+    waitUntilActive(m_window.form.get());
+    m_window.click(QStringLiteral("Button2"));
+    QCOMPARE(m_window.logText(), QStringLiteral(" 1 2 2\n 1 2 2\n\nМассив отсортирован."));
+
+    open(DescendingCells(TStepLesson::kMostTagged + 1));
+    QVERIFY(!tags->isEnabled());
+    QCOMPARE(grid()->cellText(1), QString::number(TStepLesson::kMostTagged + 1));
+}
+
 // The window keeps its copy while the main row changes; "По шагам" again
 // reads the row anew, starts again on the method chosen and comes to the front.
 void TestStepForm::mainRowChangedWhileOpen()
@@ -590,12 +622,12 @@ void TestStepForm::tabGoesRoundTheWindow()
     open(kRow);
     act(QStringLiteral("cell 6"));
     QStringList visited;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 8; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(visited,
-             (QStringList{"StepShow", "StepBack", "StepRestart", "StepTest", "StepLog", "StepDirect", "StepWhole"}));
+    QCOMPARE(visited, (QStringList{"StepShow", "StepBack", "StepRestart", "StepTest", "StepTags", "StepLog", "StepDirect",
+                                   "StepWhole"}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("StepGrid"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
