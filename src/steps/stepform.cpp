@@ -11,10 +11,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStringList>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <optional>
@@ -105,7 +108,11 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     // Here the log is one of the window's controls, reached by Tab as well.
     m_log->setFocusPolicy(Qt::StrongFocus);
     m_log->setFrameShape(QFrame::StyledPanel);
-    m_log->setMinimumHeight(6 * m_log->fontMetrics().lineSpacing());
+    m_log->setMinimumHeight(4 * m_log->fontMetrics().lineSpacing());
+    // Room kept for a verdict of two lines and for the probes, so that the
+    // window does not jump as they come and go.
+    m_verdict->setMinimumHeight(2 * m_verdict->fontMetrics().lineSpacing());
+    m_probes->setMinimumHeight(m_probes->fontMetrics().lineSpacing());
 
     for (QPushButton *button : {m_yes, m_no, m_show, m_back, m_restart, m_test}) {
         button->setAutoDefault(true);
@@ -136,8 +143,8 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     layout->addWidget(m_verdict);
     layout->addWidget(m_score);
     layout->addWidget(m_cost);
-    layout->addWidget(m_summary);
     layout->addWidget(m_probes);
+    layout->addWidget(m_summary);
     layout->addWidget(m_tags);
     layout->addWidget(logCaption);
     layout->addWidget(m_log, 1);
@@ -186,10 +193,36 @@ void TStepForm::startOn(std::span<const qint32> row)
     std::unique_ptr<TStepLesson> lesson = MakeStepLesson(chosenMethod(), copy, chosenLevel());
     m_row = std::move(copy);
     setLesson(std::move(lesson));
+    if (!isVisible())
+        placeOnScreen();
     show();
     raise();
     activateWindow();
     m_grid->setFocus(Qt::OtherFocusReason);
+}
+
+void TStepForm::placeOnScreen()
+{
+    const QWidget *form = parentWidget();
+    const QScreen *screen = form ? form->screen() : this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The frame is not known before the window is first shown; a title
+    // bar's worth is left for it.
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    resize(size().boundedTo(QSize(area.width() - frame / 2, area.height() - frame)));
+    const QRect taken = form ? form->frameGeometry() : QRect(area.topLeft(), QSize());
+    const int outerWidth = width() + frame / 2;
+    int x = area.left();
+    if (area.right() - taken.right() >= outerWidth)
+        x = taken.right() + 1;
+    else if (taken.left() - area.left() >= outerWidth)
+        x = taken.left() - outerWidth;
+    else
+        x = area.right() + 1 - outerWidth;
+    const int y = std::clamp(taken.top(), area.top(), std::max(area.top(), area.bottom() + 1 - height() - frame));
+    move(std::max(x, area.left()), y);
 }
 
 TStepMethod TStepForm::chosenMethod() const

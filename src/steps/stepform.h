@@ -57,6 +57,9 @@ public:
     const TStepLesson &lesson() const { return *m_lesson; }
 
 private:
+    // The window on the screen of the form, never larger than its free
+    // area, beside the form where there is room.
+    void placeOnScreen();
     TStepMethod chosenMethod() const;
     TStepLevel chosenLevel() const;
     // A method or a level chosen starts the lesson again on it.

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -22,6 +23,9 @@ namespace {
 // at the default fills about half of a classroom projector's width.
 constexpr std::array<int, 11> kPixelSizes{16, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96};
 constexpr int kDefaultPixelSize = 32;
+// Where the cells stop shrinking to fit the row in the width: still read
+// across a classroom on a projector, and 30 values fit a full-HD screen.
+constexpr int kSmallestFitted = 20;
 // Well under half a second, so a pupil sees where the values went but is
 // never kept waiting.
 constexpr int kMovementMs = 350;
@@ -48,7 +52,7 @@ TStepGrid::TStepGrid(QWidget *parent) : QAbstractScrollArea(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     viewport()->setBackgroundRole(QPalette::Window);
-    m_pixelSize = kDefaultPixelSize;
+    m_pixelSize = m_zoomSize = kDefaultPixelSize;
     m_movement.setStartValue(0.0);
     m_movement.setEndValue(1.0);
     m_movement.setDuration(kMovementMs);
@@ -66,7 +70,7 @@ void TStepGrid::setLesson(const TStepLesson *lesson)
     finishMovement();
     m_lesson = lesson;
     ForgetStepGridChildren(this);
-    remeasure();
+    fitCells();
     m_highlight = defaultChoice();
     horizontalScrollBar()->setValue(0);
     ensureChoiceVisible();
@@ -145,7 +149,7 @@ void TStepGrid::setTagsShown(bool shown)
     if (shown == m_tagsShown)
         return;
     m_tagsShown = shown;
-    remeasure();
+    fitCells();
     ensureChoiceVisible();
     viewport()->update();
 }
@@ -160,12 +164,12 @@ void TStepGrid::zoom(bool larger)
 {
     const auto at = std::find(kPixelSizes.begin(), kPixelSizes.end(), m_pixelSize);
     if (larger && at + 1 != kPixelSizes.end())
-        m_pixelSize = *(at + 1);
+        m_zoomSize = *(at + 1);
     else if (!larger && at != kPixelSizes.begin())
-        m_pixelSize = *(at - 1);
+        m_zoomSize = *(at - 1);
     else
         return;
-    remeasure();
+    fitCells();
     ensureChoiceVisible();
     viewport()->update();
 }
@@ -226,6 +230,21 @@ QSize TStepGrid::minimumSizeHint() const
     return {pitch() * 2, sizeHint().height()};
 }
 
+// The size chosen, or the largest below it at which the row fits the width,
+// but never below kSmallestFitted unless that was chosen.
+void TStepGrid::fitCells()
+{
+    const qint32 cells = m_lesson ? m_lesson->size() : 0;
+    for (auto size = kPixelSizes.rbegin(); size != kPixelSizes.rend(); ++size) {
+        if (*size > m_zoomSize)
+            continue;
+        m_pixelSize = *size;
+        remeasure();
+        if (*size <= kSmallestFitted || m_gapWidth + cells * pitch() <= viewport()->width())
+            return;
+    }
+}
+
 void TStepGrid::updateScrollBar()
 {
     const qint32 cells = m_lesson ? m_lesson->size() : 0;
@@ -239,6 +258,8 @@ void TStepGrid::updateScrollBar()
 void TStepGrid::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    if (event->oldSize().width() != event->size().width())
+        fitCells();
     updateScrollBar();
 }
 
@@ -416,11 +437,12 @@ void TStepGrid::drawCell(QPainter &painter, qint32 slot, int left) const
     const QRect cell(left, m_markRow, m_cellWidth, m_cellHeight);
     const bool bold = slot <= m_lesson->boldSlots();
     const std::array<qint32, 2> underlined = m_lesson->underlinedSlots();
-    // What the step can still change stands out white; the parts it is done
-    // with, or cannot reach yet, in the window's colour.
+    // Grey means settled, in either method: a value in its final place. In
+    // binary insertion that is every value at the end only; bold marks
+    // the sorted part in both.
     const bool inserting = m_lesson->method() == TStepMethod::BinaryInsertion;
-    const bool open = inserting ? bold : slot > m_lesson->boldSlots();
-    painter.fillRect(cell, palette().color(open ? QPalette::Base : QPalette::Button));
+    const bool settled = m_lesson->finished() || (!inserting && slot <= m_lesson->boldSlots());
+    painter.fillRect(cell, palette().color(settled ? QPalette::Button : QPalette::Base));
     const bool next = inserting && !m_lesson->finished() && slot == m_lesson->boldSlots() + 1;
     QPen frame(palette().color(QPalette::WindowText), next ? 3 : 1);
     frame.setJoinStyle(Qt::MiterJoin);
@@ -435,11 +457,13 @@ void TStepGrid::drawCell(QPainter &painter, qint32 slot, int left) const
 
 void TStepGrid::drawChoiceMarks(QPainter &painter) const
 {
+    if (hasFocus())
+        drawHighlight(painter);
+    // Over the highlight, so that a wrong answer stays seen where it stands.
     const bool gaps = m_lesson->choosesGaps();
-    const auto markOf = [&](qint32 choice) { return gaps ? gapRect(choice) : cellRect(choice); };
     painter.setFont(m_markFont);
     for (qint32 choice : m_lesson->wrongChoices()) {
-        const QRect mark = markOf(choice);
+        const QRect mark = gaps ? gapRect(choice) : cellRect(choice);
         QPen pen(kWrongColour, 3, Qt::DashLine);
         painter.setPen(pen);
         if (gaps)
@@ -449,17 +473,19 @@ void TStepGrid::drawChoiceMarks(QPainter &painter) const
         painter.drawText(QRect(mark.center().x() - m_cellWidth / 2, 0, m_cellWidth, m_markRow), Qt::AlignCenter,
                          kWrongMark);
     }
-    if (!hasFocus())
-        return;
+}
+
+void TStepGrid::drawHighlight(QPainter &painter) const
+{
     const QColor highlight = palette().color(QPalette::Highlight);
-    const QRect chosen = markOf(m_highlight);
-    if (!gaps) {
+    if (!m_lesson->choosesGaps()) {
         painter.setPen(QPen(highlight, 4));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(chosen.adjusted(-2, -2, 2, 2));
+        painter.drawRect(cellRect(m_highlight).adjusted(-2, -2, 2, 2));
         return;
     }
     // A bar between the cells, with a point under it in the row of places.
+    const QRect chosen = gapRect(m_highlight);
     const int middle = chosen.center().x();
     const int bar = std::max(4, m_gapWidth / 2);
     painter.fillRect(QRect(middle - bar / 2, chosen.top() - 2, bar, chosen.height() + 4), highlight);

@@ -96,6 +96,7 @@ private:
     std::optional<qint32> choiceAt(const QPoint &point) const;
     qint32 defaultChoice() const;
     void remeasure();
+    void fitCells();
     void updateScrollBar();
     void ensureChoiceVisible();
     int pitch() const { return m_cellWidth + m_gapWidth; }
@@ -104,6 +105,7 @@ private:
     int movingLeft(qint32 slot) const;
     void drawCell(QPainter &painter, qint32 slot, int left) const;
     void drawChoiceMarks(QPainter &painter) const;
+    void drawHighlight(QPainter &painter) const;
     void drawComparison(QPainter &painter) const;
     void drawCorrection(QPainter &painter) const;
     void tellFocusedChoice();
@@ -111,7 +113,8 @@ private:
 
     const TStepLesson *m_lesson = nullptr;
     qint32 m_highlight = 0;
-    int m_pixelSize = 0;
+    int m_pixelSize = 0; // as drawn
+    int m_zoomSize = 0; // as chosen with the zoom keys
     QFont m_cellFont;
     QFont m_placeFont;
     QFont m_markFont;

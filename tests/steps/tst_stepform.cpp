@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -48,6 +49,10 @@ private slots:
     void summaryAtTheEnd();
     void test();
     void equalValuesToldApart();
+    void fitsTheScreen();
+    void rowShrinksToFit();
+    void greyMeansSettled_data();
+    void greyMeansSettled();
     void mainRowChangedWhileOpen();
     void changeOfMethod();
     void movementEndsOnInput();
@@ -542,6 +547,74 @@ void TestStepForm::equalValuesToldApart()
     open(DescendingCells(TStepLesson::kMostTagged + 1));
     QVERIFY(!tags->isEnabled());
     QCOMPARE(grid()->cellText(1), QString::number(TStepLesson::kMostTagged + 1));
+}
+
+// The window opens on the form's screen, never larger than its free area,
+// and beside the form where there is room for both.
+void TestStepForm::fitsTheScreen()
+{
+    open(kRow);
+    const QRect area = m_window.form->screen()->availableGeometry();
+    QVERIFY2(area.contains(steps()->frameGeometry()),
+             qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                            .arg(steps()->frameGeometry().width())
+                            .arg(steps()->frameGeometry().height())
+                            .arg(area.width())
+                            .arg(area.height())));
+    if (area.width() >= m_window.form->frameGeometry().width() + steps()->frameGeometry().width())
+        QVERIFY(!steps()->frameGeometry().intersects(m_window.form->frameGeometry()));
+}
+
+// The cells shrink to fit the row in the width, down to a size still read
+// across a classroom: 30 values show whole in a full-HD window; 80 scroll at
+// that size; a short row keeps the size chosen.
+void TestStepForm::rowShrinksToFit()
+{
+    open(DescendingCells(30));
+    steps()->resize(1900, steps()->height());
+    QTRY_COMPARE(grid()->viewport()->width(), grid()->width() - 2 * grid()->frameWidth());
+    QTRY_VERIFY(grid()->viewport()->rect().contains(grid()->cellRect(30)));
+    QVERIFY(grid()->cellPixelSize() >= 20);
+    QCOMPARE(grid()->horizontalScrollBar()->maximum(), 0);
+
+    open(DescendingCells(80));
+    QTRY_VERIFY(grid()->horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(grid()->cellPixelSize(), 20);
+
+    open(kRow);
+    QCOMPARE(grid()->cellPixelSize(), 32);
+}
+
+void TestStepForm::greyMeansSettled_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::newRow("direct exchange") << "StepDirect";
+    QTest::newRow("binary insertion") << "StepBinary";
+}
+
+// Grey means a value in its final place in either method: the settled part
+// of direct exchange, and every cell once the row is sorted, the last one
+// too; what is not settled is white.
+void TestStepForm::greyMeansSettled()
+{
+    QFETCH(QString, method);
+    open(kRow);
+    act(method);
+    act(QStringLiteral("StepShow"));
+    grid()->finishMovement();
+    const auto fill = [&](qint32 slot) {
+        const QRect cell = grid()->cellRect(slot);
+        return grid()->viewport()->grab().toImage().pixelColor(cell.left() + 4, cell.bottom() - 4);
+    };
+    const QColor settled = grid()->palette().color(QPalette::Button);
+    const QColor open = grid()->palette().color(QPalette::Base);
+    QCOMPARE(fill(1), method == QLatin1String("StepDirect") ? settled : open);
+    QCOMPARE(fill(2), open);
+    for (int step = 1; step < kRow.size(); ++step)
+        act(QStringLiteral("StepShow"));
+    grid()->finishMovement();
+    for (qint32 slot = 1; slot <= kRow.size(); ++slot)
+        QCOMPARE(fill(slot), settled);
 }
 
 // The window keeps its copy while the main row changes; "По шагам" again
