@@ -525,6 +525,22 @@ bool TStepLesson::show()
     return true;
 }
 
+bool TStepLesson::playNext()
+{
+    if (m_level == TStepLevel::Whole || finished() || m_mode == TStepMode::Test)
+        return show();
+    const TSearch next = advance(m_search, isSmaller(m_comparison));
+    if (searchEnds(next))
+        return show();
+    markNotRight();
+    m_search = next;
+    m_wrong.clear();
+    askComparison();
+    m_verdict.clear();
+    m_movement = {};
+    return true;
+}
+
 bool TStepLesson::canGoBack() const
 {
     return m_mode == TStepMode::Practice && (!m_done.empty() || searchBegun());

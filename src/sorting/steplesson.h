@@ -182,6 +182,10 @@ public:
     TAnswerResult answerComparison(bool smaller);
     // Makes the next step without an answer; false at the end and in a test.
     bool show();
+    // Playback for the teacher: makes the next comparison at the "По
+    // сравнениям" level, the next step at "Весь шаг", as the method makes
+    // it; a step made so counts as shown. False at the end and in a test.
+    bool playNext();
     // Takes the last step back with the cost it found, leaving the score as
     // it is; false when no step was made, and in a test. In the middle of a step's comparisons it goes
     // back to the step's first comparison instead.

@@ -13,8 +13,10 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QStringList>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -95,6 +97,14 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     m_show = named(new QPushButton(QStringLiteral("Показать шаг"), this), "StepShow");
     m_back = named(new QPushButton(QStringLiteral("Назад"), this), "StepBack");
     m_restart = named(new QPushButton(QStringLiteral("Сначала"), this), "StepRestart");
+    m_play = named(new QPushButton(QStringLiteral("Показ"), this), "StepPlay");
+    m_play->setCheckable(true);
+    m_speed = named(new QSpinBox(this), "StepSpeed");
+    m_speed->setRange(1, 10);
+    m_speed->setValue(2);
+    m_speed->setSuffix(QStringLiteral(" в секунду"));
+    m_speed->setAccessibleName(QStringLiteral("Скорость показа"));
+    m_player = named(new QTimer(this), "StepPlayer");
     m_test = named(new QPushButton(QStringLiteral("Контрольная"), this), "StepTest");
     m_verdict = wrappedLabel(this, "StepVerdict", faceOf(font(), kQuestionPixels, true));
     m_score = wrappedLabel(this, "StepScore", font());
@@ -114,7 +124,7 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     m_verdict->setMinimumHeight(2 * m_verdict->fontMetrics().lineSpacing());
     m_probes->setMinimumHeight(m_probes->fontMetrics().lineSpacing());
 
-    for (QPushButton *button : {m_yes, m_no, m_show, m_back, m_restart, m_test}) {
+    for (QPushButton *button : {m_yes, m_no, m_show, m_back, m_restart, m_play, m_test}) {
         button->setAutoDefault(true);
         // Room around the caption, which some styles draw up to the edge.
         button->setMinimumWidth(button->sizeHint().width() + kTextPixels);
@@ -137,6 +147,8 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     buttons->addWidget(m_show);
     buttons->addWidget(m_back);
     buttons->addWidget(m_restart);
+    buttons->addWidget(m_play);
+    buttons->addWidget(m_speed);
     buttons->addWidget(m_test);
     buttons->addStretch();
     layout->addLayout(buttons);
@@ -162,6 +174,12 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     connect(m_back, &QPushButton::clicked, this, &TStepForm::stepBack);
     connect(m_restart, &QPushButton::clicked, this, &TStepForm::restart);
     connect(m_test, &QPushButton::clicked, this, &TStepForm::startTest);
+    connect(m_play, &QPushButton::toggled, this, &TStepForm::play);
+    connect(m_player, &QTimer::timeout, this, &TStepForm::playNext);
+    connect(m_speed, &QSpinBox::valueChanged, this, [this] {
+        if (m_player->isActive())
+            m_player->start(1000 / m_speed->value());
+    });
     connect(m_tags, &QCheckBox::toggled, this, [this](bool on) {
         m_grid->setTagsShown(on);
         runStep([this] { showLog(); });
@@ -294,10 +312,36 @@ void TStepForm::restart()
             setLesson(MakeStepLesson(chosenMethod(), m_row, chosenLevel()));
             return;
         }
+        play(false);
         m_lesson->restart();
         m_grid->setLesson(m_lesson.get());
         showLesson(TLessonChange::Redrawn);
     });
+}
+
+void TStepForm::play(bool on)
+{
+    if (on && !m_lesson->finished())
+        m_player->start(1000 / m_speed->value());
+    else
+        m_player->stop();
+    // A playback that cannot start, or has ended, leaves the button up.
+    if (!m_player->isActive() && m_play->isChecked()) {
+        const QSignalBlocker blocker(m_play);
+        m_play->setChecked(false);
+    }
+}
+
+void TStepForm::playNext()
+{
+    runStep([this] {
+        const qint32 before = m_lesson->stepsDone();
+        if (m_lesson->playNext())
+            showLesson(m_lesson->stepsDone() != before ? TLessonChanges(TLessonChange::Stepped)
+                                                       : TLessonChanges(TLessonChange::Redrawn));
+    });
+    if (m_lesson->finished())
+        play(false);
 }
 
 void TStepForm::startTest()
@@ -326,6 +370,7 @@ void TStepForm::runStep(Change change)
 // The views move on to the new lesson before the old one goes.
 void TStepForm::setLesson(std::unique_ptr<TStepLesson> lesson)
 {
+    play(false);
     std::swap(m_lesson, lesson);
     m_grid->setLesson(m_lesson.get());
     showLesson(TLessonChange::Redrawn);

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QCheckBox;
+class QSpinBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -31,6 +32,9 @@ class TLogView;
 //   StepShow                "Показать шаг": the step made without an answer
 //   StepBack                "Назад": the last step taken back
 //   StepRestart             "Сначала"; in a test, back to practice
+//   StepPlay, StepSpeed     "Показ": the steps, or the comparisons, made one
+//                           after another at the speed chosen (moves a
+//                           second); pressed again, it stops
 //   StepTest                "Контрольная": a test on the method and level
 //                           chosen, with no show and no back
 //   StepVerdict             the verdict on the last answer
@@ -70,6 +74,8 @@ private:
     void stepBack();
     void restart();
     void startTest();
+    void play(bool on);
+    void playNext();
     // Runs what the pupil asked for; what fails there becomes the error box
     // and leaves the lesson as it was.
     template <typename Change>
@@ -93,6 +99,9 @@ private:
     QPushButton *m_back;
     QPushButton *m_restart;
     QPushButton *m_test;
+    QPushButton *m_play;
+    QSpinBox *m_speed;
+    QTimer *m_player;
     QLabel *m_verdict;
     QLabel *m_score;
     QLabel *m_cost;

@@ -561,6 +561,13 @@ void TStepGrid::drawComparison(QPainter &painter) const
     if (comparison.slot == 0)
         return;
     const QColor colour = palette().color(QPalette::Highlight);
+    // Without the focus, as in a playback, the compared cell is framed all
+    // the same.
+    if (!hasFocus()) {
+        painter.setPen(QPen(colour, 4));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(cellRect(comparison.slot).adjusted(-2, -2, 2, 2));
+    }
     if (comparison.left > 0) {
         const QRect first = cellRect(comparison.left);
         const QRect last = cellRect(comparison.right - 1);

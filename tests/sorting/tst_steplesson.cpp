@@ -68,6 +68,8 @@ QString act(TStepLesson &lesson, const QString &action)
         return resultOf(lesson.answerComparison(action == QLatin1String("yes")));
     if (action == QLatin1String("show"))
         return lesson.show() ? QStringLiteral("made") : QStringLiteral("none");
+    if (action == QLatin1String("play"))
+        return lesson.playNext() ? QStringLiteral("made") : QStringLiteral("none");
     if (action == QLatin1String("back"))
         return lesson.back() ? QStringLiteral("made") : QStringLiteral("none");
     if (action == QLatin1String("restart")) {
@@ -147,6 +149,8 @@ private slots:
     void test();
     void equalValuesToldApart_data();
     void equalValuesToldApart();
+    void playback_data();
+    void playback();
     void comparisonsAreTheMethods_data();
     void comparisonsAreTheMethods();
 };
@@ -1059,6 +1063,57 @@ void TestStepLesson::equalValuesToldApart()
     QCOMPARE(came, tags);
     QCOMPARE(lesson->taggedLogText(), log);
     QVERIFY(!lesson->log().text().contains(QChar(u'\u2081')));
+}
+
+void TestStepLesson::playback_data()
+{
+    QTest::addColumn<TStepMethod>("method");
+    QTest::addColumn<TStepLevel>("level");
+    QTest::addColumn<TStepMode>("mode");
+    QTest::addColumn<QList<qint32>>("row");
+    QTest::addColumn<int>("moves"); // comparisons or steps until the end
+
+    const QList<qint32> row{5, 2, 8, 2, 9, 1};
+    QTest::newRow("direct, whole steps") << TStepMethod::DirectExchange << TStepLevel::Whole << TStepMode::Practice
+                                         << row << 5;
+    QTest::newRow("direct, comparisons") << TStepMethod::DirectExchange << TStepLevel::Compare << TStepMode::Practice
+                                         << row << 15;
+    QTest::newRow("binary, whole steps") << TStepMethod::BinaryInsertion << TStepLevel::Whole << TStepMode::Practice
+                                         << row << 5;
+    QTest::newRow("binary, comparisons") << TStepMethod::BinaryInsertion << TStepLevel::Compare << TStepMode::Practice
+                                         << row << 9;
+    QTest::newRow("not in a test") << TStepMethod::BinaryInsertion << TStepLevel::Compare << TStepMode::Test << row
+                                   << 0;
+}
+
+// Playback makes each comparison (or step) as the method makes it, one at a
+// time, to the sorted row and the method's own log; what it makes counts
+// as shown, never as right; a test has none.
+void TestStepLesson::playback()
+{
+    QFETCH(TStepMethod, method);
+    QFETCH(TStepLevel, level);
+    QFETCH(TStepMode, mode);
+    QFETCH(QList<qint32>, row);
+    QFETCH(int, moves);
+
+    const std::unique_ptr<TStepLesson> lesson = MakeStepLesson(method, spanOf(row), level, mode);
+    int made = 0;
+    while (lesson->playNext()) {
+        ++made;
+        QVERIFY(made <= moves);
+        QCOMPARE(lesson->score().right, 0);
+    }
+    QCOMPARE(made, moves);
+    if (moves == 0)
+        return;
+    const std::unique_ptr<TStepLesson> shown = MakeStepLesson(method, spanOf(row));
+    while (shown->show()) {
+    }
+    QVERIFY(lesson->finished());
+    QCOMPARE(valuesOf(*lesson), valuesOf(*shown));
+    QVERIFY(lesson->log().text() == shown->log().text());
+    QCOMPARE(lesson->scoreText(), QStringLiteral("Верно с первой попытки: 0 из 5"));
 }
 
 QTEST_GUILESS_MAIN(TestStepLesson)

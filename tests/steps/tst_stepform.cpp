@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSpinBox>
+#include <QTimer>
 #include <QScrollBar>
 #include <QTest>
 
@@ -49,6 +51,7 @@ private slots:
     void summaryAtTheEnd();
     void test();
     void equalValuesToldApart();
+    void playback();
     void fitsTheScreen();
     void rowShrinksToFit();
     void greyMeansSettled_data();
@@ -549,6 +552,37 @@ void TestStepForm::equalValuesToldApart()
     QCOMPARE(grid()->cellText(1), QString::number(TStepLesson::kMostTagged + 1));
 }
 
+// "Показ" makes the comparisons one after another at the speed chosen, to
+// the end, where it stops by itself; pressed again it stops at once; the
+// keys still work while it plays.
+void TestStepForm::playback()
+{
+    open(kRow);
+    act(QStringLiteral("StepCompare"));
+    auto *play = child<QPushButton>(steps(), QStringLiteral("StepPlay"));
+    auto *player = child<QTimer>(steps(), QStringLiteral("StepPlayer"));
+    child<QSpinBox>(steps(), QStringLiteral("StepSpeed"))->setValue(10);
+    act(QStringLiteral("StepPlay"));
+    QVERIFY(play->isChecked() && player->isActive());
+    const TComparison first = grid()->lesson()->comparison();
+    QTRY_VERIFY(!(grid()->lesson()->comparison() == first));
+    grid()->setFocus();
+    const qint32 before = grid()->lesson()->stepsDone();
+    act(QStringLiteral("key Space"));
+    QCOMPARE(grid()->lesson()->stepsDone(), before + 1);
+    act(QStringLiteral("StepPlay"));
+    QVERIFY(!play->isChecked() && !player->isActive());
+    const qint32 stopped = grid()->lesson()->stepsDone();
+
+    act(QStringLiteral("StepPlay"));
+    QTRY_VERIFY_WITH_TIMEOUT(grid()->lesson()->finished(), 30000);
+    QVERIFY(stopped < grid()->lesson()->stepCount());
+    QVERIFY(!play->isChecked() && !player->isActive());
+    QCOMPARE(text("StepScore"), QStringLiteral("Верно с первой попытки: 0 из 5"));
+    act(QStringLiteral("StepPlay"));
+    QVERIFY(!play->isChecked() && !player->isActive());
+}
+
 // The window opens on the form's screen, never larger than its free area,
 // and beside the form where there is room for both.
 void TestStepForm::fitsTheScreen()
@@ -695,12 +729,12 @@ void TestStepForm::tabGoesRoundTheWindow()
     open(kRow);
     act(QStringLiteral("cell 6"));
     QStringList visited;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 10; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(visited, (QStringList{"StepShow", "StepBack", "StepRestart", "StepTest", "StepTags", "StepLog", "StepDirect",
-                                   "StepWhole"}));
+    QCOMPARE(visited, (QStringList{"StepShow", "StepBack", "StepRestart", "StepPlay", "StepSpeed", "StepTest", "StepTags",
+                                   "StepLog", "StepDirect", "StepWhole"}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("StepGrid"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
