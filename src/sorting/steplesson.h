@@ -128,13 +128,13 @@ public:
     // The verdict on the last answer; empty before the first, after a step
     // made without an answer and after a step back or a new start.
     const QString &verdict() const { return m_verdict; }
-    TStepScore score() const { return m_score; }
     // A step counts from its first answer, right when it is right; in the
     // "По сравнениям" level a wrong comparison before the step is made the
     // first time makes it wrong. A step made without an answer, or before
     // its comparisons were all answered, counts as not right. Once made,
     // nothing changes what it counted: neither "Назад" nor answering it
     // again. Only a new start begins a new score.
+    TStepScore score() const { return m_score; }
     // "Верно с первой попытки: X из Y".
     QString scoreText() const;
     // At the end, the wrong rule followed most often, if any ("Чаще всего:
@@ -178,7 +178,8 @@ public:
     TAnswerResult answer(qint32 choice);
     // Answers the comparison asked, "Да" or "Нет": a right answer goes on
     // to the next comparison, and after the step's last one makes the step;
-    // a wrong one changes nothing. Ignored in the "Весь шаг" level.
+    // a wrong one changes nothing, or in a test says only "Нет" and goes on
+    // as the right one would. Ignored in the "Весь шаг" level.
     TAnswerResult answerComparison(bool smaller);
     // Makes the next step without an answer; false at the end and in a test.
     bool show();
@@ -187,8 +188,9 @@ public:
     // it; a step made so counts as shown. False at the end and in a test.
     bool playNext();
     // Takes the last step back with the cost it found, leaving the score as
-    // it is; false when no step was made, and in a test. In the middle of a step's comparisons it goes
-    // back to the step's first comparison instead.
+    // it is; false when no step was made, and in a test. In the middle of
+    // a step's comparisons it goes back to the step's first comparison
+    // instead.
     bool back();
     bool canGoBack() const;
     void restart();
