@@ -457,6 +457,8 @@ void TStepGrid::drawCell(QPainter &painter, qint32 slot, int left) const
 
 void TStepGrid::drawChoiceMarks(QPainter &painter) const
 {
+    if (m_lesson->choosesGaps())
+        drawGapTargets(painter);
     if (hasFocus())
         drawHighlight(painter);
     // Over the highlight, so that a wrong answer stays seen where it stands.
@@ -472,6 +474,23 @@ void TStepGrid::drawChoiceMarks(QPainter &painter) const
             painter.drawRect(mark.adjusted(3, 3, -3, -3));
         painter.drawText(QRect(mark.center().x() - m_cellWidth / 2, 0, m_cellWidth, m_markRow), Qt::AlignCenter,
                          kWrongMark);
+    }
+}
+
+// Every gap that answers is seen before it is chosen: an open point under
+// it, where the chosen one's point is filled.
+void TStepGrid::drawGapTargets(QPainter &painter) const
+{
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
+    painter.setBrush(Qt::NoBrush);
+    const int side = m_placeRow - 6;
+    const int last = std::min(m_lesson->lastChoice(), qint32((scrolled() + viewport()->width()) / pitch()) + 1);
+    for (qint32 gap = std::max(0, qint32(scrolled() / pitch()) - 1); gap <= last; ++gap) {
+        const QRect place = gapRect(gap);
+        const int middle = place.center().x();
+        const int top = place.bottom() + 4;
+        painter.drawPolygon(QPolygon(
+            {QPoint(middle, top), QPoint(middle - side / 2, top + side), QPoint(middle + side / 2, top + side)}));
     }
 }
 

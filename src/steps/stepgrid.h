@@ -106,6 +106,7 @@ private:
     void drawCell(QPainter &painter, qint32 slot, int left) const;
     void drawChoiceMarks(QPainter &painter) const;
     void drawHighlight(QPainter &painter) const;
+    void drawGapTargets(QPainter &painter) const;
     void drawComparison(QPainter &painter) const;
     void drawCorrection(QPainter &painter) const;
     void tellFocusedChoice();

@@ -54,6 +54,7 @@ private slots:
     void playback();
     void fitsTheScreen();
     void rowShrinksToFit();
+    void gapsAreTargets();
     void greyMeansSettled_data();
     void greyMeansSettled();
     void mainRowChangedWhileOpen();
@@ -617,6 +618,29 @@ void TestStepForm::rowShrinksToFit()
 
     open(kRow);
     QCOMPARE(grid()->cellPixelSize(), 32);
+}
+
+// In binary insertion every gap that answers is drawn before it is chosen,
+// an open point under it; none under the unsorted part.
+void TestStepForm::gapsAreTargets()
+{
+    open(kRow);
+    act(QStringLiteral("StepBinary"));
+    act(QStringLiteral("StepShow"));
+    grid()->finishMovement();
+    const QImage image = grid()->viewport()->grab().toImage();
+    const QColor ink = grid()->palette().color(QPalette::WindowText);
+    // Under a gap nothing else is drawn: the places stand under the cells.
+    const auto target = [&](qint32 gap) {
+        const QRect place = grid()->gapRect(gap);
+        for (int y = place.bottom() + 4; y < image.height(); ++y)
+            if (image.pixelColor(place.center().x(), y) == ink)
+                return true;
+        return false;
+    };
+    QVERIFY(target(0));
+    QVERIFY(target(1));
+    QVERIFY(!target(4));
 }
 
 void TestStepForm::greyMeansSettled_data()
