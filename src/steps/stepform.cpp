@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStringList>
@@ -130,7 +131,10 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
         button->setMinimumWidth(button->sizeHint().width() + kTextPixels);
     }
 
-    auto *layout = new QVBoxLayout(this);
+    // The controls scroll rather than make the window taller than a small
+    // or much enlarged screen.
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
     auto *methods = new QHBoxLayout;
     methods->addWidget(m_direct);
     methods->addWidget(m_binary);
@@ -160,6 +164,14 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     layout->addWidget(m_tags);
     layout->addWidget(logCaption);
     layout->addWidget(m_log, 1);
+    auto *scroll = named(new QScrollArea(this), "StepScroll");
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
     resize(900, 680);
 
     for (QRadioButton *choice : {m_binary, m_compare})
