@@ -225,6 +225,18 @@ public:
         return {0, 0};
     }
 
+    // The values at or after the slot the value went to moved one up.
+    std::vector<qint32> probedSlots() const override
+    {
+        const TDoneStep *last = lastStep();
+        if (!last)
+            return {};
+        std::vector<qint32> now;
+        for (qint32 slot : last->probedSlots)
+            now.push_back(slot >= last->slot ? slot + 1 : slot);
+        return now;
+    }
+
     QString probesText() const override
     {
         const TDoneStep *last = lastStep();
@@ -278,8 +290,10 @@ protected:
     TDoneStep planStep() const override
     {
         TDoneStep step;
-        step.slot =
-            BinaryInsertionSlot(items(), inserted(), [&](qint32 probed) { step.probes.push_back(value(probed)); });
+        step.slot = BinaryInsertionSlot(items(), inserted(), [&](qint32 probed) {
+            step.probes.push_back(value(probed));
+            step.probedSlots.push_back(probed);
+        });
         step.comparisons = qint64(step.probes.size());
         step.moves = inserted() - step.slot;
         return step;

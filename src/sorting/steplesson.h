@@ -154,6 +154,9 @@ public:
     // The values the last step's search compared ("Сравнивались: 5, 8.");
     // empty where the method has no search or no step was made.
     virtual QString probesText() const { return {}; }
+    // Where the values the last step's search compared stand now, for the
+    // row to mark them; none where the method has no search.
+    virtual std::vector<qint32> probedSlots() const { return {}; }
     const TLogCaption &log() const { return m_log; }
 
     // What the next step is answered with, from firstChoice() to
@@ -210,6 +213,7 @@ protected:
         qint64 comparisons = 0;
         qint64 moves = 0; // exchanges or moves of a value one slot up
         std::vector<qint32> probes;
+        std::vector<qint32> probedSlots; // as they stood when compared
     };
     struct TVerdict
     {

@@ -551,9 +551,24 @@ void TStepGrid::paintEvent(QPaintEvent *)
     }
     if (m_lesson->lastStepCorrected())
         drawCorrection(painter);
+    if (!moving)
+        drawProbes(painter);
     if (!m_lesson->finished()) {
         drawComparison(painter);
         drawChoiceMarks(painter);
+    }
+}
+
+// The values the last step's search compared, as "Сравнивались" lists them,
+// marked by a ring over their cells.
+void TStepGrid::drawProbes(QPainter &painter) const
+{
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    const int side = std::max(6, m_markRow / 2);
+    for (qint32 slot : m_lesson->probedSlots()) {
+        const QRect cell = cellRect(slot);
+        painter.drawEllipse(QRect(cell.center().x() - side / 2, (m_markRow - side) / 2, side, side));
     }
 }
 

@@ -109,6 +109,7 @@ private:
     void drawGapTargets(QPainter &painter) const;
     void drawComparison(QPainter &painter) const;
     void drawCorrection(QPainter &painter) const;
+    void drawProbes(QPainter &painter) const;
     void tellFocusedChoice();
     void tellDescriptionChanged();
 

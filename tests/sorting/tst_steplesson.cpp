@@ -479,6 +479,13 @@ void TestStepLesson::binaryInsertionStepsAreTheSort()
         costAfter.push_back(cost);
         QCOMPARE(lesson->costText(), CostSentence(cost));
         QCOMPARE(lesson->probesText().count(QLatin1Char(',')), after.comparisons - before.comparisons - 1);
+        // The row marks the compared values where they stand after the step.
+        const std::vector<qint32> probed = lesson->probedSlots();
+        QStringList marked;
+        for (qint32 slot : probed)
+            marked << QString::number(lesson->value(slot));
+        QCOMPARE(QStringLiteral("Сравнивались: %1.").arg(marked.join(QStringLiteral(", "))), lesson->probesText());
+        QVERIFY(!std::count(probed.begin(), probed.end(), insertedAt[std::size_t(k)]));
 
         TLogCaption line;
         AppendArrayLine(itemsOf(afterStep[std::size_t(k)]), n, line);
