@@ -368,13 +368,15 @@ struct TShownSteps
     std::unique_ptr<TPaintCounter> gridPaints;
     std::unique_ptr<TPaintCounter> logPaints;
 
-    explicit TShownSteps(bool binary)
+    explicit TShownSteps(bool binary, bool comparing = false)
     {
         child<QPushButton>(&shown.form, "Button4")->click();
         child<QPushButton>(&shown.form, "Button10")->click();
         steps = child<QWidget>(&shown.form, "StepForm");
         if (binary)
             child<QRadioButton>(steps, "StepBinary")->click();
+        if (comparing)
+            child<QRadioButton>(steps, "StepCompare")->click();
         grid = child<TStepGrid>(steps, "StepGrid");
         gridPaints = std::make_unique<TPaintCounter>(grid->viewport());
         logPaints = std::make_unique<TPaintCounter>(findViewport(child<QWidget>(steps, "StepLog")));
@@ -389,11 +391,14 @@ struct TShownSteps
     }
 
     // The milliseconds from the key to the first frame painted after it in
-    // both the row and the log. The window is painted at once, as the next
-    // frame would paint it, so that the log's measuring in the background
-    // (a few milliseconds at a time, between frames) is not counted.
+    // both the row and the log, or the row alone when the key made no step,
+    // which leaves the log as it was. The window is painted at once, as the
+    // next frame would paint it, so that the log's measuring in the
+    // background (a few milliseconds at a time, between frames) is not
+    // counted.
     double press(int key) const
     {
+        const qint32 stepsBefore = grid->lesson()->stepsDone();
         const int gridBefore = gridPaints->paints;
         const int logBefore = logPaints->paints;
         QElapsedTimer timer;
@@ -403,7 +408,8 @@ struct TShownSteps
         steps->repaint();
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         gridPaints->waitForPaintAfter(gridBefore);
-        logPaints->waitForPaintAfter(logBefore);
+        if (grid->lesson()->stepsDone() != stepsBefore)
+            logPaints->waitForPaintAfter(logBefore);
         return ms;
     }
 
@@ -425,9 +431,20 @@ struct TShownSteps
                 smallest = slot;
         return smallest;
     }
+
+    // The key that answers the comparison asked right: Y for "Да", N for "Нет".
+    int rightComparisonKey() const
+    {
+        const TStepLesson &lesson = *grid->lesson();
+        const TComparison &c = lesson.comparison();
+        const bool smaller = lesson.method() == TStepMethod::DirectExchange
+                                 ? lesson.value(c.slot) < lesson.value(c.against)
+                                 : lesson.value(c.against) < lesson.value(c.slot);
+        return smaller ? Qt::Key_Y : Qt::Key_N;
+    }
 };
 
-enum class TStepKey { Answer, Show, Back };
+enum class TStepKey { Answer, Show, Back, Compare };
 
 // A step of either method on 5000 values, from its key (Return on the right
 // choice, Space, Backspace) to the first frame painted after it, against one
@@ -437,7 +454,7 @@ enum class TStepKey { Answer, Show, Back };
 void stepFromKey(benchmark::State &state, TStepKey kind)
 {
     const bool binary = state.range(0) != 0;
-    TShownSteps shown(binary);
+    TShownSteps shown(binary, kind == TStepKey::Compare);
     if (binary)
         for (int step = 0; step < 2500; ++step)
             shown.press(Qt::Key_Space);
@@ -450,16 +467,28 @@ void stepFromKey(benchmark::State &state, TStepKey kind)
             shown.press(Qt::Key_Space);
         if (kind == TStepKey::Answer)
             shown.grid->setHighlight(shown.rightChoice());
+        const int key = kind == TStepKey::Answer ? Qt::Key_Return
+                        : kind == TStepKey::Show ? Qt::Key_Space
+                        : kind == TStepKey::Back ? Qt::Key_Backspace
+                                                 : shown.rightComparisonKey();
         shown.settle();
-        const double ms = shown.press(kind == TStepKey::Answer ? Qt::Key_Return
-                                      : kind == TStepKey::Show ? Qt::Key_Space
-                                                               : Qt::Key_Backspace);
+        const double ms = shown.press(key);
         state.SetIterationTime(ms / 1000);
         slowest = std::max(slowest, ms);
         overFrame += ms > 16 ? 1 : 0;
     }
     state.counters["slowest_ms"] = slowest;
     state.counters["over_16ms"] = overFrame;
+}
+
+// A comparison of the "По сравнениям" level answered right on 5000 values,
+// from its key (Y or N) to the first frame painted after it, against one
+// frame of 16 ms: those of the first passes of direct exchange, each pass's
+// last one making its exchange, or those of binary insertion from the
+// middle on, where each step's last one moves the most values.
+void BM_StepCompare5000(benchmark::State &state)
+{
+    stepFromKey(state, TStepKey::Compare);
 }
 
 void BM_StepAnswer5000(benchmark::State &state)
@@ -491,6 +520,7 @@ BENCHMARK(BM_WholeLogAccessibleText5000)->Unit(benchmark::kMillisecond)->UseReal
 BENCHMARK(BM_StepAnswer5000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200)->Arg(0)->Arg(1);
 BENCHMARK(BM_StepShow5000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200)->Arg(0)->Arg(1);
 BENCHMARK(BM_StepBack5000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200)->Arg(0)->Arg(1);
+BENCHMARK(BM_StepCompare5000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10000)->Arg(0)->Arg(1);
 
 } // namespace
 

@@ -6,14 +6,22 @@
 #include "widgetkit/classroomwidgets.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
+#include <QSpinBox>
+#include <QStringList>
+#include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <optional>
@@ -25,6 +33,13 @@ namespace {
 constexpr int kTextPixels = 18;
 constexpr int kQuestionPixels = 24;
 constexpr int kLogPixels = 20;
+
+// A right answer makes a step; a wrong one only brings its verdict.
+TLessonChanges changesOf(TAnswerResult result)
+{
+    return result == TAnswerResult::Right ? TLessonChange::Stepped | TLessonChange::Answered
+                                          : TLessonChanges(TLessonChange::Answered);
+}
 
 } // namespace
 
@@ -44,58 +59,119 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     group->addButton(m_direct);
     group->addButton(m_binary);
     m_direct->setChecked(true);
+    m_whole = Named(new QRadioButton(QStringLiteral("Весь шаг"), this), "StepWhole");
+    m_compare = Named(new QRadioButton(QStringLiteral("По сравнениям"), this), "StepCompare");
+    auto *levels = new QButtonGroup(this);
+    levels->addButton(m_whole);
+    levels->addButton(m_compare);
+    m_whole->setChecked(true);
     m_prompt = WrappedLabel(this, "StepPrompt", question);
     m_grid = Named(new TStepGrid(this), "StepGrid");
+    m_yes = Named(new QPushButton(QStringLiteral("Да"), this), "StepYes");
+    m_no = Named(new QPushButton(QStringLiteral("Нет"), this), "StepNo");
+    m_yes->setToolTip(QStringLiteral("Клавиша Д (Y) в ряду"));
+    m_no->setToolTip(QStringLiteral("Клавиша Н (N) в ряду"));
     m_show = Named(new QPushButton(QStringLiteral("Показать шаг"), this), "StepShow");
     m_back = Named(new QPushButton(QStringLiteral("Назад"), this), "StepBack");
     m_restart = Named(new QPushButton(QStringLiteral("Сначала"), this), "StepRestart");
+    m_play = Named(new QPushButton(QStringLiteral("Показ"), this), "StepPlay");
+    m_play->setCheckable(true);
+    m_speed = Named(new QSpinBox(this), "StepSpeed");
+    m_speed->setRange(1, 10);
+    m_speed->setValue(2);
+    m_speed->setSuffix(QStringLiteral(" в секунду"));
+    m_speed->setAccessibleName(QStringLiteral("Скорость показа"));
+    m_player = Named(new QTimer(this), "StepPlayer");
+    m_test = Named(new QPushButton(QStringLiteral("Контрольная"), this), "StepTest");
     m_verdict = WrappedLabel(this, "StepVerdict", ClassroomFace(font(), kQuestionPixels, true));
     m_score = WrappedLabel(this, "StepScore", font());
     m_cost = WrappedLabel(this, "StepCost", font());
+    m_summary = WrappedLabel(this, "StepSummary", font());
     m_probes = WrappedLabel(this, "StepProbes", font());
+    m_tags = Named(new QCheckBox(QStringLiteral("Различать равные"), this), "StepTags");
     auto *logCaption = new QLabel(QStringLiteral("Ход сортировки"), this);
     m_log = Named(new TLogView(this), "StepLog");
     m_log->setFont(ClassroomFace(font(), kLogPixels));
     // Here the log is one of the window's controls, reached by Tab as well.
     m_log->setFocusPolicy(Qt::StrongFocus);
     m_log->setFrameShape(QFrame::StyledPanel);
-    m_log->setMinimumHeight(6 * m_log->fontMetrics().lineSpacing());
+    m_log->setMinimumHeight(4 * m_log->fontMetrics().lineSpacing());
+    // Room kept for a verdict of two lines and for the probes, so that the
+    // window does not jump as they come and go.
+    m_verdict->setMinimumHeight(2 * m_verdict->fontMetrics().lineSpacing());
+    m_probes->setMinimumHeight(m_probes->fontMetrics().lineSpacing());
 
-    for (QPushButton *button : {m_show, m_back, m_restart}) {
+    for (QPushButton *button : {m_yes, m_no, m_show, m_back, m_restart, m_play, m_test}) {
         button->setAutoDefault(true);
         // Room around the caption, which some styles draw up to the edge.
         button->setMinimumWidth(button->sizeHint().width() + kTextPixels);
     }
 
-    auto *layout = new QVBoxLayout(this);
+    // The controls scroll rather than make the window taller than a small
+    // or much enlarged screen.
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
     auto *methods = new QHBoxLayout;
     methods->addWidget(m_direct);
     methods->addWidget(m_binary);
+    methods->addSpacing(2 * kTextPixels);
+    methods->addWidget(m_whole);
+    methods->addWidget(m_compare);
     methods->addStretch();
     layout->addLayout(methods);
     layout->addWidget(m_prompt);
     layout->addWidget(m_grid);
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_yes);
+    buttons->addWidget(m_no);
     buttons->addWidget(m_show);
     buttons->addWidget(m_back);
     buttons->addWidget(m_restart);
+    buttons->addWidget(m_play);
+    buttons->addWidget(m_speed);
+    buttons->addWidget(m_test);
     buttons->addStretch();
     layout->addLayout(buttons);
     layout->addWidget(m_verdict);
     layout->addWidget(m_score);
     layout->addWidget(m_cost);
     layout->addWidget(m_probes);
+    layout->addWidget(m_summary);
+    layout->addWidget(m_tags);
     layout->addWidget(logCaption);
     layout->addWidget(m_log, 1);
+    auto *scroll = Named(new QScrollArea(this), "StepScroll");
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
     resize(900, 680);
 
-    connect(m_binary, &QRadioButton::toggled, this, &TStepForm::methodChosen);
+    for (QRadioButton *choice : {m_binary, m_compare})
+        connect(choice, &QRadioButton::toggled, this, [this, choice] { lessonChosen(choice); });
     connect(m_grid, &TStepGrid::answered, this, &TStepForm::answer);
+    connect(m_grid, &TStepGrid::compared, this, &TStepForm::compare);
+    connect(m_yes, &QPushButton::clicked, this, [this] { compare(true); });
+    connect(m_no, &QPushButton::clicked, this, [this] { compare(false); });
     connect(m_grid, &TStepGrid::revealRequested, this, &TStepForm::revealStep);
     connect(m_grid, &TStepGrid::backRequested, this, &TStepForm::stepBack);
     connect(m_show, &QPushButton::clicked, this, &TStepForm::revealStep);
     connect(m_back, &QPushButton::clicked, this, &TStepForm::stepBack);
     connect(m_restart, &QPushButton::clicked, this, &TStepForm::restart);
+    connect(m_test, &QPushButton::clicked, this, &TStepForm::startTest);
+    connect(m_play, &QPushButton::toggled, this, &TStepForm::play);
+    connect(m_player, &QTimer::timeout, this, &TStepForm::playNext);
+    connect(m_speed, &QSpinBox::valueChanged, this, [this] {
+        if (m_player->isActive())
+            m_player->start(1000 / m_speed->value());
+    });
+    connect(m_tags, &QCheckBox::toggled, this, [this](bool on) {
+        m_grid->setTagsShown(on);
+        runStep([this] { showLog(); });
+    });
     // Shortcuts rather than keys, so that they work in any keyboard layout.
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this, this, &TStepForm::restart);
     auto *larger = new QShortcut(this);
@@ -106,7 +182,7 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     connect(smaller, &QShortcut::activated, m_grid, [this] { m_grid->zoom(false); });
 
     m_grid->setLesson(m_lesson);
-    showLesson(false, false);
+    showLesson(TLessonChange::Redrawn);
 }
 
 // The grid shares the lesson and the log keeps a copy of its log, so the
@@ -116,13 +192,39 @@ TStepForm::~TStepForm() = default;
 void TStepForm::startOn(std::span<const qint32> row)
 {
     std::vector<qint32> copy(row.begin(), row.end());
-    std::unique_ptr<TStepLesson> lesson = MakeStepLesson(chosenMethod(), copy);
+    std::unique_ptr<TStepLesson> lesson = MakeStepLesson(chosenMethod(), copy, chosenLevel());
     m_row = std::move(copy);
     setLesson(std::move(lesson));
+    if (!isVisible())
+        placeOnScreen();
     show();
     raise();
     activateWindow();
     m_grid->setFocus(Qt::OtherFocusReason);
+}
+
+void TStepForm::placeOnScreen()
+{
+    const QWidget *form = parentWidget();
+    const QScreen *screen = form ? form->screen() : this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The frame is not known before the window is first shown; a title
+    // bar's worth is left for it.
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    resize(size().boundedTo(QSize(area.width() - frame / 2, area.height() - frame)));
+    const QRect taken = form ? form->frameGeometry() : QRect(area.topLeft(), QSize());
+    const int outerWidth = width() + frame / 2;
+    int x = area.left();
+    if (area.right() - taken.right() >= outerWidth)
+        x = taken.right() + 1;
+    else if (taken.left() - area.left() >= outerWidth)
+        x = taken.left() - outerWidth;
+    else
+        x = area.right() + 1 - outerWidth;
+    const int y = std::clamp(taken.top(), area.top(), std::max(area.top(), area.bottom() + 1 - height() - frame));
+    move(std::max(x, area.left()), y);
 }
 
 TStepMethod TStepForm::chosenMethod() const
@@ -130,15 +232,21 @@ TStepMethod TStepForm::chosenMethod() const
     return m_binary->isChecked() ? TStepMethod::BinaryInsertion : TStepMethod::DirectExchange;
 }
 
-void TStepForm::methodChosen()
+TStepLevel TStepForm::chosenLevel() const
 {
-    runStep([this] {
+    return m_compare->isChecked() ? TStepLevel::Compare : TStepLevel::Whole;
+}
+
+void TStepForm::lessonChosen(QRadioButton *toggled)
+{
+    runStep([this, toggled] {
         try {
-            setLesson(MakeStepLesson(chosenMethod(), m_row));
+            setLesson(MakeStepLesson(chosenMethod(), m_row, chosenLevel()));
         } catch (...) {
-            // The buttons show the method the lesson still has.
-            const QSignalBlocker blocker(m_binary);
+            // The buttons show the method and level the lesson still has.
+            const QSignalBlocker blocker(toggled);
             (m_lesson->method() == TStepMethod::BinaryInsertion ? m_binary : m_direct)->setChecked(true);
+            (m_lesson->level() == TStepLevel::Compare ? m_compare : m_whole)->setChecked(true);
             throw;
         }
     });
@@ -149,7 +257,18 @@ void TStepForm::answer(qint32 choice)
     runStep([this, choice] {
         const TAnswerResult result = m_lesson->answer(choice);
         if (result != TAnswerResult::Ignored)
-            showLesson(result == TAnswerResult::Right, true);
+            showLesson(changesOf(result));
+    });
+}
+
+// A right comparison moves values only when it ends the step.
+void TStepForm::compare(bool smaller)
+{
+    runStep([this, smaller] {
+        const qint32 before = m_lesson->stepsDone();
+        const TAnswerResult result = m_lesson->answerComparison(smaller);
+        if (result != TAnswerResult::Ignored)
+            showLesson(m_lesson->stepsDone() != before ? changesOf(result) : TLessonChange::Answered);
     });
 }
 
@@ -157,7 +276,7 @@ void TStepForm::revealStep()
 {
     runStep([this] {
         if (m_lesson->revealStep())
-            showLesson(true, false);
+            showLesson(TLessonChange::Stepped);
     });
 }
 
@@ -165,16 +284,55 @@ void TStepForm::stepBack()
 {
     runStep([this] {
         if (m_lesson->back())
-            showLesson(true, false);
+            showLesson(TLessonChange::Stepped);
     });
 }
 
+// In a test, the way out: a new start is practice again.
 void TStepForm::restart()
 {
     runStep([this] {
+        if (m_lesson->mode() == TStepMode::Test) {
+            setLesson(MakeStepLesson(chosenMethod(), m_row, chosenLevel()));
+            return;
+        }
+        play(false);
         m_lesson->restart();
         m_grid->setLesson(m_lesson);
-        showLesson(false, false);
+        showLesson(TLessonChange::Redrawn);
+    });
+}
+
+void TStepForm::play(bool on)
+{
+    if (on && !m_lesson->finished())
+        m_player->start(1000 / m_speed->value());
+    else
+        m_player->stop();
+    // A playback that cannot start, or has ended, leaves the button up.
+    if (!m_player->isActive() && m_play->isChecked()) {
+        const QSignalBlocker blocker(m_play);
+        m_play->setChecked(false);
+    }
+}
+
+void TStepForm::playNext()
+{
+    runStep([this] {
+        const qint32 before = m_lesson->stepsDone();
+        if (m_lesson->playNext())
+            showLesson(m_lesson->stepsDone() != before ? TLessonChanges(TLessonChange::Stepped)
+                                                       : TLessonChanges(TLessonChange::Redrawn));
+    });
+    if (m_lesson->finished())
+        play(false);
+}
+
+void TStepForm::startTest()
+{
+    runStep([this] {
+        setLesson(MakeStepLesson(chosenMethod(), m_row, chosenLevel(), TStepMode::Test));
+        m_grid->setFocus(Qt::OtherFocusReason);
     });
 }
 
@@ -195,23 +353,56 @@ void TStepForm::runStep(Change change)
 
 void TStepForm::setLesson(std::unique_ptr<TStepLesson> lesson)
 {
+    play(false);
     m_lesson = std::move(lesson);
     m_grid->setLesson(m_lesson);
-    showLesson(false, false);
+    showLesson(TLessonChange::Redrawn);
 }
 
-void TStepForm::showLesson(bool stepped, bool answered)
+void TStepForm::showLesson(TLessonChanges changes)
 {
     const TStepLesson &lesson = *m_lesson;
     m_prompt->setText(lesson.prompt());
     m_verdict->setText(lesson.verdict());
     m_score->setText(lesson.scoreText());
     m_cost->setText(lesson.costText());
+    QStringList summary{lesson.testReport(), lesson.summaryText()};
+    summary.removeAll(QString());
+    m_summary->setText(summary.join(QLatin1Char('\n')));
+    m_summary->setVisible(!m_summary->text().isEmpty());
     m_probes->setText(lesson.probesText());
-    m_show->setEnabled(!lesson.finished());
-    m_back->setEnabled(lesson.stepsDone() > 0);
-    m_grid->lessonChanged(stepped, answered);
-    m_log->showLog(lesson.log());
+    const bool comparing = lesson.level() == TStepLevel::Compare;
+    m_yes->setVisible(comparing);
+    m_no->setVisible(comparing);
+    m_yes->setEnabled(!lesson.finished());
+    m_no->setEnabled(!lesson.finished());
+    // A test runs to its end as it was begun.
+    const bool testing = lesson.mode() == TStepMode::Test && !lesson.finished();
+    for (QWidget *choice :
+         {static_cast<QWidget *>(m_direct), static_cast<QWidget *>(m_binary), static_cast<QWidget *>(m_whole),
+          static_cast<QWidget *>(m_compare), static_cast<QWidget *>(m_test)})
+        choice->setEnabled(!testing);
+    m_show->setEnabled(!lesson.finished() && !testing);
+    m_back->setEnabled(lesson.canGoBack());
+    const bool taggable = lesson.size() <= TStepLesson::kMostTagged;
+    m_tags->setEnabled(taggable);
+    m_tags->setToolTip(taggable ? QString()
+                                : QStringLiteral("Только для рядов до %1 значений").arg(TStepLesson::kMostTagged));
+    m_grid->setTagsShown(taggable && m_tags->isChecked());
+    m_grid->lessonChanged(changes);
+    showLog();
+}
+
+// The tagged log is made anew from the lesson, which is short enough for it.
+void TStepForm::showLog()
+{
+    const TStepLesson &lesson = *m_lesson;
+    const TLogCaption *shown = &lesson.log();
+    if (m_grid->tagsShown()) {
+        m_taggedLog.setText(lesson.taggedLogText());
+        shown = &m_taggedLog;
+    }
+    m_log->showLog(*shown);
     // The newest step is the one to see.
-    m_log->ensureVisible(lesson.log().size());
+    m_log->ensureVisible(shown->size());
 }

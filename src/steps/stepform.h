@@ -2,6 +2,7 @@
 
 #include "platform/prompts.h"
 #include "sorting/steplesson.h"
+#include "steps/stepgrid.h"
 
 #include <QWidget>
 
@@ -9,11 +10,12 @@
 #include <span>
 #include <vector>
 
+class QCheckBox;
+class QSpinBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 class TLogView;
-class TStepGrid;
 
 // The step-by-step window, "Пошаговая сортировка": a pupil predicts each step
 // of either method on a copy of the main row, steps back and forth, and
@@ -23,14 +25,25 @@ class TStepGrid;
 // Its controls (each name is also the widget's objectName):
 //
 //   StepDirect, StepBinary  the method: "Прямой обмен", "Двоичное включение"
+//   StepWhole, StepCompare  the level: "Весь шаг", "По сравнениям"
 //   StepPrompt              the question of the step
 //   StepGrid                the row after the steps so far (TStepGrid)
+//   StepYes, StepNo         "Да", "Нет": the answer to a comparison
 //   StepShow                "Показать шаг": the step made without an answer
 //   StepBack                "Назад": the last step taken back
-//   StepRestart             "Сначала"
+//   StepRestart             "Сначала"; in a test, back to practice
+//   StepPlay, StepSpeed     "Показ": the steps, or the comparisons, made one
+//                           after another at the speed chosen (moves a
+//                           second); pressed again, it stops
+//   StepTest                "Контрольная": a test on the method and level
+//                           chosen, with no show and no back
 //   StepVerdict             the verdict on the last answer
 //   StepScore, StepCost     the score and the cost so far
+//   StepSummary             at the end, the wrong rule followed most often,
+//                           and after a test each step's answer
 //   StepProbes              the values binary insertion's search compared
+//   StepTags                "Различать равные": equal values told apart in the
+//                           row and the step log, on rows they can be followed in
 //   StepLog                 the log of the steps (TLogView)
 class TStepForm : public QWidget
 {
@@ -48,18 +61,28 @@ public:
     const TStepLesson &lesson() const { return *m_lesson; }
 
 private:
+    // The window on the screen of the form, never larger than its free
+    // area, beside the form where there is room.
+    void placeOnScreen();
     TStepMethod chosenMethod() const;
-    void methodChosen();
+    TStepLevel chosenLevel() const;
+    // A method or a level chosen starts the lesson again on it.
+    void lessonChosen(QRadioButton *toggled);
     void answer(qint32 choice);
+    void compare(bool smaller);
     void revealStep();
     void stepBack();
     void restart();
+    void startTest();
+    void play(bool on);
+    void playNext();
     // Runs what the pupil asked for; what fails there becomes the error box
     // and leaves the lesson as it was.
     template <typename Change>
     void runStep(Change change);
     void setLesson(std::unique_ptr<TStepLesson> lesson);
-    void showLesson(bool stepped, bool answered);
+    void showLesson(TLessonChanges changes);
+    void showLog();
 
     TMessageBoxes &m_boxes;
     std::vector<qint32> m_row;
@@ -67,14 +90,26 @@ private:
     std::shared_ptr<TStepLesson> m_lesson;
     QRadioButton *m_direct;
     QRadioButton *m_binary;
+    QRadioButton *m_whole;
+    QRadioButton *m_compare;
     QLabel *m_prompt;
     TStepGrid *m_grid;
+    QPushButton *m_yes;
+    QPushButton *m_no;
     QPushButton *m_show;
     QPushButton *m_back;
     QPushButton *m_restart;
+    QPushButton *m_test;
+    QPushButton *m_play;
+    QSpinBox *m_speed;
+    QTimer *m_player;
     QLabel *m_verdict;
     QLabel *m_score;
     QLabel *m_cost;
+    QLabel *m_summary;
     QLabel *m_probes;
+    QCheckBox *m_tags;
+    // The step log with equal values told apart, while they are.
+    TLogCaption m_taggedLog;
     TLogView *m_log;
 };

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -24,6 +25,9 @@ namespace {
 // at the default fills about half of a classroom projector's width.
 constexpr std::array<int, 11> kPixelSizes{16, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96};
 constexpr int kDefaultPixelSize = 32;
+// Where the cells stop shrinking to fit the row in the width: still read
+// across a classroom on a projector, and 30 values fit a full-HD screen.
+constexpr int kSmallestFitted = 20;
 // Well under half a second, so a pupil sees where the values went but is
 // never kept waiting.
 constexpr int kMovementMs = 350;
@@ -47,7 +51,7 @@ TStepGrid::TStepGrid(QWidget *parent) : QAbstractScrollArea(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     viewport()->setBackgroundRole(QPalette::Window);
-    m_pixelSize = kDefaultPixelSize;
+    m_pixelSize = m_zoomSize = kDefaultPixelSize;
     m_movement.setStartValue(0.0);
     m_movement.setEndValue(1.0);
     m_movement.setDuration(kMovementMs);
@@ -65,7 +69,7 @@ void TStepGrid::setLesson(std::shared_ptr<const TStepLesson> lesson)
     finishMovement();
     m_lesson = std::move(lesson);
     ForgetStepGridChildren(this);
-    remeasure();
+    fitCells();
     m_highlight = defaultChoice();
     horizontalScrollBar()->setValue(0);
     ensureChoiceVisible();
@@ -74,12 +78,14 @@ void TStepGrid::setLesson(std::shared_ptr<const TStepLesson> lesson)
         tellFocusedChoice();
 }
 
-void TStepGrid::lessonChanged(bool stepped, bool answered)
+void TStepGrid::lessonChanged(TLessonChanges changes)
 {
+    const bool stepped = changes.testFlag(TLessonChange::Stepped);
+    const bool answered = changes.testFlag(TLessonChange::Answered);
     bool highlightMoved = false;
-    if (stepped) {
+    if (stepped || (m_lesson && !m_lesson->finished() && !m_lesson->isChoice(m_highlight))) {
         finishMovement();
-        if (m_lesson->lastMovement().kind != TRowMovement::TKind::None) {
+        if (stepped && m_lesson->lastMovement().kind != TRowMovement::TKind::None) {
             m_progress = 0;
             // Any key or click anywhere in the window ends the movement
             // before it does what it does.
@@ -137,16 +143,32 @@ void TStepGrid::setHighlight(qint32 choice)
         tellFocusedChoice();
 }
 
+void TStepGrid::setTagsShown(bool shown)
+{
+    if (shown == m_tagsShown)
+        return;
+    m_tagsShown = shown;
+    fitCells();
+    ensureChoiceVisible();
+    viewport()->update();
+}
+
+QString TStepGrid::cellText(qint32 slot) const
+{
+    const qint32 value = m_lesson->value(slot);
+    return m_tagsShown ? TaggedValueText(value, m_lesson->tagOf(slot)) : IntToStr(value);
+}
+
 void TStepGrid::zoom(bool larger)
 {
     const auto at = std::find(kPixelSizes.begin(), kPixelSizes.end(), m_pixelSize);
     if (larger && at + 1 != kPixelSizes.end())
-        m_pixelSize = *(at + 1);
+        m_zoomSize = *(at + 1);
     else if (!larger && at != kPixelSizes.begin())
-        m_pixelSize = *(at - 1);
+        m_zoomSize = *(at - 1);
     else
         return;
-    remeasure();
+    fitCells();
     ensureChoiceVisible();
     viewport()->update();
 }
@@ -165,6 +187,10 @@ void TStepGrid::remeasure()
         const auto advances = TNumberAdvances<int>::of(metrics);
         for (qint32 slot = 1; slot <= m_lesson->size(); ++slot)
             widest = std::max(widest, advances.widthOf(m_lesson->value(slot)));
+        // Tags are shown on short rows only, so measuring each is cheap.
+        if (m_tagsShown)
+            for (qint32 slot = 1; slot <= m_lesson->size(); ++slot)
+                widest = std::max(widest, metrics.horizontalAdvance(cellText(slot)));
     }
     const int padding = m_pixelSize / 2;
     m_cellWidth = widest + 2 * padding;
@@ -192,6 +218,21 @@ QSize TStepGrid::minimumSizeHint() const
     return {pitch() * 2, sizeHint().height()};
 }
 
+// The size chosen, or the largest below it at which the row fits the width,
+// but never below kSmallestFitted unless that was chosen.
+void TStepGrid::fitCells()
+{
+    const qint32 cells = m_lesson ? m_lesson->size() : 0;
+    for (auto size = kPixelSizes.rbegin(); size != kPixelSizes.rend(); ++size) {
+        if (*size > m_zoomSize)
+            continue;
+        m_pixelSize = *size;
+        remeasure();
+        if (*size <= kSmallestFitted || m_gapWidth + cells * pitch() <= viewport()->width())
+            return;
+    }
+}
+
 void TStepGrid::updateScrollBar()
 {
     const qint32 cells = m_lesson ? m_lesson->size() : 0;
@@ -205,6 +246,8 @@ void TStepGrid::updateScrollBar()
 void TStepGrid::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    if (event->oldSize().width() != event->size().width())
+        fitCells();
     updateScrollBar();
 }
 
@@ -317,8 +360,17 @@ void TStepGrid::keyPressEvent(QKeyEvent *event)
         emit backRequested();
         return;
     default:
-        event->ignore();
+        break;
     }
+    // The letters of "Да" and "Нет" in a Russian layout, or Y and N in a
+    // Latin one, on the same keys.
+    const QString typed = event->text().toUpper();
+    if (event->key() == Qt::Key_Y || typed == QStringLiteral("Д"))
+        emit compared(true);
+    else if (event->key() == Qt::Key_N || typed == QStringLiteral("Н"))
+        emit compared(false);
+    else
+        event->ignore();
 }
 
 void TStepGrid::focusInEvent(QFocusEvent *event)
@@ -373,11 +425,13 @@ void TStepGrid::drawCell(QPainter &painter, qint32 slot, int left) const
     const QRect cell(left, m_markRow, m_cellWidth, m_cellHeight);
     const bool bold = slot <= m_lesson->boldSlots();
     const std::array<qint32, 2> underlined = m_lesson->underlinedSlots();
-    // What the step can still change stands out white; the parts it is done
-    // with, or cannot reach yet, in the window's colour.
-    const bool open = m_lesson->choosesGaps() ? bold : slot > m_lesson->boldSlots();
-    painter.fillRect(cell, palette().color(open ? QPalette::Base : QPalette::Button));
-    const bool next = m_lesson->choosesGaps() && !m_lesson->finished() && slot == m_lesson->boldSlots() + 1;
+    // Grey means settled, in either method: a value in its final place. In
+    // binary insertion that is every value at the end only; bold marks
+    // the sorted part in both.
+    const bool inserting = m_lesson->method() == TStepMethod::BinaryInsertion;
+    const bool settled = m_lesson->finished() || (!inserting && slot <= m_lesson->boldSlots());
+    painter.fillRect(cell, palette().color(settled ? QPalette::Button : QPalette::Base));
+    const bool next = inserting && !m_lesson->finished() && slot == m_lesson->boldSlots() + 1;
     QPen frame(palette().color(QPalette::WindowText), next ? 3 : 1);
     frame.setJoinStyle(Qt::MiterJoin);
     painter.setPen(frame);
@@ -386,16 +440,20 @@ void TStepGrid::drawCell(QPainter &painter, qint32 slot, int left) const
     font.setBold(bold);
     font.setUnderline(std::find(underlined.begin(), underlined.end(), slot) != underlined.end());
     painter.setFont(font);
-    painter.drawText(cell, Qt::AlignCenter, IntToStr(m_lesson->value(slot)));
+    painter.drawText(cell, Qt::AlignCenter, cellText(slot));
 }
 
 void TStepGrid::drawChoiceMarks(QPainter &painter) const
 {
+    if (m_lesson->choosesGaps())
+        drawGapTargets(painter);
+    if (hasFocus())
+        drawHighlight(painter);
+    // Over the highlight, so that a wrong answer stays seen where it stands.
     const bool gaps = m_lesson->choosesGaps();
-    const auto markOf = [&](qint32 choice) { return gaps ? gapRect(choice) : cellRect(choice); };
     painter.setFont(m_markFont);
     for (qint32 choice : m_lesson->wrongChoices()) {
-        const QRect mark = markOf(choice);
+        const QRect mark = gaps ? gapRect(choice) : cellRect(choice);
         QPen pen(kWrongColour, 3, Qt::DashLine);
         painter.setPen(pen);
         if (gaps)
@@ -405,17 +463,36 @@ void TStepGrid::drawChoiceMarks(QPainter &painter) const
         painter.drawText(QRect(mark.center().x() - m_cellWidth / 2, 0, m_cellWidth, m_markRow), Qt::AlignCenter,
                          kWrongMark);
     }
-    if (!hasFocus())
-        return;
+}
+
+// Every gap that answers is seen before it is chosen: an open point under
+// it, where the chosen one's point is filled.
+void TStepGrid::drawGapTargets(QPainter &painter) const
+{
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
+    painter.setBrush(Qt::NoBrush);
+    const int side = m_placeRow - 6;
+    const int last = std::min(m_lesson->lastChoice(), qint32((scrolled() + viewport()->width()) / pitch()) + 1);
+    for (qint32 gap = std::max(0, qint32(scrolled() / pitch()) - 1); gap <= last; ++gap) {
+        const QRect place = gapRect(gap);
+        const int middle = place.center().x();
+        const int top = place.bottom() + 4;
+        painter.drawPolygon(QPolygon(
+            {QPoint(middle, top), QPoint(middle - side / 2, top + side), QPoint(middle + side / 2, top + side)}));
+    }
+}
+
+void TStepGrid::drawHighlight(QPainter &painter) const
+{
     const QColor highlight = palette().color(QPalette::Highlight);
-    const QRect chosen = markOf(m_highlight);
-    if (!gaps) {
+    if (!m_lesson->choosesGaps()) {
         painter.setPen(QPen(highlight, 4));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(chosen.adjusted(-2, -2, 2, 2));
+        painter.drawRect(cellRect(m_highlight).adjusted(-2, -2, 2, 2));
         return;
     }
     // A bar between the cells, with a point under it in the row of places.
+    const QRect chosen = gapRect(m_highlight);
     const int middle = chosen.center().x();
     const int bar = std::max(4, m_gapWidth / 2);
     painter.fillRect(QRect(middle - bar / 2, chosen.top() - 2, bar, chosen.height() + 4), highlight);
@@ -460,6 +537,71 @@ void TStepGrid::paintEvent(QPaintEvent *)
                 drawCell(painter, slot, left);
         }
     }
-    if (!m_lesson->finished())
+    if (m_lesson->lastStepCorrected())
+        drawCorrection(painter);
+    if (!moving)
+        drawProbes(painter);
+    if (!m_lesson->finished()) {
+        drawComparison(painter);
         drawChoiceMarks(painter);
+    }
+}
+
+// The values the last step's search compared, as "Сравнивались" lists them,
+// marked by a ring over their cells.
+void TStepGrid::drawProbes(QPainter &painter) const
+{
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    const int side = std::max(6, m_markRow / 2);
+    for (qint32 slot : m_lesson->probedSlots()) {
+        const QRect cell = cellRect(slot);
+        painter.drawEllipse(QRect(cell.center().x() - side / 2, (m_markRow - side) / 2, side, side));
+    }
+}
+
+// A step the program made after a wrong answer in a test is marked over the
+// value it placed, so that the pupil sees it was not theirs.
+void TStepGrid::drawCorrection(QPainter &painter) const
+{
+    const qint32 placed = m_lesson->underlinedSlots()[0];
+    if (placed == 0)
+        return;
+    const QRect cell = cellRect(placed);
+    painter.setPen(kWrongColour);
+    painter.setFont(m_placeFont);
+    painter.drawText(QRect(cell.left() - m_gapWidth, 0, cell.width() + 2 * m_gapWidth, m_markRow), Qt::AlignCenter,
+                     QStringLiteral("испр."));
+}
+
+// The comparison asked: the part binary insertion still searches, bracketed
+// under its cells, and the value direct exchange holds as the smallest so
+// far, marked over its cell.
+void TStepGrid::drawComparison(QPainter &painter) const
+{
+    const TComparison &comparison = m_lesson->comparison();
+    if (comparison.slot == 0)
+        return;
+    const QColor colour = palette().color(QPalette::Highlight);
+    // Without the focus, as in a playback, the compared cell is framed all
+    // the same.
+    if (!hasFocus()) {
+        painter.setPen(QPen(colour, 4));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(cellRect(comparison.slot).adjusted(-2, -2, 2, 2));
+    }
+    if (comparison.left > 0) {
+        const QRect first = cellRect(comparison.left);
+        const QRect last = cellRect(comparison.right - 1);
+        const int y = first.bottom() + 3;
+        painter.setPen(QPen(colour, 3));
+        painter.drawLine(first.left(), y, last.right(), y);
+        painter.drawLine(first.left(), y, first.left(), y - m_cellHeight / 4);
+        painter.drawLine(last.right(), y, last.right(), y - m_cellHeight / 4);
+        return;
+    }
+    const QRect smallest = cellRect(comparison.against);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setFont(m_placeFont);
+    painter.drawText(QRect(smallest.left(), 0, smallest.width(), m_markRow), Qt::AlignCenter, QStringLiteral("мин"));
 }

@@ -9,6 +9,18 @@
 #include <memory>
 #include <optional>
 
+// What changed in the lesson a grid shows.
+enum class TLessonChange {
+    Redrawn = 0x0,
+    // A step was made or taken back: its values are seen moving and the
+    // highlight goes to the new step's first choice.
+    Stepped = 0x1,
+    // An answer brought a verdict, which assistive technology is told.
+    Answered = 0x2,
+};
+Q_DECLARE_FLAGS(TLessonChanges, TLessonChange)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TLessonChanges)
+
 // The row of a step-by-step sort, drawn large enough to read from the back
 // of a classroom: one cell per value with its place under it, the marks of
 // the last step (bold, underline) and the answers the pupil got wrong. With
@@ -27,11 +39,9 @@ public:
     // Shows a lesson from where it stands, without movement.
     void setLesson(std::shared_ptr<const TStepLesson> lesson);
     const TStepLesson *lesson() const { return m_lesson.get(); }
-    // Shows the lesson after a change: `stepped` when a step was made or
-    // taken back (its values are seen moving and the highlight goes to the
-    // new step's first choice), `answered` when an answer brought a verdict,
-    // which assistive technology is told.
-    void lessonChanged(bool stepped, bool answered);
+    // Shows the lesson after a change. A highlight that is no longer a
+    // choice, as after a comparison answered, goes to the first one.
+    void lessonChanged(TLessonChanges changes);
 
     qint32 highlight() const { return m_highlight; }
     void setHighlight(qint32 choice);
@@ -40,6 +50,11 @@ public:
     void finishMovement();
 
     int cellPixelSize() const { return m_pixelSize; }
+    // Equal values told apart by their number among their equals (2₁, 2₂).
+    void setTagsShown(bool shown);
+    bool tagsShown() const { return m_tagsShown; }
+    // A cell's value as the row draws it.
+    QString cellText(qint32 slot) const;
     // Ctrl+plus and Ctrl+minus: larger or smaller by one step.
     void zoom(bool larger);
 
@@ -62,6 +77,8 @@ public:
 
 signals:
     void answered(qint32 choice);
+    // "Да" or "Нет" to the comparison asked.
+    void compared(bool smaller);
     void revealRequested();
     void backRequested();
 
@@ -79,6 +96,7 @@ private:
     std::optional<qint32> choiceAt(const QPoint &point) const;
     qint32 defaultChoice() const;
     void remeasure();
+    void fitCells();
     void updateScrollBar();
     void ensureChoiceVisible();
     int pitch() const { return m_cellWidth + m_gapWidth; }
@@ -87,12 +105,18 @@ private:
     int movingLeft(qint32 slot) const;
     void drawCell(QPainter &painter, qint32 slot, int left) const;
     void drawChoiceMarks(QPainter &painter) const;
+    void drawHighlight(QPainter &painter) const;
+    void drawGapTargets(QPainter &painter) const;
+    void drawComparison(QPainter &painter) const;
+    void drawCorrection(QPainter &painter) const;
+    void drawProbes(QPainter &painter) const;
     void tellFocusedChoice();
     void tellDescriptionChanged();
 
     std::shared_ptr<const TStepLesson> m_lesson;
     qint32 m_highlight = 0;
-    int m_pixelSize = 0;
+    int m_pixelSize = 0; // as drawn
+    int m_zoomSize = 0; // as chosen with the zoom keys
     QFont m_cellFont;
     QFont m_placeFont;
     QFont m_markFont;
@@ -103,4 +127,5 @@ private:
     int m_placeRow = 1; // below them: the places, and the mark of a gap
     QVariantAnimation m_movement;
     qreal m_progress = 1;
+    bool m_tagsShown = false;
 };

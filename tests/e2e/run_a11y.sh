@@ -10,6 +10,7 @@
 # given the binary, the further arguments and where the program's error
 # stream goes. Anything the program prints there fails the test, except the
 # platform's notices.
+# The screen is 1024x768 unless SORTDEMO_A11Y_SCREEN names another size.
 # Usage: run_a11y.sh CHECK.py SORTDEMO_BINARY [ARGUMENTS...]
 set -euo pipefail
 
@@ -25,7 +26,7 @@ test_name=$(basename "$check" .py)
 # shellcheck source=common.sh
 source "$here/common.sh"
 unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_ACCESSIBILITY
-start_xvfb_display 1024x768x24 "$workdir/xvfb.log"
+start_xvfb_display "${SORTDEMO_A11Y_SCREEN:-1024x768x24}" "$workdir/xvfb.log"
 export DISPLAY=$xvfb_display
 start_openbox_on_display "$workdir/openbox.log"
 

@@ -2,7 +2,8 @@
 """Listens to the real step window as a screen reader does: the row heard as
 a table, the question as the description of the focused choice, a verdict
 told by a description-changed event after an answer, and a gap of binary
-insertion heard by its neighbours. Run by run_a11y.sh inside its own X
+insertion heard by its neighbours; at the comparisons level the compared
+cell heard with the question, and a wrong answer's verdict. Run by run_a11y.sh inside its own X
 server and D-Bus session. Usage: steps_a11y.py SORTDEMO_BINARY ERROR_LOG
 """
 import sys
@@ -103,7 +104,7 @@ def checks(_program):
 
     # Binary insertion: the gaps of the sorted part, heard by their
     # neighbours.
-    keys('shift+Tab', 'Right', 'space', 'Tab')
+    keys('shift+Tab', 'shift+Tab', 'Right', 'space', 'Tab', 'Tab')
     step1 = 'Шаг 1 из 5: куда встанет значение 2? Щёлкните место в упорядоченной части.'
     check(await_heard('focus', 'a gap', name='после 5', description=step1), 'the gap')
     keys('Home')
@@ -120,6 +121,19 @@ def checks(_program):
     log = named(steps, 'text', 'Ход сортировки').queryText()
     if log.getText(0, -1) != ' 2 5 8 2 9 1\r':
         raise Failure(f'the step log reads {log.getText(0, -1)!r}')
+
+    # By comparisons: the compared cell takes the focus with the question,
+    # and a wrong "Да" is heard with the rule it follows.
+    keys('shift+Tab', 'Right', 'space', 'Tab')
+    question = 'Шаг 1 из 5. 2 меньше 5 (место 1)?'
+    check(await_heard('focus', 'the compared cell', name='столбец 1 из 6', description=f'5. {question}'),
+          'the compared cell')
+    keys('y')
+    step2 = 'Шаг 2 из 5. 8 меньше 5 (место 2)?'
+    await_heard('focus', 'the next comparison', name='столбец 2 из 6', description=f'5. Верно. {step2}')
+    keys('y')
+    await_heard('description', 'a wrong comparison', name='столбец 2 из 6',
+                description=f'5. Нет: 8 больше 5. {step2}')
     pump(0.3)
 
 

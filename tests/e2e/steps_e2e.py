@@ -10,6 +10,8 @@ import glob
 import os
 import sys
 
+import pyatspi
+
 from atspi import Failure, application, await_state, find, keep_screenshot, keys, named, pump, role, run_checks
 from steps_common import (binary_insertion_gaps, cells, click, direct_exchange_answers, fill_row, log_lines, prompt, score,
                           text_of, window)
@@ -72,9 +74,10 @@ def direct_exchange_by_mouse(steps):
 
 
 def binary_insertion_by_keys(steps):
-    # From the row back to the methods, onto the other one by an arrow,
-    # Space for it whichever of the two Shift+Tab came to, and on to the row.
-    keys('shift+Tab', 'Right', 'space', 'Tab')
+    # From the row back past the levels to the methods, onto the other one
+    # by an arrow, Space for it whichever of the two Shift+Tab came to, and
+    # on past the levels to the row.
+    keys('shift+Tab', 'shift+Tab', 'Right', 'space', 'Tab', 'Tab')
     gaps, _ = binary_insertion_gaps(ROW)
     steps_count = len(gaps)
     lines = []
@@ -85,7 +88,8 @@ def binary_insertion_by_keys(steps):
                             'Щёлкните место в упорядоченной части.', f'step {k}')
         if k == 3 and gap > 0:
             keys('Home', 'Return')
-            expected = f'Нет: справа от этого места есть значение не больше {value}.'
+            # Before the 2 already sorted: the wrong rule is named.
+            expected = f'Нет: {value} встаёт после равных ему, так порядок равных не меняется.'
             await_state(lambda: verdict(steps) == expected, f'step {k}: a gap too far left brought {verdict(steps)!r}')
             shot('steps-binary')
             keys('End')
@@ -102,12 +106,53 @@ def binary_insertion_by_keys(steps):
         items[gap] = value
         lines.append(list(items))
     await_prompt(steps, 'Массив отсортирован.', 'the end of binary insertion')
-    # Step 3 was wrong first; step 4, taken back and shown again, counts no more.
-    if score(steps) != 'Верно с первой попытки: 3 из 4':
+    # Step 3 was wrong first; step 4 counted right once, and neither taking
+    # it back nor showing it again changes that.
+    if score(steps) != 'Верно с первой попытки: 4 из 5':
         raise Failure(f'binary insertion scored {score(steps)!r}')
     if step_log(steps) != log_lines(lines):
         raise Failure(f'the binary insertion log reads {step_log(steps)!r}')
     shot('steps-binary-sorted')
+
+
+def comparisons_with_tags(steps):
+    """Binary insertion again, by comparisons and with equal values told
+    apart: the keys Y and N answer, an equal value taken for a smaller one
+    is named; then a test, whose wrong answer the program corrects."""
+    click(named(steps, 'radio button', 'По сравнениям'))
+    click(named(steps, 'check box', 'Различать равные'))
+    table = named(steps, 'table', 'Массив')
+    click(cells(table)[0])
+    await_prompt(steps, 'Шаг 1 из 5. 2 меньше 5 (место 1)?', 'the first comparison')
+    keys('y')
+    await_prompt(steps, 'Шаг 2 из 5. 8 меньше 5 (место 2)?', 'step 2')
+    keys('n')
+    await_prompt(steps, 'Шаг 3 из 5. 2 меньше 5 (место 2)?', 'step 3')
+    keys('y')
+    await_prompt(steps, 'Шаг 3 из 5. 2 меньше 2 (место 1)?', 'step 3, the second probe')
+    keys('y')
+    expected = 'Нет: равное значение не меньше — 2 встаёт после равных ему, так порядок равных не меняется.'
+    await_state(lambda: verdict(steps) == expected, f'an equal value taken for smaller brought {verdict(steps)!r}')
+    # The focused cell's description goes on with the verdict and question.
+    values = [c.description.split('. ')[0] for c in cells(table)]
+    if values != ['2', '5', '8', '2', '9', '1']:
+        raise Failure(f'a wrong comparison changed the row: {values}')
+    shot('steps-compare')
+    keys('n')
+    await_prompt(steps, 'Шаг 4 из 5. 9 меньше 5 (место 3)?', 'step 4')
+    if not step_log(steps).startswith(' 2₁ 5 8 2₂ 9 1\r'):
+        raise Failure(f'the tagged step log reads {step_log(steps)!r}')
+
+    click(named(steps, 'push button', 'Контрольная'))
+    await_prompt(steps, 'Шаг 1 из 5. 2 меньше 5 (место 1)?', 'the test')
+    if named(steps, 'push button', 'Показать шаг').getState().contains(pyatspi.STATE_ENABLED):
+        raise Failure('"Показать шаг" is on in a test')
+    click(cells(table)[0])
+    keys('n')
+    await_prompt(steps, 'Шаг 2 из 5. 8 меньше 5 (место 2)?', 'the test, corrected')
+    if find(steps, lambda o: role(o) == 'label' and o.name == 'Нет') is None:
+        raise Failure('a wrong answer in the test does not say "Нет"')
+    shot('steps-test')
 
 
 def checks(program):
@@ -119,6 +164,7 @@ def checks(program):
     steps = window(app, TITLE)
     direct_exchange_by_mouse(steps)
     binary_insertion_by_keys(steps)
+    comparisons_with_tags(steps)
     if text_of(named(form, 'text', 'Ход сортировки')):
         raise Failure('the main log is not empty')
     pump(0.3)

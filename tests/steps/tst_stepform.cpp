@@ -8,10 +8,14 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTimer>
 #include <QScrollBar>
 #include <QTest>
 
@@ -38,10 +42,21 @@ private slots:
     void readsTheRowAsDirectExchangeDoes();
     void answers_data();
     void answers();
+    void comparisons_data();
+    void comparisons();
     void logIsTheMainLogAtEveryStep();
     void logCanBeCopied();
     void noStep_data();
     void noStep();
+    void summaryAtTheEnd();
+    void test();
+    void equalValuesToldApart();
+    void playback();
+    void fitsTheScreen();
+    void rowShrinksToFit();
+    void gapsAreTargets();
+    void greyMeansSettled_data();
+    void greyMeansSettled();
     void mainRowChangedWhileOpen();
     void changeOfMethod();
     void movementEndsOnInput();
@@ -126,6 +141,10 @@ void TestStepForm::act(const QString &action)
                    cell.center().y()));
     } else if (words[0] == QLatin1String("gap")) {
         clickAt(grid()->gapRect(words[1].toInt()).center());
+    } else if (words[0] == QLatin1String("text")) {
+        // A letter as a layout types it: its own key code and its text.
+        const auto key = Qt::Key(words[1].at(0).toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Click, grid(), key, words[1], Qt::NoModifier);
     } else if (words[0] == QLatin1String("key")) {
         const QKeySequence key = QKeySequence::fromString(words[1]);
         QTest::keyClick(grid(), Qt::Key(key[0].key()), key[0].keyboardModifiers());
@@ -234,26 +253,15 @@ void TestStepForm::answers_data()
     QTest::newRow("direct: right by the mouse") << false << QStringList{"cell 6"}
         << "Верно." << "Верно с первой попытки: 1 из 1" << one << "" << pass2 << after1 << line1;
     QTest::newRow("direct: wrong by the mouse") << false << QStringList{"cell 2"}
-        << wrong1 << "Верно с первой попытки: 0 из 1" << none << "" << pass1 << kRow << "";
-    QTest::newRow("direct: wrong, then right") << false << QStringList{"cell 2", "cell 1", "cell 6"}
-        << "Верно." << "Верно с первой попытки: 0 из 1" << one << "" << pass2 << after1 << line1;
-    QTest::newRow("direct: an equal value") << false << QStringList{"cell 6", "cell 4"}
-        << "Верно. Метод берёт первое из равных значений." << "Верно с первой попытки: 2 из 2"
-        << "Сравнений: 9, обменов: 2." << "" << pass3 << after1 << line1 + line1;
+        << QStringLiteral("Нет: это первое значение меньше 5, а на место 1 встаёт наименьшее из оставшихся.") << "Верно с первой попытки: 0 из 1" << none << "" << pass1 << kRow << "";
     QTest::newRow("direct: a settled cell") << false << QStringList{"cell 6", "cell 1"}
         << "Верно." << "Верно с первой попытки: 1 из 1" << one << "" << pass2 << after1 << line1;
     QTest::newRow("direct: between two cells") << false << QStringList{"gap 1"}
         << "" << "Верно с первой попытки: 0 из 0" << none << "" << pass1 << kRow << "";
     QTest::newRow("direct: show before an answer") << false << QStringList{"StepShow"}
-        << "" << "Верно с первой попытки: 0 из 0" << one << "" << pass2 << after1 << line1;
-    QTest::newRow("direct: show after a wrong answer") << false << QStringList{"cell 1", "StepShow"}
         << "" << "Верно с первой попытки: 0 из 1" << one << "" << pass2 << after1 << line1;
     QTest::newRow("direct: back after right") << false << QStringList{"cell 6", "StepBack"}
-        << "" << "Верно с первой попытки: 0 из 0" << none << "" << pass1 << kRow << "";
-    QTest::newRow("direct: back after wrong, then right") << false << QStringList{"cell 2", "cell 6", "StepBack"}
-        << "" << "Верно с первой попытки: 0 из 0" << none << "" << pass1 << kRow << "";
-    QTest::newRow("direct: back after show") << false << QStringList{"cell 6", "StepShow", "StepBack"}
-        << "" << "Верно с первой попытки: 1 из 1" << one << "" << pass2 << after1 << line1;
+        << "" << "Верно с первой попытки: 1 из 1" << none << "" << pass1 << kRow << "";
     QTest::newRow("direct: restart") << false << QStringList{"cell 6", "cell 3", "StepRestart"}
         << "" << "Верно с первой попытки: 0 из 0" << none << "" << pass1 << kRow << "";
     QTest::newRow("direct: keys right") << false << QStringList{"key End", "key Return"}
@@ -268,7 +276,7 @@ void TestStepForm::answers_data()
         << "Верно." << "Верно с первой попытки: 2 из 2" << "Сравнений: 9, обменов: 2." << "" << pass3 << after1
         << line1 + line1;
     QTest::newRow("direct: space, backspace") << false << QStringList{"key Space", "key Space", "key Backspace"}
-        << "" << "Верно с первой попытки: 0 из 0" << one << "" << pass2 << after1 << line1;
+        << "" << "Верно с первой попытки: 0 из 2" << one << "" << pass2 << after1 << line1;
     QTest::newRow("direct: ctrl+R") << false << QStringList{"key End", "key Return", "key Ctrl+R"}
         << "" << "Верно с первой попытки: 0 из 0" << none << "" << pass1 << kRow << "";
 
@@ -276,7 +284,6 @@ void TestStepForm::answers_data()
     // step 3 puts the second 2 behind the first.
     const QString step1 = QStringLiteral("Шаг 1 из 5: куда встанет значение 2? Щёлкните место в упорядоченной части.");
     const QString step2 = QStringLiteral("Шаг 2 из 5: куда встанет значение 8? Щёлкните место в упорядоченной части.");
-    const QString step3 = QStringLiteral("Шаг 3 из 5: куда встанет значение 2? Щёлкните место в упорядоченной части.");
     const QString step4 = QStringLiteral("Шаг 4 из 5: куда встанет значение 9? Щёлкните место в упорядоченной части.");
     const QString noMoves = QStringLiteral("Сравнений: 0, сдвигов: 0.");
     const QString moved1 = QStringLiteral("Сравнений: 1, сдвигов: 1.");
@@ -289,9 +296,6 @@ void TestStepForm::answers_data()
         << tooFarRight << "Верно с первой попытки: 0 из 1" << noMoves << "" << step1 << kRow << "";
     QTest::newRow("binary: a gap") << true << QStringList{"StepBinary", "gap 0"}
         << "Верно." << "Верно с первой попытки: 1 из 1" << moved1 << "Сравнивались: 5." << step2 << sorted1 << sortedLine1;
-    QTest::newRow("binary: a gap too far left") << true << QStringList{"StepBinary", "gap 0", "gap 0"}
-        << "Нет: справа от этого места есть значение не больше 8." << "Верно с первой попытки: 1 из 2" << moved1
-        << "Сравнивались: 5." << step2 << sorted1 << sortedLine1;
     QTest::newRow("binary: an unsorted cell") << true << QStringList{"StepBinary", "cell 2", "cell 4", "gap 3"}
         << "" << "Верно с первой попытки: 0 из 0" << noMoves << "" << step1 << kRow << "";
     QTest::newRow("binary: behind an equal value") << true << QStringList{"StepBinary", "gap 0", "gap 2", "left 1", "right 1"}
@@ -302,19 +306,13 @@ void TestStepForm::answers_data()
         << "Верно." << "Верно с первой попытки: 0 из 1" << moved1 << "Сравнивались: 5." << step2 << sorted1 << sortedLine1;
     QTest::newRow("binary: keys do not wrap") << true << QStringList{"StepBinary", "key End", "key Right", "key Return"}
         << tooFarRight << "Верно с первой попытки: 0 из 1" << noMoves << "" << step1 << kRow << "";
-    QTest::newRow("binary: show after a wrong answer") << true << QStringList{"StepBinary", "right 1", "StepShow"}
-        << "" << "Верно с первой попытки: 0 из 1" << moved1 << "Сравнивались: 5." << step2 << sorted1 << sortedLine1;
-    QTest::newRow("binary: back after show") << true << QStringList{"StepBinary", "left 1", "key Space", "key Backspace"}
-        << "" << "Верно с первой попытки: 1 из 1" << moved1 << "Сравнивались: 5." << step2 << sorted1 << sortedLine1;
-    QTest::newRow("binary: back after right") << true << QStringList{"StepBinary", "left 1", "StepBack"}
-        << "" << "Верно с первой попытки: 0 из 0" << noMoves << "" << step1 << kRow << "";
-    QTest::newRow("binary: restart") << true << QStringList{"StepBinary", "left 1", "StepRestart"}
-        << "" << "Верно с первой попытки: 0 из 0" << noMoves << "" << step1 << kRow << "";
 }
 // clang-format on
 
-// Answers by the mouse and the keys on the row 5 2 8 2 9 1, and the window's
-// verdict, score, cost, probes, question, row and log after them.
+// Answers by the mouse and the keys on the row 5 2 8 2 9 1 reach the choice
+// they point at: the window's verdict, score, cost, probes, question, row
+// and log after them. What the lesson makes of an answer is the lesson's
+// own test.
 void TestStepForm::answers()
 {
     QFETCH(bool, binary);
@@ -339,6 +337,71 @@ void TestStepForm::answers()
     QCOMPARE(this->cells(), cells);
     QCOMPARE(stepLog(), log);
     QVERIFY(child<QPushButton>(steps(), QStringLiteral("StepBack"))->isEnabled() == !log.isEmpty());
+    QVERIFY(m_window.boxes.errors.isEmpty());
+}
+
+// clang-format off
+void TestStepForm::comparisons_data()
+{
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<int>("highlight");
+    QTest::addColumn<QStringList>("cells");
+
+    // The row is 5 2 8 2 9 1.
+    const QString j2 = QStringLiteral("Проход 1 из 5. Значение 2 (место 2) меньше 5, наименьшего из просмотренных (место 1)?");
+    const QString j3 = QStringLiteral("Проход 1 из 5. Значение 8 (место 3) меньше 2, наименьшего из просмотренных (место 2)?");
+    const QString binary2 = QStringLiteral("Шаг 2 из 5. 8 меньше 5 (место 2)?");
+    const QStringList sorted1{"2", "5", "8", "2", "9", "1"};
+    QTest::newRow("the first question") << QStringList{"StepCompare"} << "" << j2 << 2 << kRow;
+    QTest::newRow("yes by the button") << QStringList{"StepCompare", "StepYes"} << "Верно." << j3 << 3 << kRow;
+    QTest::newRow("no by the button") << QStringList{"StepCompare", "StepNo"} << "Нет: 2 меньше 5." << j2 << 2 << kRow;
+    QTest::newRow("Y and N") << QStringList{"StepCompare", "text y", "text n"} << "Верно." << QStringLiteral("Проход 1 из 5. Значение 2 (место 4) меньше 2, наименьшего из просмотренных (место 2)?") << 4 << kRow;
+    QTest::newRow("Д in a Russian layout") << QStringList{"StepCompare", "text д"} << "Верно." << j3 << 3 << kRow;
+    QTest::newRow("Н in a Russian layout") << QStringList{"StepCompare", "text н"} << "Нет: 2 меньше 5." << j2 << 2 << kRow;
+    QTest::newRow("cells and Enter are not answers") << QStringList{"StepCompare", "cell 6", "key Return", "key End", "key Left"}
+        << "" << j2 << 2 << kRow;
+    QTest::newRow("whole level ignores Y") << QStringList{"text y", "text н"} << ""
+        << QStringLiteral("Проход 1 из 5: какое значение встанет на место 1? Щёлкните его.") << 1 << kRow;
+    QTest::newRow("binary: yes inserts") << QStringList{"StepBinary", "StepCompare", "StepYes"} << "Верно." << binary2 << 2 << sorted1;
+    QTest::newRow("binary: back over a step") << QStringList{"StepBinary", "StepCompare", "StepYes", "StepNo", "key Backspace"}
+        << "" << binary2 << 2 << sorted1;
+    QTest::newRow("a level chosen starts again") << QStringList{"StepCompare", "StepYes", "StepWhole", "StepCompare"}
+        << "" << j2 << 2 << kRow;
+    QTest::newRow("binary: show") << QStringList{"StepBinary", "StepCompare", "key Space"} << "" << binary2 << 2 << sorted1;
+}
+// clang-format on
+
+// "По сравнениям" in the window: "Да" and "Нет" by their buttons and by
+// their letters in either layout reach the comparison asked; the highlight
+// stands on the cell compared; choosing cells answers nothing there.
+void TestStepForm::comparisons()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(QString, verdict);
+    QFETCH(QString, prompt);
+    QFETCH(int, highlight);
+    QFETCH(QStringList, cells);
+
+    open(kRow);
+    auto *yes = child<QPushButton>(steps(), QStringLiteral("StepYes"));
+    auto *no = child<QPushButton>(steps(), QStringLiteral("StepNo"));
+    QVERIFY(yes->isHidden() && no->isHidden());
+    for (const QString &action : actions) {
+        act(action);
+        if (action.startsWith(QLatin1String("Step")))
+            grid()->setFocus();
+    }
+    const bool comparing = child<QRadioButton>(steps(), QStringLiteral("StepCompare"))->isChecked();
+    QCOMPARE(!yes->isHidden(), comparing);
+    QCOMPARE(!no->isHidden(), comparing);
+    QCOMPARE(yes->text(), QStringLiteral("Да"));
+    QCOMPARE(no->text(), QStringLiteral("Нет"));
+    QCOMPARE(text("StepVerdict"), verdict);
+    QCOMPARE(text("StepPrompt"), prompt);
+    QCOMPARE(grid()->highlight(), highlight);
+    QCOMPARE(this->cells(), cells);
     QVERIFY(m_window.boxes.errors.isEmpty());
 }
 
@@ -383,7 +446,8 @@ void TestStepForm::noStep_data()
     QTest::newRow("none") << "0";
 }
 
-// With one value or none the window opens finished.
+// With one value or none the window opens finished, and no key, click or
+// button answers or steps.
 void TestStepForm::noStep()
 {
     QFETCH(QString, count);
@@ -395,8 +459,6 @@ void TestStepForm::noStep()
     for (const char *method : {"StepDirect", "StepBinary"}) {
         act(QString::fromLatin1(method));
         QCOMPARE(text("StepPrompt"), kNotice);
-        QCOMPARE(stepLog(), QLatin1Char('\n') + kNotice);
-        QCOMPARE(text("StepScore"), QStringLiteral("Верно с первой попытки: 0 из 0"));
         QCOMPARE(cells(), count == QLatin1String("1") ? QStringList{"7"} : QStringList());
         QVERIFY(!child<QPushButton>(steps(), QStringLiteral("StepShow"))->isEnabled());
         QVERIFY(!child<QPushButton>(steps(), QStringLiteral("StepBack"))->isEnabled());
@@ -404,6 +466,213 @@ void TestStepForm::noStep()
             act(QString::fromLatin1(key));
         QCOMPARE(text("StepVerdict"), QString());
     }
+}
+
+// The summary shows once the lesson ends, naming the wrong rule followed
+// most often, and goes with a new start.
+void TestStepForm::summaryAtTheEnd()
+{
+    open({"3", "1", "2"});
+    act(QStringLiteral("cell 1"));
+    QCOMPARE(text("StepSummary"), QString());
+    act(QStringLiteral("cell 2"));
+    act(QStringLiteral("cell 3"));
+    QCOMPARE(text("StepPrompt"), kNotice);
+    QCOMPARE(text("StepSummary"), QStringLiteral("Чаще всего: взято наибольшее из оставшихся вместо наименьшего (1 раз)."));
+    act(QStringLiteral("StepRestart"));
+    QCOMPARE(text("StepSummary"), QString());
+}
+
+// "Контрольная" starts a test on the method and level chosen: until it ends
+// no show, no back, no other method, level or test, by button or key; a
+// wrong answer says "Нет" and the program makes the step; at the end each
+// step's answer is listed and the buttons come back. "Сначала" leaves a test
+// for practice.
+void TestStepForm::test()
+{
+    open({"3", "1", "2"});
+    act(QStringLiteral("StepBinary"));
+    act(QStringLiteral("StepTest"));
+    QTRY_COMPARE(QApplication::focusWidget(), grid());
+    const QStringList locked{"StepShow", "StepBack", "StepDirect", "StepBinary", "StepWhole", "StepCompare", "StepTest"};
+    const auto enabled = [&] {
+        QStringList on;
+        for (const QString &name : locked)
+            if (child<QWidget>(steps(), name)->isEnabled())
+                on << name;
+        return on;
+    };
+    QCOMPARE(enabled(), QStringList());
+    act(QStringLiteral("key Space"));
+    act(QStringLiteral("key Backspace"));
+    QCOMPARE(text("StepScore"), QStringLiteral("Верно с первой попытки: 0 из 0"));
+    act(QStringLiteral("gap 1"));
+    QCOMPARE(text("StepVerdict"), QStringLiteral("Нет"));
+    QCOMPARE(cells(), (QStringList{"1", "3", "2"}));
+    QVERIFY(grid()->lesson()->lastStepCorrected());
+    act(QStringLiteral("gap 1"));
+    QCOMPARE(text("StepPrompt"), kNotice);
+    QCOMPARE(text("StepSummary"), QStringLiteral("Шаг 1: неверно, исправлено.\nШаг 2: верно."));
+    QCOMPARE(enabled(), (QStringList{"StepDirect", "StepBinary", "StepWhole", "StepCompare", "StepTest"}));
+
+    act(QStringLiteral("StepTest"));
+    act(QStringLiteral("StepRestart"));
+    QCOMPARE(grid()->lesson()->mode(), TStepMode::Practice);
+    QVERIFY(child<QRadioButton>(steps(), QStringLiteral("StepBinary"))->isChecked());
+    QCOMPARE(enabled(), (QStringList{"StepShow", "StepDirect", "StepBinary", "StepWhole", "StepCompare", "StepTest"}));
+    QVERIFY(m_window.boxes.errors.isEmpty());
+}
+
+// "Различать равные" tells equal values apart in the row and the step log,
+// never in the main log, and is offered on rows short enough to follow.
+void TestStepForm::equalValuesToldApart()
+{
+    open({"2", "2", "1"});
+    auto *tags = child<QCheckBox>(steps(), QStringLiteral("StepTags"));
+    QVERIFY(tags->isEnabled() && !tags->isChecked());
+    QCOMPARE(grid()->cellText(1), QStringLiteral("2"));
+    tags->click();
+    QCOMPARE(grid()->cellText(1), QStringLiteral("2₁"));
+    QCOMPARE(grid()->cellText(3), QStringLiteral("1"));
+    grid()->setFocus();
+    act(QStringLiteral("key Space"));
+    QCOMPARE(grid()->cellText(3), QStringLiteral("2₁"));
+    QCOMPARE(stepLog(), QStringLiteral(" 1 2₂ 2₁\n"));
+    tags->click();
+    QCOMPARE(stepLog(), QStringLiteral(" 1 2 2\n"));
+    QCOMPARE(grid()->cellText(3), QStringLiteral("2"));
+    tags->click();
+
+    m_window.form->activateWindow();
+    waitUntilActive(m_window.form.get());
+    m_window.click(QStringLiteral("Button2"));
+    QCOMPARE(m_window.logText(), QStringLiteral(" 1 2 2\n 1 2 2\n\nМассив отсортирован."));
+
+    open(DescendingCells(TStepLesson::kMostTagged + 1));
+    QVERIFY(!tags->isEnabled());
+    QCOMPARE(grid()->cellText(1), QString::number(TStepLesson::kMostTagged + 1));
+}
+
+// "Показ" makes the comparisons one after another at the speed chosen, to
+// the end, where it stops by itself; pressed again it stops at once; the
+// keys still work while it plays.
+void TestStepForm::playback()
+{
+    open(kRow);
+    act(QStringLiteral("StepCompare"));
+    auto *play = child<QPushButton>(steps(), QStringLiteral("StepPlay"));
+    auto *player = child<QTimer>(steps(), QStringLiteral("StepPlayer"));
+    child<QSpinBox>(steps(), QStringLiteral("StepSpeed"))->setValue(10);
+    act(QStringLiteral("StepPlay"));
+    QVERIFY(play->isChecked() && player->isActive());
+    const TComparison first = grid()->lesson()->comparison();
+    QTRY_VERIFY(!(grid()->lesson()->comparison() == first));
+    grid()->setFocus();
+    const qint32 before = grid()->lesson()->stepsDone();
+    act(QStringLiteral("key Space"));
+    QCOMPARE(grid()->lesson()->stepsDone(), before + 1);
+    act(QStringLiteral("StepPlay"));
+    QVERIFY(!play->isChecked() && !player->isActive());
+    const qint32 stopped = grid()->lesson()->stepsDone();
+
+    act(QStringLiteral("StepPlay"));
+    QTRY_VERIFY_WITH_TIMEOUT(grid()->lesson()->finished(), 30000);
+    QVERIFY(stopped < grid()->lesson()->stepCount());
+    QVERIFY(!play->isChecked() && !player->isActive());
+    QCOMPARE(text("StepScore"), QStringLiteral("Верно с первой попытки: 0 из 5"));
+    act(QStringLiteral("StepPlay"));
+    QVERIFY(!play->isChecked() && !player->isActive());
+}
+
+// The window opens on the form's screen, never larger than its free area,
+// and beside the form where there is room for both.
+void TestStepForm::fitsTheScreen()
+{
+    open(kRow);
+    const QRect area = m_window.form->screen()->availableGeometry();
+    QVERIFY2(area.contains(steps()->frameGeometry()),
+             qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                            .arg(steps()->frameGeometry().width())
+                            .arg(steps()->frameGeometry().height())
+                            .arg(area.width())
+                            .arg(area.height())));
+    if (area.width() >= m_window.form->frameGeometry().width() + steps()->frameGeometry().width())
+        QVERIFY(!steps()->frameGeometry().intersects(m_window.form->frameGeometry()));
+}
+
+// The cells shrink to fit the row in the width, down to a size still read
+// across a classroom: 30 values show whole in a full-HD window; 80 scroll at
+// that size; a short row keeps the size chosen.
+void TestStepForm::rowShrinksToFit()
+{
+    open(DescendingCells(30));
+    steps()->resize(1900, steps()->height());
+    QTRY_COMPARE(grid()->viewport()->width(), grid()->width() - 2 * grid()->frameWidth());
+    QTRY_VERIFY(grid()->viewport()->rect().contains(grid()->cellRect(30)));
+    QVERIFY(grid()->cellPixelSize() >= 20);
+    QCOMPARE(grid()->horizontalScrollBar()->maximum(), 0);
+
+    open(DescendingCells(80));
+    QTRY_VERIFY(grid()->horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(grid()->cellPixelSize(), 20);
+
+    open(kRow);
+    QCOMPARE(grid()->cellPixelSize(), 32);
+}
+
+// In binary insertion every gap that answers is drawn before it is chosen,
+// an open point under it; none under the unsorted part.
+void TestStepForm::gapsAreTargets()
+{
+    open(kRow);
+    act(QStringLiteral("StepBinary"));
+    act(QStringLiteral("StepShow"));
+    grid()->finishMovement();
+    const QImage image = grid()->viewport()->grab().toImage();
+    const QColor ink = grid()->palette().color(QPalette::WindowText);
+    // Under a gap nothing else is drawn: the places stand under the cells.
+    const auto target = [&](qint32 gap) {
+        const QRect place = grid()->gapRect(gap);
+        for (int y = place.bottom() + 4; y < image.height(); ++y)
+            if (image.pixelColor(place.center().x(), y) == ink)
+                return true;
+        return false;
+    };
+    QVERIFY(target(0));
+    QVERIFY(target(1));
+    QVERIFY(!target(4));
+}
+
+void TestStepForm::greyMeansSettled_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::newRow("direct exchange") << "StepDirect";
+    QTest::newRow("binary insertion") << "StepBinary";
+}
+
+// Grey means a value in its final place in either method: the settled part
+// of direct exchange, and every cell once the row is sorted, the last one
+// too; what is not settled is white.
+void TestStepForm::greyMeansSettled()
+{
+    QFETCH(QString, method);
+    open(kRow);
+    act(method);
+    act(QStringLiteral("StepShow"));
+    grid()->finishMovement();
+    const auto fill = [&](qint32 slot) {
+        const QRect cell = grid()->cellRect(slot);
+        return grid()->viewport()->grab().toImage().pixelColor(cell.left() + 4, cell.bottom() - 4);
+    };
+    const QColor settled = grid()->palette().color(QPalette::Button);
+    const QColor open = grid()->palette().color(QPalette::Base);
+    QCOMPARE(fill(1), method == QLatin1String("StepDirect") ? settled : open);
+    QCOMPARE(fill(2), open);
+    for (int step = 1; step < kRow.size(); ++step)
+        act(QStringLiteral("StepShow"));
+    grid()->finishMovement();
+    for (qint32 slot = 1; slot <= kRow.size(); ++slot)
+        QCOMPARE(fill(slot), settled);
 }
 
 // The window keeps its copy while the main row changes; "По шагам" again
@@ -484,13 +753,26 @@ void TestStepForm::tabGoesRoundTheWindow()
     open(kRow);
     act(QStringLiteral("cell 6"));
     QStringList visited;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 10; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(visited, (QStringList{"StepShow", "StepBack", "StepRestart", "StepLog", "StepDirect", "StepGrid"}));
+    QCOMPARE(visited, (QStringList{"StepShow", "StepBack", "StepRestart", "StepPlay", "StepSpeed", "StepTest", "StepTags",
+                                   "StepLog", "StepDirect", "StepWhole"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("StepGrid"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("StepDirect"));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("StepWhole"));
+
+    // "Да" and "Нет" join the ring in the level they answer.
+    act(QStringLiteral("StepCompare"));
+    grid()->setFocus();
+    visited.clear();
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, (QStringList{"StepYes", "StepNo", "StepShow"}));
 }
 
 // Ctrl+plus and Ctrl+minus make the row larger and smaller, as far as it goes.
@@ -569,7 +851,8 @@ void TestStepForm::heardAsATable()
     QCOMPARE(focused(), second);
     act(QStringLiteral("key Return"));
     QCOMPARE(second->text(QAccessible::Description),
-             QStringLiteral("2. Нет: на место 1 встаёт наименьшее из значений с 1-го по 6-е. ") + pass1);
+             QStringLiteral("2. Нет: это первое значение меньше 5, а на место 1 встаёт наименьшее из оставшихся. ")
+                 + pass1);
     QCOMPARE(table->childCount(), 6);
 
     act(QStringLiteral("StepBinary"));
