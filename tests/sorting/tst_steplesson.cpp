@@ -1,6 +1,7 @@
 #include "sorting/sorts.h"
 #include "sorting/steplesson.h"
 #include "support/referencelog.h"
+#include "support/taggedslots.h"
 #include "support/testcontrols.h"
 
 #include <QRandomGenerator>
@@ -415,23 +416,10 @@ void TestStepLesson::binaryInsertionStepsAreTheSort()
 
     // The sort of the first k + 1 values, tagged so that equal values show
     // where the last one went.
-    struct TTagged
-    {
-        qint32 key = 0;
-        qint32 tag = 0;
-        bool operator<(const TTagged &other) const { return key < other.key; }
-    };
-    struct TTaggedSlots
-    {
-        std::vector<TTagged> entries;
-        TTagged &operator[](qint32 i) { return entries[std::size_t(i - 1)]; }
-    };
     std::vector<QList<qint32>> afterStep{row};
     std::vector<qint32> insertedAt{0};
     for (qint32 k = 1; k < n; ++k) {
-        TTaggedSlots tagged;
-        for (qint32 i = 0; i < n; ++i)
-            tagged.entries.push_back({row[i], i});
+        TTaggedSlots tagged = TaggedByPlace(row);
         BinaryInsertionSortSlots(tagged, k + 1);
         QList<qint32> values;
         for (const TTagged &entry : tagged.entries) {
