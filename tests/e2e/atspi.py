@@ -146,12 +146,12 @@ def lineage_faults(obj):
     return faults
 
 
-def run_checks(name, binary, error_log, checks, passed):
-    """Starts the program, its error stream into error_log, runs
-    checks(program) and ends the program; prints `passed`, or what failed
-    and exits 1."""
+def run_checks(name, binary, error_log, checks, passed, arguments=()):
+    """Starts the program with `arguments`, its error stream into error_log,
+    runs checks(program) and ends the program; prints `passed`, or what
+    failed and exits 1."""
     with open(error_log, 'w') as errors:
-        program = subprocess.Popen([binary], stderr=errors)
+        program = subprocess.Popen([binary, *arguments], stderr=errors)
     try:
         checks(program)
         if program.poll() is not None:

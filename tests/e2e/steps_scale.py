@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Opens the step window of the real program drawn twice as large (Qt's
-scale factor 2) on a 1920x1080 screen, as a classroom projector shows it:
+"""Opens the step window of the real program drawn twice as large
+(`--scale 2`) on a 1920x1080 screen, as a classroom projector shows it:
 the window stays within the screen and a row of twelve values shows whole.
 Driven by the accessibility actions and keys rather than clicks, as
 positions on the bus are not scaled. Keeps a screenshot. Run by
@@ -68,5 +68,4 @@ def checks(_program):
     print(f'steps-scale: steps-scale2.png kept, the window at {geometry()[1:]}')
 
 
-os.environ['QT_SCALE_FACTOR'] = '2'
-run_checks('steps-scale', binary, error_log, checks, 'the step window fits the screen at scale 2')
+run_checks('steps-scale', binary, error_log, checks, 'the step window fits the screen at scale 2', ['--scale', '2'])
