@@ -121,17 +121,23 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     layout->addLayout(methods);
     layout->addWidget(m_prompt);
     layout->addWidget(m_grid);
+    // The answers and the step's own buttons on one line, the playback and
+    // the test on the next: on one line they are wider than the window,
+    // which would then scroll sideways and cut the verdict off.
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_yes);
     buttons->addWidget(m_no);
     buttons->addWidget(m_show);
     buttons->addWidget(m_back);
     buttons->addWidget(m_restart);
-    buttons->addWidget(m_play);
-    buttons->addWidget(m_speed);
-    buttons->addWidget(m_test);
     buttons->addStretch();
     layout->addLayout(buttons);
+    auto *lessonButtons = new QHBoxLayout;
+    lessonButtons->addWidget(m_play);
+    lessonButtons->addWidget(m_speed);
+    lessonButtons->addWidget(m_test);
+    lessonButtons->addStretch();
+    layout->addLayout(lessonButtons);
     layout->addWidget(m_verdict);
     layout->addWidget(m_score);
     layout->addWidget(m_cost);
