@@ -51,8 +51,10 @@ QString keyText(TDataShape shape)
 
 TCompareChart::TCompareChart(QWidget *parent) : QWidget(parent)
 {
-    m_comparisons = makePanel(QStringLiteral("Сравнения"), QStringLiteral("Сравнений"));
-    m_moves = makePanel(QStringLiteral("Обмены и сдвиги"), QStringLiteral("Обменов, сдвигов"));
+    // The side titles on two lines each: on one, the longer did not fit the
+    // height of a half on a small screen, and both halves keep one width.
+    m_comparisons = makePanel(QStringLiteral("Сравнения"), QStringLiteral("Число<br>сравнений"));
+    m_moves = makePanel(QStringLiteral("Обмены и сдвиги"), QStringLiteral("Обменов,<br>сдвигов"));
     m_key = new QLabel(this);
     m_key->setObjectName(QStringLiteral("CompareKey"));
     m_key->setFont(ClassroomFace(QFont(), kTextPixels));

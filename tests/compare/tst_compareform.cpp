@@ -425,7 +425,7 @@ void TestCompareForm::savesTableAndChart()
     QCOMPARE(text.exitCode(), 0);
     const QString words = QString::fromUtf8(text.readAllStandardOutput());
     for (const char *expected :
-         {"Сравнения", "Обмены и сдвиги", "Количество элементов n", "Сравнений", "Обменов, сдвигов",
+         {"Сравнения", "Обмены и сдвиги", "Количество элементов n", "сравнений", "Обменов,", "сдвигов",
           "Двоичное включение", "n(n−1)/4", "Данные: случайный.", "10000000"})
         QVERIFY2(words.contains(QString::fromUtf8(expected)), expected);
 }
