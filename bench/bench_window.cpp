@@ -4,11 +4,15 @@
 // painted (with the peak memory it adds) beside the same straight selection
 // as plain code, scrolling that log from its top to its end and back, a
 // screen reader's request for the whole of it, and a step of the step window
-// on 5000 values from its key to its first frame.
+// on 5000 values from its key to its first frame. The first click of each
+// sort and the first step are timed in a fresh process each, as a user
+// meets them, beside the plain loops in that process.
 // Runs on the offscreen platform unless another one is chosen.
 #include "mainwindow/unit1.h"
 #include "plainselection.h"
 #include "ratio_reporter.h"
+#include "startup/atspifront.h"
+#include "startup/russiantexts.h"
 #include "steps/stepgrid.h"
 #include "support/findchild.h"
 #include "support/procself.h"
@@ -32,8 +36,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -249,16 +255,17 @@ void setRow(TForm1 &form, const std::vector<qint32> &values)
         grid->model()->setData(grid->model()->index(0, c), QString::number(values[std::size_t(c)]));
 }
 
-// A direct exchange of 5000 values from its button until the window has
-// served the events the click posted (the log painted among them), with how
-// much the peak resident memory grew on the way: of the random row, and of
-// 5000 times -2147483648, whose log has the longest lines.
-void directExchangeFromButton(benchmark::State &state, bool smallest)
+// A sort of 5000 values from its button (Button2 direct exchange, Button7
+// binary insertion) until the window has served the events the click posted
+// (the log painted among them), with how much the peak resident memory grew
+// on the way: of the random row, and of 5000 times -2147483648, whose log
+// has the longest lines.
+void sortFromButton(benchmark::State &state, const char *button, bool smallest)
 {
     TShownForm shown("5000");
     child<QPushButton>(&shown.form, "Button3")->click();
     setRow(shown.form, smallest ? std::vector<qint32>(5000, std::numeric_limits<qint32>::min()) : randomRow5000());
-    QPushButton *sort = child<QPushButton>(&shown.form, "Button2");
+    QPushButton *sort = child<QPushButton>(&shown.form, button);
     TServedClock clock(findViewport(child<QWidget>(&shown.form, "Label3")));
     double growth = 0;
     for (auto _ : state) {
@@ -272,12 +279,17 @@ void directExchangeFromButton(benchmark::State &state, bool smallest)
 
 void BM_DirectExchange5000FromButton(benchmark::State &state)
 {
-    directExchangeFromButton(state, false);
+    sortFromButton(state, "Button2", false);
 }
 
 void BM_DirectExchange5000SmallestFromButton(benchmark::State &state)
 {
-    directExchangeFromButton(state, true);
+    sortFromButton(state, "Button2", true);
+}
+
+void BM_BinaryInsertion5000FromButton(benchmark::State &state)
+{
+    sortFromButton(state, "Button7", false);
 }
 
 // The floor for the button: the same straight selection on the same row as
@@ -287,6 +299,123 @@ void BM_DirectExchange5000Plain(benchmark::State &state)
     const std::vector<qint32> values = randomRow5000();
     for (auto _ : state)
         benchmark::DoNotOptimize(PlainSelection(values).data());
+}
+
+void BM_BinaryInsertion5000Plain(benchmark::State &state)
+{
+    const std::vector<qint32> values = randomRow5000();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlainInsertion(values).data());
+}
+
+using TPlainSort = std::vector<qint32> (*)(std::vector<qint32>);
+
+// Every shape of a plain sort on the same row; a shape that answers other
+// than the first is no floor, and says so.
+void plainShape(benchmark::State &state, std::initializer_list<TPlainSort> shapes)
+{
+    const std::vector<qint32> values = randomRow5000();
+    const TPlainSort shape = shapes.begin()[state.range(0)];
+    if (shape(values) != (*shapes.begin())(values)) {
+        state.SkipWithError("this shape answers otherwise");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(shape(values).data());
+}
+
+void BM_PlainSelectionShape(benchmark::State &state)
+{
+    plainShape(state, {PlainSelectionIndexed, PlainSelectionMinElement, PlainSelectionBranchFree});
+}
+
+void BM_PlainInsertionShape(benchmark::State &state)
+{
+    plainShape(state, {PlainInsertionStepwise, PlainInsertionBlockMove});
+}
+
+// Seconds of the median of five runs of `sort` on `values`.
+double plainSeconds(TPlainSort sort, const std::vector<qint32> &values)
+{
+    std::vector<double> runs;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        benchmark::DoNotOptimize(sort(values).data());
+        runs.push_back(double(clock.nsecsElapsed()) / 1e9);
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+// Child mode: a fresh process, started as the program starts (its Russian
+// texts, its front on the accessibility bus), that shows the window, fills
+// 5000 values, lets the window settle and times the first click of a sort
+// (Button2, Button7) from the click until its events are served, then a
+// second click the same way, and the plain loop on the same values; it
+// prints the three in seconds.
+int runFirstClickChild(const char *button, TPlainSort plain)
+{
+    TRussianTexts russian;
+    TAtSpiFront accessibilityFront;
+    TShownForm shown("5000");
+    child<QPushButton>(&shown.form, "Button3")->click();
+    const std::vector<qint32> values = randomRow5000();
+    setRow(shown.form, values);
+    runUntilIdle();
+    QPushButton *sort = child<QPushButton>(&shown.form, button);
+    TServedClock clock(findViewport(child<QWidget>(&shown.form, "Label3")));
+    const double first = clock.time(sort);
+    runUntilIdle();
+    const double second = clock.time(sort);
+    std::printf("%.9f %.9f %.9f\n", first, second, plainSeconds(plain, values));
+    return 0;
+}
+
+// The seconds a child printed, or nothing when it failed.
+std::optional<std::vector<double>> childTimes(const QString &flag)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {flag});
+    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return std::nullopt;
+    std::vector<double> times;
+    for (const QByteArray &field : child.readAllStandardOutput().simplified().split(' ')) {
+        bool ok = false;
+        times.push_back(field.toDouble(&ok));
+        if (!ok)
+            return std::nullopt;
+    }
+    return times;
+}
+
+// The first click of a sort in a fresh process each repetition, beside the
+// second click and the plain loop of that process.
+void firstClickFromButton(benchmark::State &state, const char *which)
+{
+    for (auto _ : state) {
+        const std::optional<std::vector<double>> times =
+            childTimes(QStringLiteral("--first-click-child=%1").arg(QLatin1String(which)));
+        if (!times || times->size() != 3) {
+            state.SkipWithError("the first-click child failed");
+            break;
+        }
+        const double first = (*times)[0];
+        state.SetIterationTime(first);
+        state.counters["second_ms"] = (*times)[1] * 1e3;
+        state.counters["plain_ms"] = (*times)[2] * 1e3;
+        state.counters["x_plain"] = first / (*times)[2];
+    }
+}
+
+void BM_FirstDirectExchange5000FromButton(benchmark::State &state)
+{
+    firstClickFromButton(state, "direct");
+}
+
+void BM_FirstBinaryInsertion5000FromButton(benchmark::State &state)
+{
+    firstClickFromButton(state, "binary");
 }
 
 // A screen reader asking for the whole text of a 5000-value direct
@@ -506,6 +635,43 @@ void BM_StepBack5000(benchmark::State &state)
     stepFromKey(state, TStepKey::Back);
 }
 
+// Child mode for the first step: a fresh process as above, with the step
+// window open on 5000 random values and settled, times its first step
+// answered right (Return, direct exchange) from the key to the first frame,
+// then the second, and prints both in seconds.
+int runFirstStepChild()
+{
+    TRussianTexts russian;
+    TAtSpiFront accessibilityFront;
+    TShownSteps shown(false);
+    runUntilIdle();
+    std::vector<double> steps;
+    for (int step = 0; step < 2; ++step) {
+        shown.grid->setHighlight(shown.rightChoice());
+        shown.settle();
+        runUntilIdle();
+        steps.push_back(shown.press(Qt::Key_Return) / 1e3);
+    }
+    std::printf("%.9f %.9f\n", steps[0], steps[1]);
+    return 0;
+}
+
+// The first step of the step window in a fresh process each repetition,
+// against one frame of 16 ms, beside the second step of that process.
+void BM_FirstStepAnswer5000(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const std::optional<std::vector<double>> times = childTimes(QStringLiteral("--first-step-child"));
+        if (!times || times->size() != 2) {
+            state.SkipWithError("the first-step child failed");
+            break;
+        }
+        state.SetIterationTime((*times)[0]);
+        state.counters["second_ms"] = (*times)[1] * 1e3;
+        state.counters["over_16ms"] = (*times)[0] > 0.016 ? 1 : 0;
+    }
+}
+
 BENCHMARK(BM_StartupProcessBareWidget)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_StartupProcessForm1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_StartupBareWidget)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -514,6 +680,42 @@ BENCHMARK(BM_RandomFill5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DirectExchange5000FromButton)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_DirectExchange5000SmallestFromButton)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_DirectExchange5000Plain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_BinaryInsertion5000FromButton)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_BinaryInsertion5000Plain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+// Argument: the shape, in the order plainShape is given them; medians of five.
+BENCHMARK(BM_PlainSelectionShape)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->DenseRange(0, 2);
+BENCHMARK(BM_PlainInsertionShape)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->DenseRange(0, 1);
+// One fresh process a repetition; medians of fifteen.
+BENCHMARK(BM_FirstDirectExchange5000FromButton)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FirstBinaryInsertion5000FromButton)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FirstStepAnswer5000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ScrollLog5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_WholeLogAccessibleText5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 // Argument 0: direct exchange, 1: binary insertion.
@@ -530,14 +732,24 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QString childFlag = QStringLiteral("--startup-child=");
-    for (const QString &argument : QCoreApplication::arguments())
+    for (const QString &argument : QCoreApplication::arguments()) {
         if (argument.startsWith(childFlag))
             return runStartupChild(argument.mid(childFlag.size()));
+        if (argument == QLatin1String("--first-click-child=direct"))
+            return runFirstClickChild("Button2", PlainSelection);
+        if (argument == QLatin1String("--first-click-child=binary"))
+            return runFirstClickChild("Button7", PlainInsertion);
+        if (argument == QLatin1String("--first-step-child"))
+            return runFirstStepChild();
+    }
 
     return RunBenchmarksWithRatios(argc, argv,
                                    {
                                        {"BM_StartupProcessForm1", "BM_StartupProcessBareWidget"},
                                        {"BM_StartupForm1", "BM_StartupBareWidget"},
                                        {"BM_DirectExchange5000FromButton", "BM_DirectExchange5000Plain"},
+                                       {"BM_BinaryInsertion5000FromButton", "BM_BinaryInsertion5000Plain"},
+                                       {"BM_FirstDirectExchange5000FromButton", "BM_DirectExchange5000Plain"},
+                                       {"BM_FirstBinaryInsertion5000FromButton", "BM_BinaryInsertion5000Plain"},
                                    });
 }

@@ -2,15 +2,21 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
 
-// The floor the sort commands are measured against: straight selection as
-// plain code on a vector, recording nothing but the slot each pass exchanged,
-// as tight as the compiler makes it (a new smallest value is rare, and told
-// so, so that a comparison costs one branch not taken).
-inline std::vector<qint32> PlainSelection(std::vector<qint32> items)
+// The floors the sort commands are measured against: each sort as plain code
+// on a vector, recording nothing but what the sort itself needs, in the
+// shapes a compiler makes fastest. BM_PlainSelectionShape and
+// BM_PlainInsertionShape time every shape on the same row; the quickest is
+// the floor.
+
+// Straight selection, recording the slot each pass exchanged: a walk by
+// index (a new smallest value is rare, and the compiler is told so, so that
+// a comparison costs one branch not taken).
+inline std::vector<qint32> PlainSelectionIndexed(std::vector<qint32> items)
 {
     std::vector<qint32> exchanged;
     exchanged.reserve(items.size());
@@ -23,4 +29,82 @@ inline std::vector<qint32> PlainSelection(std::vector<qint32> items)
         exchanged.push_back(qint32(k));
     }
     return exchanged;
+}
+
+// The same pass as the standard library writes it.
+inline std::vector<qint32> PlainSelectionMinElement(std::vector<qint32> items)
+{
+    std::vector<qint32> exchanged;
+    exchanged.reserve(items.size());
+    for (auto i = items.begin(); i + 1 < items.end(); ++i) {
+        const auto k = std::min_element(i, items.end());
+        std::iter_swap(i, k);
+        exchanged.push_back(qint32(k - items.begin()));
+    }
+    return exchanged;
+}
+
+// The same pass with conditional moves in place of a branch.
+inline std::vector<qint32> PlainSelectionBranchFree(std::vector<qint32> items)
+{
+    std::vector<qint32> exchanged;
+    exchanged.reserve(items.size());
+    for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+        std::size_t k = i;
+        qint32 smallest = items[i];
+        for (std::size_t j = i + 1; j < items.size(); ++j) {
+            const qint32 value = items[j];
+            const bool smaller = value < smallest;
+            k = smaller ? j : k;
+            smallest = smaller ? value : smallest;
+        }
+        std::swap(items[i], items[k]);
+        exchanged.push_back(qint32(k));
+    }
+    return exchanged;
+}
+
+// Binary insertion, each value inserted behind those not greater than it,
+// the values above moved up one at a time, as the command's loop does.
+inline std::vector<qint32> PlainInsertionStepwise(std::vector<qint32> items)
+{
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        const qint32 x = items[i];
+        std::size_t left = 0;
+        std::size_t right = i;
+        while (left < right) {
+            const std::size_t middle = (left + right) / 2;
+            if (x < items[middle])
+                right = middle;
+            else
+                left = middle + 1;
+        }
+        for (std::size_t j = i; j > right; --j)
+            items[j] = items[j - 1];
+        items[right] = x;
+    }
+    return items;
+}
+
+// The same with the standard library's search and block move.
+inline std::vector<qint32> PlainInsertionBlockMove(std::vector<qint32> items)
+{
+    for (auto i = items.begin(); i != items.end(); ++i) {
+        const qint32 x = *i;
+        const auto at = std::upper_bound(items.begin(), i, x);
+        std::move_backward(at, i, i + 1);
+        *at = x;
+    }
+    return items;
+}
+
+// The floors: the quickest shape of each on this machine.
+inline std::vector<qint32> PlainSelection(std::vector<qint32> items)
+{
+    return PlainSelectionIndexed(std::move(items));
+}
+
+inline std::vector<qint32> PlainInsertion(std::vector<qint32> items)
+{
+    return PlainInsertionBlockMove(std::move(items));
 }

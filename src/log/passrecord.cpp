@@ -11,7 +11,7 @@
 TPassRecord::TPassRecord(std::span<const qint32> row) : m_row(row.begin(), row.end()), m_current(row.size())
 {
     std::iota(m_current.begin(), m_current.end(), 0);
-    m_checkpoints.push_back(m_current);
+    m_checkpoints.push_back(std::make_shared<const std::vector<qint32>>(m_current));
     for (qint32 value : m_row)
         m_lineLength += 1 + IntTextLength(value);
     // The line break is counted with the line in the caption, not here.
@@ -26,7 +26,7 @@ void TPassRecord::addPass(qint32 slot)
     if (pass % kCheckpointEvery != 0)
         return;
     try {
-        m_checkpoints.push_back(m_current);
+        m_checkpoints.push_back(std::make_shared<const std::vector<qint32>>(m_current));
     } catch (...) {
         // A record without the checkpoint would give wrong lines from here on.
         retreat(pass, m_current);
@@ -49,7 +49,7 @@ void TPassRecord::removeLastPass()
 void TPassRecord::orderAfter(qsizetype pass, std::vector<qint32> &order) const
 {
     const qsizetype kept = std::min(pass / kCheckpointEvery, qsizetype(m_checkpoints.size()) - 1);
-    order = m_checkpoints[std::size_t(kept)];
+    order = *m_checkpoints[std::size_t(kept)];
     for (qsizetype p = kept * kCheckpointEvery + 1; p <= pass; ++p)
         advance(p, order);
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -103,7 +104,10 @@ private:
     std::vector<qint32> m_row;
     std::vector<qint32> m_slots;
     std::vector<qint32> m_current;
-    std::vector<std::vector<qint32>> m_checkpoints;
+    // Never changed once kept, and shared by the copies of the record: the
+    // log view's copy of a 5000-value sort then costs its kilobytes, not the
+    // checkpoints' megabytes.
+    std::vector<std::shared_ptr<const std::vector<qint32>>> m_checkpoints;
     qsizetype m_lineLength = 1;
 };
 

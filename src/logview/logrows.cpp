@@ -22,13 +22,23 @@ void TLogRows::setFont(const QFont &font)
     m_regular = advancesOf(m_font);
     m_averageChar = std::max<qreal>(1, QFontMetricsF(m_font).averageCharWidth());
     m_rowHeight = std::max(1, QFontMetrics(m_font).lineSpacing());
+    m_heavy.reset();
     m_valueWidth.clear();
     m_boldValueWidth.clear();
     m_valueLength.clear();
 }
 
 // The bold face is looked at only once there are pass lines, which alone
-// show it: the window's start does without loading it.
+// show it, or once the view is up: the window's start does without loading
+// it.
+void TLogRows::loadBold()
+{
+    if (m_heavy)
+        return;
+    m_heavy = advancesOf(m_bold);
+    m_heavyRowHeight = QFontMetrics(m_bold).lineSpacing();
+}
+
 void TLogRows::setPasses(const TPassRecord &passes)
 {
     const auto n = std::size_t(passes.size());
@@ -38,15 +48,14 @@ void TLogRows::setPasses(const TPassRecord &passes)
     m_rowHeight = std::max(1, QFontMetrics(m_font).lineSpacing());
     if (n == 0)
         return;
-    const TAdvances heavy = advancesOf(m_bold);
-    m_rowHeight = std::max(m_rowHeight, QFontMetrics(m_bold).lineSpacing());
+    loadBold();
+    m_rowHeight = std::max(m_rowHeight, m_heavyRowHeight);
     for (std::size_t i = 0; i < n; ++i) {
         const qint32 value = passes.value(qint32(i));
         m_valueWidth[i] = float(m_regular.number.widthOf(value));
-        m_boldValueWidth[i] = float(heavy.number.widthOf(value));
+        m_boldValueWidth[i] = float(m_heavy->number.widthOf(value));
         m_valueLength[i] = IntTextLength(value);
     }
-    m_heavySpace = heavy.space;
 }
 
 int TLogRows::passRows(const std::vector<qint32> &order, qint32 boldSlots, std::vector<qsizetype> *starts) const
@@ -60,7 +69,7 @@ int TLogRows::passRows(const std::vector<qint32> &order, qint32 boldSlots, std::
     for (qsizetype j = 0; j < count; ++j) {
         const auto index = std::size_t(order[std::size_t(j)]);
         const bool bold = j < boldSlots;
-        const qreal space = bold ? m_heavySpace : m_regular.space;
+        const qreal space = bold ? m_heavy->space : m_regular.space;
         const qreal word = bold ? m_boldValueWidth[index] : m_valueWidth[index];
         if (j == 0) {
             x = space + word;
@@ -95,7 +104,7 @@ int TLogRows::textRows(QStringView line, std::vector<qsizetype> *starts) const
         if (wordStart == i)
             break; // spaces at the end hang
         const qreal gap = qreal(wordStart - gapStart) * space;
-        const qreal word = metrics.horizontalAdvance(line.sliced(wordStart, i - wordStart).toString());
+        const qreal word = wordWidth(line.sliced(wordStart, i - wordStart), metrics);
         if (first) {
             x = gap + word;
             first = false;
@@ -109,6 +118,23 @@ int TLogRows::textRows(QStringView line, std::vector<qsizetype> *starts) const
         }
     }
     return rows;
+}
+
+// Binary insertion's line is thousands of numbers: shaped one by one they
+// took the first frame after its click ten times as long as the sort.
+qreal TLogRows::wordWidth(QStringView word, const QFontMetricsF &metrics) const
+{
+    qreal width = 0;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = word[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            width += m_regular.number.digits[std::size_t(c - u'0')];
+        else if (c == u'-' && i == 0 && word.size() > 1)
+            width += m_regular.number.minus;
+        else
+            return metrics.horizontalAdvance(word.toString());
+    }
+    return width;
 }
 
 int TLogRows::estimatedRows(qsizetype length) const

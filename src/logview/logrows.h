@@ -4,8 +4,10 @@
 #include "widgetkit/numberwidth.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QStringView>
 
+#include <optional>
 #include <vector>
 
 // Where the lines of a log break into rows at the log area's width: at
@@ -27,6 +29,10 @@ public:
 
     // Takes the widths of a new record's values (none for a log of text).
     void setPasses(const TPassRecord &passes);
+    // Loads the bold face pass lines show, once a font; the first record
+    // that shows them no longer waits for it.
+    void loadBold();
+    bool boldLoaded() const { return m_heavy.has_value(); }
 
     // The rows of a pass line (its values in `order`, slots 1..boldSlots in
     // bold) or of a line of text; `starts`, when given, receives the
@@ -43,11 +49,15 @@ private:
         TNumberAdvances<qreal> number;
     };
     static TAdvances advancesOf(const QFont &font);
+    // The width of a word; one of digits and a leading minus, as the
+    // numbers of a log are written, is added up from their advances.
+    qreal wordWidth(QStringView word, const QFontMetricsF &metrics) const;
 
     QFont m_font;
     QFont m_bold;
     TAdvances m_regular;
-    qreal m_heavySpace = 0;
+    std::optional<TAdvances> m_heavy;
+    int m_heavyRowHeight = 1;
     qreal m_averageChar = 1;
     int m_rowHeight = 1;
     qreal m_width = 1;

@@ -82,7 +82,7 @@ void TLogView::showLog(const TLogCaption &log)
         return;
     // Copied before anything changes: where the memory for the copy is
     // missing, the view goes on showing the log it had.
-    m_log = std::make_shared<const TLogCaption>(log);
+    const std::shared_ptr<const TLogCaption> before = std::exchange(m_log, std::make_shared<const TLogCaption>(log));
     showSummary();
     const bool caretMoved = m_cursor != 0;
     m_anchor = m_cursor = 0;
@@ -91,7 +91,7 @@ void TLogView::showLog(const TLogCaption &log)
     m_topRow = 0;
     m_rows.setPasses(log.passes());
     relayout();
-    announceNewText();
+    announceNewText(*before);
     if (caretMoved && QAccessible::isActive()) {
         QAccessibleTextCursorEvent caret(this, 0);
         QAccessible::updateAccessibility(&caret);
@@ -443,6 +443,18 @@ void TLogView::paintEvent(QPaintEvent *)
     if (m_measureAfterPaint) {
         m_measureAfterPaint = false;
         m_measure.start();
+    }
+    // Between frames once the log is up, so that neither the start nor the
+    // first sort's click waits for the bold face.
+    if (!m_rows.boldLoaded() && !m_boldPending) {
+        m_boldPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_boldPending = false;
+                m_rows.loadBold();
+            },
+            Qt::QueuedConnection);
     }
     // Rows found exact while painting move the scroll bar after the paint.
     if (m_rowsChanged && !m_rangePending) {
@@ -806,19 +818,21 @@ void TLogView::timerEvent(QTimerEvent *event)
 
 // What a new log tells assistive technology: the old text removed, the new
 // inserted, each cut as its events carry it, their lengths those of the
-// texts they carry.
-void TLogView::announceNewText()
+// texts they carry. The texts are made only for a listener: with none, a
+// sort's click does without writing out its first 64 Ki characters.
+void TLogView::announceNewText(const TLogCaption &before)
 {
-    const QString removed = std::exchange(m_announced, QString());
-    m_announced = m_log->mid(0, BoundedEnd(*m_log, 0, m_log->size(), kAnnouncedChars));
     if (!QAccessible::isActive())
         return;
-    if (!removed.isEmpty()) {
+    const auto announced = [](const TLogCaption &log) {
+        return log.mid(0, BoundedEnd(log, 0, log.size(), kAnnouncedChars));
+    };
+    if (const QString removed = announced(before); !removed.isEmpty()) {
         QAccessibleTextRemoveEvent removal(this, 0, removed);
         QAccessible::updateAccessibility(&removal);
     }
-    if (!m_announced.isEmpty()) {
-        QAccessibleTextInsertEvent insertion(this, 0, m_announced);
+    if (const QString inserted = announced(*m_log); !inserted.isEmpty()) {
+        QAccessibleTextInsertEvent insertion(this, 0, inserted);
         QAccessible::updateAccessibility(&insertion);
     }
 }

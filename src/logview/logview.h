@@ -154,7 +154,7 @@ private:
     void moveCaret(TCaretMove move, bool extend);
     void ensureCaretShown();
     void restartBlinking();
-    void announceNewText();
+    void announceNewText(const TLogCaption &before);
     void showSummary();
     void paintOutOfDateNote(QPainter &painter);
 
@@ -185,6 +185,7 @@ private:
     std::array<std::shared_ptr<const TWrappedLine>, 8> m_wrappedLines;
     std::size_t m_nextWrapped = 0;
     bool m_rangePending = false;
+    bool m_boldPending = false;
     bool m_movingBar = false;
 
     qsizetype m_anchor = 0;
@@ -194,8 +195,5 @@ private:
     std::optional<qreal> m_goalX;
     QBasicTimer m_blinking;
     bool m_caretOn = true;
-    // What assistive technology was last told the text is, cut as events
-    // carry it, so that a new log can say what it removes.
-    QString m_announced;
     QString m_outOfDateNote;
 };

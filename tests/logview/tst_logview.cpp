@@ -88,6 +88,8 @@ private slots:
     void clickPutsCaret();
     void caretBlinksWithFocusOnly();
     void rowsAsWrapped();
+    void textRowsBreakAsShaped_data();
+    void textRowsBreakAsShaped();
     void walksCoverText_data();
     void walksCoverText();
     void answersBounded();
@@ -298,6 +300,48 @@ void TestLogView::rowsAsWrapped()
     QCOMPARE(m_view->verticalScrollBar()->value(), 1);
     QCOMPARE(m_view->characterRect(rows.at(shown).first).top(), (shown - 1) * rowHeight);
     QVERIFY(m_view->characterRect(0).isNull());
+}
+
+void TestLogView::textRowsBreakAsShaped_data()
+{
+    QTest::addColumn<QString>("line");
+    QString numbers;
+    QString negatives;
+    for (int v = 1; v <= 90; ++v) {
+        numbers += QStringLiteral(" %1").arg(v * 37 % 1000);
+        negatives += QStringLiteral(" %1").arg(-v * 7919);
+    }
+    QTest::newRow("binary insertion's numbers") << numbers;
+    QTest::newRow("negative numbers") << negatives;
+    QTest::newRow("numbers among other words")
+        << QStringLiteral("Сравнений: 123456, сдвигов: 7890. 5-3 - -- 12ab 99 %1").arg(numbers);
+}
+
+// A line of text breaks where laying it out would: each row but a line's
+// last, without the spaces it ends in, fits the area, and would not with
+// the next word; the widths of numbers, added up from their digits, are
+// those the shaped text has.
+void TestLogView::textRowsBreakAsShaped()
+{
+    QFETCH(QString, line);
+    TLogCaption caption;
+    caption.setText(line);
+    m_view->showLog(caption);
+    QAccessibleTextInterface *text = textOf(m_view.get());
+    const QList<std::pair<int, int>> rows = walk(text, QAccessible::LineBoundary, true);
+    QVERIFY(coversText(rows, int(line.size())));
+    QVERIFY2(rows.size() > 2, "the line wraps");
+    const QFontMetricsF metrics(m_view->font());
+    const qreal width = m_view->viewport()->width();
+    for (qsizetype row = 0; row + 1 < rows.size(); ++row) {
+        const QString shown = line.mid(rows[row].first, rows[row].second - rows[row].first).trimmed();
+        const auto [nextStart, nextEnd] = rows[row + 1];
+        const QString nextWord = line.mid(nextStart, nextEnd - nextStart).section(QLatin1Char(' '), 0, 0);
+        const QString start = QString::number(rows[row].first);
+        QVERIFY2(metrics.horizontalAdvance(shown) <= width + 0.01 || !shown.contains(QLatin1Char(' ')),
+                 qPrintable(start));
+        QVERIFY2(metrics.horizontalAdvance(shown + QLatin1Char(' ') + nextWord) > width - 0.01, qPrintable(start));
+    }
 }
 
 // clang-format off

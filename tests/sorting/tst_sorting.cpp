@@ -542,7 +542,8 @@ void TestSorting::recordTakesPassesBack_data()
 
 // Passes taken back and others made in their place read as if only those
 // had been made, across the checkpoints the record keeps every 64 passes,
-// and are written so.
+// and are written so. A copy made before (as the log view keeps one) reads
+// as it did, whatever the record does afterwards.
 void TestSorting::recordTakesPassesBack()
 {
     QFETCH(bool, insertions);
@@ -568,6 +569,8 @@ void TestSorting::recordTakesPassesBack()
     start(fresh);
     for (qint32 pass = 1; pass < n; ++pass)
         walked.addPass(slotFor(pass));
+    const TLogCaption copy = walked;
+    const QString copiedText = copy.text();
     const qint32 kept = 50;
     for (qint32 pass = n - 1; pass > kept; --pass)
         walked.removeLastPass();
@@ -579,6 +582,8 @@ void TestSorting::recordTakesPassesBack()
         fresh.addPass(slot);
     }
     QVERIFY(walked.text() == fresh.text());
+    QVERIFY(walked.text() != copiedText);
+    QVERIFY(copy.text() == copiedText);
     for (qsizetype line = 0; line < walked.passLineCount(); ++line)
         QVERIFY2(walked.lineMarks(line) == fresh.lineMarks(line), qPrintable(QString::number(line)));
     // Its lines written one after another, each made from the one before,
