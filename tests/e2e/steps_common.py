@@ -54,6 +54,12 @@ def cells(table):
     return [info.getAccessibleAt(0, c) for c in range(info.nColumns)]
 
 
+def row_cells(row):
+    """The cells of the step window's row, a list of its cells and then its
+    gaps; a cell is named by its value and place ("5, место 1 из 6")."""
+    return [c for c in row if role(c) == 'list item' and ', место ' in (c.name or '')]
+
+
 def fill_row(app, values):
     """The row typed in the main window as a pupil does: the count, "В ручную",
     the cells one by one, then "Действия"; returns the form."""

@@ -13,8 +13,8 @@ import sys
 import pyatspi
 
 from atspi import Failure, application, await_state, find, keep_screenshot, keys, named, pump, role, run_checks
-from steps_common import (binary_insertion_gaps, cells, click, direct_exchange_answers, fill_row, log_lines, prompt, score,
-                          text_of, window)
+from steps_common import (binary_insertion_gaps, click, direct_exchange_answers, fill_row, log_lines, prompt, row_cells,
+                          score, text_of, window)
 
 binary, out, error_log = sys.argv[1], sys.argv[2], sys.argv[3]
 os.makedirs(out, exist_ok=True)
@@ -48,17 +48,17 @@ def verdict(steps):
 
 def direct_exchange_by_mouse(steps):
     answers, _ = direct_exchange_answers(ROW)
-    table = named(steps, 'table', 'Массив')
+    table = named(steps, 'list', 'Массив')
     passes = len(answers)
     for k, slot in enumerate(answers, start=1):
         await_prompt(steps, f'Проход {k} из {passes}: какое значение встанет на место {k}? Щёлкните его.', f'pass {k}')
         if k == 3:
             wrong = next(s for s in range(k, len(ROW) + 1) if s != slot)
-            click(cells(table)[wrong - 1])
+            click(row_cells(table)[wrong - 1])
             expected = f'Нет: на место {k} встаёт наименьшее из значений с {k}-го по {len(ROW)}-е.'
             await_state(lambda: verdict(steps) == expected, f'pass {k}: a wrong cell brought {verdict(steps)!r}')
             shot('steps-direct')
-        click(cells(table)[slot - 1])
+        click(row_cells(table)[slot - 1])
     await_prompt(steps, 'Массив отсортирован.', 'the end of direct exchange')
     if score(steps) != f'Верно с первой попытки: {passes - 1} из {passes}':
         raise Failure(f'direct exchange scored {score(steps)!r}')
@@ -121,8 +121,8 @@ def comparisons_with_tags(steps):
     is named; then a test, whose wrong answer the program corrects."""
     click(named(steps, 'radio button', 'По сравнениям'))
     click(named(steps, 'check box', 'Различать равные'))
-    table = named(steps, 'table', 'Массив')
-    click(cells(table)[0])
+    table = named(steps, 'list', 'Массив')
+    click(row_cells(table)[0])
     await_prompt(steps, 'Шаг 1 из 5. 2 меньше 5 (место 1)?', 'the first comparison')
     keys('y')
     await_prompt(steps, 'Шаг 2 из 5. 8 меньше 5 (место 2)?', 'step 2')
@@ -133,8 +133,8 @@ def comparisons_with_tags(steps):
     keys('y')
     expected = 'Нет: равное значение не меньше — 2 встаёт после равных ему, так порядок равных не меняется.'
     await_state(lambda: verdict(steps) == expected, f'an equal value taken for smaller brought {verdict(steps)!r}')
-    # The focused cell's description goes on with the verdict and question.
-    values = [c.description.split('. ')[0] for c in cells(table)]
+    # A cell is named by its value first.
+    values = [c.name.split(',')[0] for c in row_cells(table)]
     if values != ['2', '5', '8', '2', '9', '1']:
         raise Failure(f'a wrong comparison changed the row: {values}')
     shot('steps-compare')
@@ -147,7 +147,7 @@ def comparisons_with_tags(steps):
     await_prompt(steps, 'Шаг 1 из 5. 2 меньше 5 (место 1)?', 'the test')
     if named(steps, 'push button', 'Показать шаг').getState().contains(pyatspi.STATE_ENABLED):
         raise Failure('"Показать шаг" is on in a test')
-    click(cells(table)[0])
+    click(row_cells(table)[0])
     keys('n')
     await_prompt(steps, 'Шаг 2 из 5. 8 меньше 5 (место 2)?', 'the test, corrected')
     if find(steps, lambda o: role(o) == 'label' and o.name == 'Нет') is None:
