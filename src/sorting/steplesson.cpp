@@ -102,7 +102,8 @@ protected:
 
     QString stepPrompt() const override
     {
-        return QStringLiteral("Проход %1 из %2: какое значение встанет на место %1? Щёлкните его.")
+        return QStringLiteral("Проход %1 из %2: какое значение встанет на место %1? Выберите его стрелками и нажмите "
+                              "Enter, или щёлкните.")
             .arg(nextStep())
             .arg(stepCount());
     }
@@ -261,7 +262,8 @@ protected:
 
     QString stepPrompt() const override
     {
-        return QStringLiteral("Шаг %1 из %2: куда встанет значение %3? Щёлкните место в упорядоченной части.")
+        return QStringLiteral("Шаг %1 из %2: куда встанет значение %3? Выберите место в упорядоченной части стрелками "
+                              "и нажмите Enter, или щёлкните.")
             .arg(nextStep())
             .arg(stepCount())
             .arg(IntToStr(value(inserted())));

@@ -15,7 +15,7 @@ import time
 import pyatspi
 
 from atspi import Failure, application, keys, lineage_faults, named, pump, role, run_checks
-from steps_common import fill_row, row_cells, window
+from steps_common import CHOOSE_CELL, CHOOSE_GAP, fill_row, row_cells, window
 
 binary, error_log = sys.argv[1], sys.argv[2]
 ROW = [5, 2, 8, 2, 9, 1]
@@ -113,7 +113,7 @@ def checks(_program):
             or heard_row[1][1] != '':
         raise Failure(f'the row reads {heard_row}')
 
-    pass1 = 'Проход 1 из 5: какое значение встанет на место 1? Щёлкните его.'
+    pass1 = f'Проход 1 из 5: какое значение встанет на место 1? {CHOOSE_CELL}'
     check(await_heard('focus', 'the prompt on the first cell', role='list item', name='5, место 1 из 6',
                       description=pass1), 'the first cell')
     keys('Return')
@@ -124,17 +124,18 @@ def checks(_program):
     await_heard('focus', 'the last cell', name='1, место 6 из 6', description=pass1)
     keys('Return')
     await_heard('focus', 'a right answer', name='2, место 2 из 6',
-                description='Верно. Обмен: 5 и 1. Проход 2 из 5: какое значение встанет на место 2? Щёлкните его.')
+                description=f'Верно. Обмен: 5 и 1. Проход 2 из 5: какое значение встанет на место 2? '
+                            f'{CHOOSE_CELL}')
 
     # Binary insertion: the gaps of the sorted part, heard by their
     # neighbours.
     keys('shift+Tab', 'shift+Tab', 'Right', 'space', 'Tab', 'Tab')
-    step1 = 'Шаг 1 из 5: куда встанет значение 2? Щёлкните место в упорядоченной части.'
+    step1 = f'Шаг 1 из 5: куда встанет значение 2? {CHOOSE_GAP}'
     check(await_heard('focus', 'a gap', name='после 5', description=step1), 'the gap')
     keys('Home')
     await_heard('focus', 'the gap before the first value', name='перед 5', description=step1)
     keys('Return')
-    step2 = 'Шаг 2 из 5: куда встанет значение 8? Щёлкните место в упорядоченной части.'
+    step2 = f'Шаг 2 из 5: куда встанет значение 8? {CHOOSE_GAP}'
     await_heard('focus', 'a right gap', name='после 5',
                 description=f'Верно. 2 встаёт на место 1, 5 сдвигается. Сравнивались: 5. {step2}')
     keys('Left')

@@ -9,6 +9,11 @@ import pyatspi
 from atspi import Failure, await_state, find, keys, named, role, type_text
 
 
+# How the questions of the two methods end: the keys, then the mouse.
+CHOOSE_CELL = 'Выберите его стрелками и нажмите Enter, или щёлкните.'
+CHOOSE_GAP = 'Выберите место в упорядоченной части стрелками и нажмите Enter, или щёлкните.'
+
+
 def window(app, title):
     return await_state(lambda: find(app, lambda o: role(o) in ('frame', 'filler', 'window') and o.name == title),
                        f'no window {title!r}')

@@ -13,8 +13,8 @@ import sys
 import pyatspi
 
 from atspi import Failure, application, await_state, find, keep_screenshot, keys, named, pump, role, run_checks
-from steps_common import (binary_insertion_gaps, click, direct_exchange_answers, fill_row, log_lines, prompt, row_cells,
-                          score, text_of, window)
+from steps_common import (CHOOSE_CELL, CHOOSE_GAP, binary_insertion_gaps, click, direct_exchange_answers, fill_row,
+                          log_lines, prompt, row_cells, score, text_of, window)
 
 binary, out, error_log = sys.argv[1], sys.argv[2], sys.argv[3]
 os.makedirs(out, exist_ok=True)
@@ -51,7 +51,8 @@ def direct_exchange_by_mouse(steps):
     table = named(steps, 'list', 'Массив')
     passes = len(answers)
     for k, slot in enumerate(answers, start=1):
-        await_prompt(steps, f'Проход {k} из {passes}: какое значение встанет на место {k}? Щёлкните его.', f'pass {k}')
+        await_prompt(steps, f'Проход {k} из {passes}: какое значение встанет на место {k}? {CHOOSE_CELL}',
+                     f'pass {k}')
         if k == 3:
             wrong = next(s for s in range(k, len(ROW) + 1) if s != slot)
             click(row_cells(table)[wrong - 1])
@@ -84,8 +85,8 @@ def binary_insertion_by_keys(steps):
     items = list(ROW)
     for k, gap in enumerate(gaps, start=1):
         value = items[k]
-        await_prompt(steps, f'Шаг {k} из {steps_count}: куда встанет значение {value}? '
-                            'Щёлкните место в упорядоченной части.', f'step {k}')
+        await_prompt(steps, f'Шаг {k} из {steps_count}: куда встанет значение {value}? {CHOOSE_GAP}',
+                     f'step {k}')
         if k == 3 and gap > 0:
             keys('Home', 'Return')
             # Before the 2 already sorted: the wrong rule is named.
@@ -96,11 +97,11 @@ def binary_insertion_by_keys(steps):
         # The highlight stands behind the sorted part.
         keys(*(['Left'] * (k - gap)), 'Return')
         if k == 4:
-            await_prompt(steps, f'Шаг 5 из {steps_count}: куда встанет значение {items[5]}? '
-                                'Щёлкните место в упорядоченной части.', 'after step 4')
+            await_prompt(steps, f'Шаг 5 из {steps_count}: куда встанет значение {items[5]}? {CHOOSE_GAP}',
+                         'after step 4')
             keys('BackSpace')
-            await_prompt(steps, f'Шаг 4 из {steps_count}: куда встанет значение {value}? '
-                                'Щёлкните место в упорядоченной части.', 'back to step 4')
+            await_prompt(steps, f'Шаг 4 из {steps_count}: куда встанет значение {value}? {CHOOSE_GAP}',
+                         'back to step 4')
             keys('space')
         items[gap + 1:k + 1] = items[gap:k]
         items[gap] = value

@@ -175,8 +175,8 @@ void TestStepLesson::sessions_data()
     const TStepMethod direct = TStepMethod::DirectExchange;
     const TStepMethod binary = TStepMethod::BinaryInsertion;
     const QList<qint32> row312{3, 1, 2};
-    const QString pass1of2 = QStringLiteral("Проход 1 из 2: какое значение встанет на место 1? Щёлкните его.");
-    const QString pass2of2 = QStringLiteral("Проход 2 из 2: какое значение встанет на место 2? Щёлкните его.");
+    const QString pass1of2 = QStringLiteral("Проход 1 из 2: какое значение встанет на место 1? Выберите его стрелками и нажмите Enter, или щёлкните.");
+    const QString pass2of2 = QStringLiteral("Проход 2 из 2: какое значение встанет на место 2? Выберите его стрелками и нажмите Enter, или щёлкните.");
     const QString wrongPass1 = QStringLiteral("Нет: это наибольшее из оставшихся, а на место 1 встаёт наименьшее.");
     const QString noCost = QStringLiteral("Сравнений: 0, обменов: 0.");
     const QString pass1Cost = QStringLiteral("Сравнений: 2, обменов: 1.");
@@ -233,9 +233,9 @@ void TestStepLesson::sessions_data()
     // The example 5, 2, 8, 2: step 1 puts 2 before 5, step 2 leaves 8 where
     // it is, step 3 puts the second 2 behind the first.
     const QList<qint32> row5282{5, 2, 8, 2};
-    const QString step2 = QStringLiteral("Шаг 2 из 3: куда встанет значение 8? Щёлкните место в упорядоченной части.");
-    const QString step1 = QStringLiteral("Шаг 1 из 3: куда встанет значение 2? Щёлкните место в упорядоченной части.");
-    const QString step3 = QStringLiteral("Шаг 3 из 3: куда встанет значение 2? Щёлкните место в упорядоченной части.");
+    const QString step2 = QStringLiteral("Шаг 2 из 3: куда встанет значение 8? Выберите место в упорядоченной части стрелками и нажмите Enter, или щёлкните.");
+    const QString step1 = QStringLiteral("Шаг 1 из 3: куда встанет значение 2? Выберите место в упорядоченной части стрелками и нажмите Enter, или щёлкните.");
+    const QString step3 = QStringLiteral("Шаг 3 из 3: куда встанет значение 2? Выберите место в упорядоченной части стрелками и нажмите Enter, или щёлкните.");
     const QString noMoves = QStringLiteral("Сравнений: 0, сдвигов: 0.");
     const QString step1Cost = QStringLiteral("Сравнений: 1, сдвигов: 1.");
     QTest::newRow("binary: right") << binary << row5282 << QStringList{"0"} << QStringList{"right"}

@@ -174,7 +174,10 @@ void TestStepForm::opensOnACopy()
     QVERIFY(steps()->isWindow());
     QCOMPARE(steps()->windowModality(), Qt::NonModal);
     QVERIFY(child<QRadioButton>(steps(), QStringLiteral("StepDirect"))->isChecked());
-    QCOMPARE(text("StepPrompt"), QStringLiteral("Проход 1 из 5: какое значение встанет на место 1? Щёлкните его."));
+    QCOMPARE(
+        text("StepPrompt"),
+        QStringLiteral(
+            "Проход 1 из 5: какое значение встанет на место 1? Выберите его стрелками и нажмите Enter, или щёлкните."));
     QCOMPARE(cells(), kRow);
     QCOMPARE(text("StepScore"), QStringLiteral("Верно с первой попытки: 0 из 0"));
     QCOMPARE(text("StepCost"), QStringLiteral("Сравнений: 0, обменов: 0."));
@@ -247,9 +250,9 @@ void TestStepForm::answers_data()
     QTest::addColumn<QString>("log");
 
     // The row is 5 2 8 2 9 1.
-    const QString pass1 = QStringLiteral("Проход 1 из 5: какое значение встанет на место 1? Щёлкните его.");
-    const QString pass2 = QStringLiteral("Проход 2 из 5: какое значение встанет на место 2? Щёлкните его.");
-    const QString pass3 = QStringLiteral("Проход 3 из 5: какое значение встанет на место 3? Щёлкните его.");
+    const QString pass1 = QStringLiteral("Проход 1 из 5: какое значение встанет на место 1? Выберите его стрелками и нажмите Enter, или щёлкните.");
+    const QString pass2 = QStringLiteral("Проход 2 из 5: какое значение встанет на место 2? Выберите его стрелками и нажмите Enter, или щёлкните.");
+    const QString pass3 = QStringLiteral("Проход 3 из 5: какое значение встанет на место 3? Выберите его стрелками и нажмите Enter, или щёлкните.");
     const QString wrong1 = QStringLiteral("Нет: на место 1 встаёт наименьшее из значений с 1-го по 6-е.");
     const QString none = QStringLiteral("Сравнений: 0, обменов: 0.");
     const QString one = QStringLiteral("Сравнений: 5, обменов: 1.");
@@ -287,9 +290,9 @@ void TestStepForm::answers_data()
 
     // Binary insertion: step 1 puts 2 before 5, step 2 leaves 8 behind 5,
     // step 3 puts the second 2 behind the first.
-    const QString step1 = QStringLiteral("Шаг 1 из 5: куда встанет значение 2? Щёлкните место в упорядоченной части.");
-    const QString step2 = QStringLiteral("Шаг 2 из 5: куда встанет значение 8? Щёлкните место в упорядоченной части.");
-    const QString step4 = QStringLiteral("Шаг 4 из 5: куда встанет значение 9? Щёлкните место в упорядоченной части.");
+    const QString step1 = QStringLiteral("Шаг 1 из 5: куда встанет значение 2? Выберите место в упорядоченной части стрелками и нажмите Enter, или щёлкните.");
+    const QString step2 = QStringLiteral("Шаг 2 из 5: куда встанет значение 8? Выберите место в упорядоченной части стрелками и нажмите Enter, или щёлкните.");
+    const QString step4 = QStringLiteral("Шаг 4 из 5: куда встанет значение 9? Выберите место в упорядоченной части стрелками и нажмите Enter, или щёлкните.");
     const QString noMoves = QStringLiteral("Сравнений: 0, сдвигов: 0.");
     const QString moved1 = QStringLiteral("Сравнений: 1, сдвигов: 1.");
     const QStringList sorted1{"2", "5", "8", "2", "9", "1"};
@@ -368,7 +371,7 @@ void TestStepForm::comparisons_data()
     QTest::newRow("cells and Enter are not answers") << QStringList{"StepCompare", "cell 6", "key Return", "key End", "key Left"}
         << "" << j2 << 2 << kRow;
     QTest::newRow("whole level ignores Y") << QStringList{"text y", "text н"} << ""
-        << QStringLiteral("Проход 1 из 5: какое значение встанет на место 1? Щёлкните его.") << 1 << kRow;
+        << QStringLiteral("Проход 1 из 5: какое значение встанет на место 1? Выберите его стрелками и нажмите Enter, или щёлкните.") << 1 << kRow;
     QTest::newRow("binary: yes inserts") << QStringList{"StepBinary", "StepCompare", "StepYes"} << "Верно." << binary2 << 2 << sorted1;
     QTest::newRow("binary: back over a step") << QStringList{"StepBinary", "StepCompare", "StepYes", "StepNo", "key Backspace"}
         << "" << binary2 << 2 << sorted1;
@@ -701,8 +704,8 @@ void TestStepForm::mainRowChangedWhileOpen()
     QCOMPARE(cells(), (QStringList{"40", "30", "20"}));
     QVERIFY(child<QRadioButton>(steps(), QStringLiteral("StepBinary"))->isChecked());
     QCOMPARE(text("StepScore"), QStringLiteral("Верно с первой попытки: 0 из 0"));
-    QCOMPARE(text("StepPrompt"),
-             QStringLiteral("Шаг 1 из 2: куда встанет значение 30? Щёлкните место в упорядоченной части."));
+    QCOMPARE(text("StepPrompt"), QStringLiteral("Шаг 1 из 2: куда встанет значение 30? Выберите место в упорядоченной "
+                                                "части стрелками и нажмите Enter, или щёлкните."));
     QCOMPARE(stepLog(), QString());
     QCOMPARE(m_window.form->findChildren<TStepForm *>().size(), 1);
 }
@@ -859,7 +862,8 @@ void TestStepForm::heardAsAList()
     QCOMPARE(second->parent(), row);
 
     const auto focused = [&] { return row->focusChild(); };
-    const QString pass1 = QStringLiteral("Проход 1 из 5: какое значение встанет на место 1? Щёлкните его.");
+    const QString pass1 = QStringLiteral(
+        "Проход 1 из 5: какое значение встанет на место 1? Выберите его стрелками и нажмите Enter, или щёлкните.");
     QTRY_VERIFY(focused());
     QCOMPARE(focused(), row->child(0));
     QVERIFY(focused()->state().focused);
@@ -893,9 +897,12 @@ void TestStepForm::toldAfterEachChange_data()
     QTest::addColumn<QStringList>("row");
     QTest::addColumn<QStringList>("actions");
     QTest::addColumn<QString>("told");
-    const QString pass1 = QStringLiteral("Проход 1 из 5: какое значение встанет на место 1? Щёлкните его.");
-    const QString pass2 = QStringLiteral("Проход 2 из 5: какое значение встанет на место 2? Щёлкните его.");
-    const QString step2 = QStringLiteral("Шаг 2 из 5: куда встанет значение 8? Щёлкните место в упорядоченной части.");
+    const QString pass1 = QStringLiteral(
+        "Проход 1 из 5: какое значение встанет на место 1? Выберите его стрелками и нажмите Enter, или щёлкните.");
+    const QString pass2 = QStringLiteral(
+        "Проход 2 из 5: какое значение встанет на место 2? Выберите его стрелками и нажмите Enter, или щёлкните.");
+    const QString step2 = QStringLiteral("Шаг 2 из 5: куда встанет значение 8? Выберите место в упорядоченной части "
+                                         "стрелками и нажмите Enter, или щёлкните.");
     QTest::newRow("direct: a wrong cell") << kRow << QStringList{"cell 2"}
                                           << QStringLiteral("Нет: это первое значение меньше 5, а на место 1 встаёт "
                                                             "наименьшее из оставшихся. ")
@@ -906,7 +913,7 @@ void TestStepForm::toldAfterEachChange_data()
     QTest::newRow("direct: a value in its place")
         << QStringList{"1", "5", "3"} << QStringList{"cell 1"}
         << QStringLiteral("Верно. 1 остаётся на месте 1. Проход 2 из 2: какое значение встанет на место 2? "
-                          "Щёлкните его.");
+                          "Выберите его стрелками и нажмите Enter, или щёлкните.");
     QTest::newRow("direct: shown") << kRow << QStringList{"StepShow"} << QStringLiteral("Обмен: 5 и 1. ") + pass2;
     QTest::newRow("direct: back") << kRow << QStringList{"cell 6", "StepBack"}
                                   << QStringLiteral("Шаг отменён. ") + pass1;
