@@ -19,7 +19,8 @@ run_packages=(
 )
 # The fuzzers' compiler, the benchmarks, the X servers, window managers and
 # input for the end-to-end tests, the accessibility bus, the FUSE file
-# system, the package's checks, and pdftotext for the PDFs the tests read.
+# system, the package's checks, pdftotext for the PDFs the tests read, and
+# the screen reader Orca with its speech, which a test listens to.
 test_packages=(
     clang libclang-rt-14-dev
     libbenchmark-dev
@@ -28,6 +29,7 @@ test_packages=(
     bindfs twm weston xwayland qt6-wayland
     desktop-file-utils dpkg-dev file appstream lintian
     poppler-utils
+    orca speech-dispatcher speech-dispatcher-espeak-ng
 )
 # Sourced, the script gives its lists and installs nothing: the check of the
 # set-up commands reads them here rather than keeping copies.

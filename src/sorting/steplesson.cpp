@@ -102,7 +102,8 @@ protected:
 
     QString stepPrompt() const override
     {
-        return QStringLiteral("Проход %1 из %2: какое значение встанет на место %1? Щёлкните его.")
+        return QStringLiteral("Проход %1 из %2: какое значение встанет на место %1? Выберите его стрелками и нажмите "
+                              "Enter, или щёлкните.")
             .arg(nextStep())
             .arg(stepCount());
     }
@@ -261,7 +262,8 @@ protected:
 
     QString stepPrompt() const override
     {
-        return QStringLiteral("Шаг %1 из %2: куда встанет значение %3? Щёлкните место в упорядоченной части.")
+        return QStringLiteral("Шаг %1 из %2: куда встанет значение %3? Выберите место в упорядоченной части стрелками "
+                              "и нажмите Enter, или щёлкните.")
             .arg(nextStep())
             .arg(stepCount())
             .arg(IntToStr(value(inserted())));
@@ -394,6 +396,29 @@ QString TStepLesson::prompt() const
     if (finished())
         return QStringLiteral("Массив отсортирован.");
     return m_level == TStepLevel::Whole ? stepPrompt() : comparisonPrompt(m_comparison);
+}
+
+QString TStepLesson::movementText() const
+{
+    const TRowMovement &moved = m_movement;
+    if (moved.kind == TRowMovement::TKind::None || moved.kind == TRowMovement::TKind::Removal)
+        return {};
+    if (moved.first == moved.last)
+        return QStringLiteral("%1 остаётся на месте %2.").arg(IntToStr(value(moved.first))).arg(moved.first);
+    if (moved.kind == TRowMovement::TKind::Exchange)
+        return QStringLiteral("Обмен: %1 и %2.").arg(IntToStr(value(moved.last)), IntToStr(value(moved.first)));
+    const QString placed = QStringLiteral("%1 встаёт на место %2, ").arg(IntToStr(value(moved.first))).arg(moved.first);
+    const qint32 shifted = moved.last - moved.first;
+    if (shifted == 1)
+        return placed + QStringLiteral("%1 сдвигается.").arg(IntToStr(value(moved.last)));
+    // A long run is told by its places: its values would take too long to hear.
+    constexpr qint32 kMostNamed = 4;
+    if (shifted > kMostNamed)
+        return placed + QStringLiteral("значения с места %1 по %2 сдвигаются.").arg(moved.first + 1).arg(moved.last);
+    QStringList values;
+    for (qint32 slot = moved.first + 1; slot <= moved.last; ++slot)
+        values << IntToStr(value(slot));
+    return placed + values.join(QStringLiteral(", ")) + QStringLiteral(" сдвигаются.");
 }
 
 QString TStepLesson::scoreText() const

@@ -203,6 +203,10 @@ public:
     virtual qint32 boldSlots() const = 0;
     virtual std::array<qint32, 2> underlinedSlots() const = 0;
     const TRowMovement &lastMovement() const { return m_movement; }
+    // What the last step made did to the row, for a pupil who cannot see
+    // it move ("Обмен: 33 и −24.", "22 встаёт на место 2, 33 сдвигается.").
+    // Meant for a step made forward; empty before the first.
+    QString movementText() const;
 
 protected:
     // A step as it was made: the slot its log records, its cost and what

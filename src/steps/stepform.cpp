@@ -34,14 +34,42 @@ constexpr int kTextPixels = 18;
 constexpr int kQuestionPixels = 24;
 constexpr int kLogPixels = 20;
 
-// A right answer makes a step; a wrong one only brings its verdict.
-TLessonChanges changesOf(TAnswerResult result)
+// A sentence of its own, as a screen reader reads best.
+QString sentence(const QString &text)
 {
-    return result == TAnswerResult::Right ? TLessonChange::Stepped | TLessonChange::Answered
-                                          : TLessonChanges(TLessonChange::Answered);
+    return text.isEmpty() || text.endsWith(QLatin1Char('.')) ? text : text + QLatin1Char('.');
 }
 
 } // namespace
+
+QString ToldText(const TStepLesson &lesson, TTold what, bool stepped)
+{
+    QStringList parts;
+    switch (what) {
+    case TTold::Answer:
+        parts << lesson.verdict();
+        if (stepped)
+            parts << lesson.movementText();
+        break;
+    case TTold::Shown:
+        parts << lesson.movementText();
+        break;
+    case TTold::Back:
+        parts << QStringLiteral("Шаг отменён.");
+        break;
+    case TTold::Restart:
+        parts << QStringLiteral("Начато сначала.");
+        break;
+    }
+    if (stepped && what != TTold::Back)
+        parts << lesson.probesText();
+    parts << lesson.prompt();
+    if (lesson.finished())
+        parts << sentence(lesson.scoreText()) << sentence(lesson.costText()) << lesson.testReport()
+              << lesson.summaryText();
+    parts.removeAll(QString());
+    return parts.join(QLatin1Char(' '));
+}
 
 TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     : QWidget(parent, Qt::Window), m_boxes(boxes), m_lesson(MakeStepLesson(TStepMethod::DirectExchange, {}))
@@ -261,9 +289,15 @@ void TStepForm::lessonChosen(QRadioButton *toggled)
 void TStepForm::answer(qint32 choice)
 {
     runStep([this, choice] {
+        const qint32 before = m_lesson->stepsDone();
         const TAnswerResult result = m_lesson->answer(choice);
-        if (result != TAnswerResult::Ignored)
-            showLesson(changesOf(result));
+        if (result == TAnswerResult::Ignored)
+            return;
+        // A right answer makes a step, and so does a wrong one in a test,
+        // which the program corrects; otherwise it only brings its verdict.
+        const bool stepped = m_lesson->stepsDone() != before;
+        showLesson(stepped ? TLessonChange::Stepped : TLessonChange::Redrawn);
+        tell(TTold::Answer, stepped);
     });
 }
 
@@ -273,24 +307,31 @@ void TStepForm::compare(bool smaller)
     runStep([this, smaller] {
         const qint32 before = m_lesson->stepsDone();
         const TAnswerResult result = m_lesson->answerComparison(smaller);
-        if (result != TAnswerResult::Ignored)
-            showLesson(m_lesson->stepsDone() != before ? changesOf(result) : TLessonChange::Answered);
+        if (result == TAnswerResult::Ignored)
+            return;
+        const bool stepped = m_lesson->stepsDone() != before;
+        showLesson(stepped ? TLessonChange::Stepped : TLessonChange::Redrawn);
+        tell(TTold::Answer, stepped);
     });
 }
 
 void TStepForm::revealStep()
 {
     runStep([this] {
-        if (m_lesson->revealStep())
-            showLesson(TLessonChange::Stepped);
+        if (!m_lesson->revealStep())
+            return;
+        showLesson(TLessonChange::Stepped);
+        tell(TTold::Shown, true);
     });
 }
 
 void TStepForm::stepBack()
 {
     runStep([this] {
-        if (m_lesson->back())
-            showLesson(TLessonChange::Stepped);
+        if (!m_lesson->back())
+            return;
+        showLesson(TLessonChange::Stepped);
+        tell(TTold::Back, true);
     });
 }
 
@@ -306,6 +347,7 @@ void TStepForm::restart()
         m_lesson->restart();
         m_grid->setLesson(m_lesson);
         showLesson(TLessonChange::Redrawn);
+        tell(TTold::Restart, false);
     });
 }
 
@@ -340,6 +382,15 @@ void TStepForm::startTest()
         setLesson(MakeStepLesson(chosenMethod(), m_row, chosenLevel(), TStepMode::Test));
         m_grid->setFocus(Qt::OtherFocusReason);
     });
+}
+
+// The row takes the focus, from a button too: the next answer is given
+// there, and a screen reader speaks what the row tells only from the focus.
+void TStepForm::tell(TTold what, bool stepped)
+{
+    if (!m_grid->hasFocus() && isActiveWindow())
+        m_grid->setFocus(Qt::OtherFocusReason);
+    m_grid->announce(ToldText(*m_lesson, what, stepped));
 }
 
 template <typename Change>

@@ -17,6 +17,19 @@ class QPushButton;
 class QRadioButton;
 class TLogView;
 
+// What a screen reader is told after a change to the lesson.
+enum class TTold {
+    Answer, // an answer or a comparison given
+    Shown, // "Показать шаг"
+    Back, // "Назад"
+    Restart, // "Сначала"
+};
+
+// What was done, in words, then where the lesson now stands: the next
+// question, or at the end the score, the cost and the summary. `stepped`
+// says whether a step was made or taken back.
+QString ToldText(const TStepLesson &lesson, TTold what, bool stepped);
+
 // The step-by-step window, "Пошаговая сортировка": a pupil predicts each step
 // of either method on a copy of the main row, steps back and forth, and
 // sees the verdict, the score, the cost and the log of the steps so far. A
@@ -82,6 +95,7 @@ private:
     void runStep(Change change);
     void setLesson(std::unique_ptr<TStepLesson> lesson);
     void showLesson(TLessonChanges changes);
+    void tell(TTold what, bool stepped);
     void showLog();
 
     TMessageBoxes &m_boxes;

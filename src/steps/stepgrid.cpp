@@ -68,6 +68,7 @@ void TStepGrid::setLesson(std::shared_ptr<const TStepLesson> lesson)
 {
     finishMovement();
     m_lesson = std::move(lesson);
+    m_announcement.clear();
     ForgetStepGridChildren(this);
     fitCells();
     m_highlight = defaultChoice();
@@ -81,8 +82,6 @@ void TStepGrid::setLesson(std::shared_ptr<const TStepLesson> lesson)
 void TStepGrid::lessonChanged(TLessonChanges changes)
 {
     const bool stepped = changes.testFlag(TLessonChange::Stepped);
-    const bool answered = changes.testFlag(TLessonChange::Answered);
-    bool highlightMoved = false;
     if (stepped || (m_lesson && !m_lesson->finished() && !m_lesson->isChoice(m_highlight))) {
         finishMovement();
         if (stepped && m_lesson->lastMovement().kind != TRowMovement::TKind::None) {
@@ -92,18 +91,10 @@ void TStepGrid::lessonChanged(TLessonChanges changes)
             QCoreApplication::instance()->installEventFilter(this);
             m_movement.start();
         }
-        const qint32 before = m_highlight;
         m_highlight = defaultChoice();
         ensureChoiceVisible();
-        highlightMoved = m_highlight != before;
-        if (hasFocus() && highlightMoved)
-            tellFocusedChoice();
     }
     viewport()->update();
-    // Every answer tells its verdict; a step that leaves the highlight where
-    // it stood tells the new question on it.
-    if (answered || (stepped && !highlightMoved))
-        tellDescriptionChanged();
 }
 
 void TStepGrid::finishMovement()
@@ -137,6 +128,7 @@ void TStepGrid::setHighlight(qint32 choice)
     if (!m_lesson || !m_lesson->isChoice(choice) || choice == m_highlight)
         return;
     m_highlight = choice;
+    m_announcement.clear();
     ensureChoiceVisible();
     viewport()->update();
     if (hasFocus())
@@ -394,23 +386,26 @@ void TStepGrid::focusOutEvent(QFocusEvent *event)
     viewport()->update();
 }
 
-void TStepGrid::tellFocusedChoice()
+void TStepGrid::announce(const QString &text)
 {
-    if (!QAccessible::isActive() || !m_lesson || m_lesson->finished())
+    m_announcement = text;
+    if (!hasFocus())
         return;
-    QAccessibleEvent focus(this, QAccessible::Focus);
-    focus.setChild(StepGridChildOf(*m_lesson, m_highlight));
-    QAccessible::updateAccessibility(&focus);
+    // Children made anew are new objects to a screen reader, which
+    // speaks a focus on the object it already stands on not at all.
+    ForgetStepGridChildren(this);
+    tellFocusedChoice();
 }
 
-void TStepGrid::tellDescriptionChanged()
+void TStepGrid::tellFocusedChoice()
 {
     if (!QAccessible::isActive() || !m_lesson)
         return;
-    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    // At the end there is no choice; the row itself tells the end.
     if (!m_lesson->finished())
-        changed.setChild(StepGridChildOf(*m_lesson, m_highlight));
-    QAccessible::updateAccessibility(&changed);
+        focus.setChild(StepGridChildOf(*m_lesson, m_highlight));
+    QAccessible::updateAccessibility(&focus);
 }
 
 int TStepGrid::movingLeft(qint32 slot) const

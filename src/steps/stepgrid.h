@@ -15,8 +15,6 @@ enum class TLessonChange {
     // A step was made or taken back: its values are seen moving and the
     // highlight goes to the new step's first choice.
     Stepped = 0x1,
-    // An answer brought a verdict, which assistive technology is told.
-    Answered = 0x2,
 };
 Q_DECLARE_FLAGS(TLessonChanges, TLessonChange)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TLessonChanges)
@@ -44,7 +42,16 @@ public:
     void lessonChanged(TLessonChanges changes);
 
     qint32 highlight() const { return m_highlight; }
+    // A choice moved to by the pupil says its own question, not what was
+    // told before it.
     void setHighlight(qint32 choice);
+
+    // Tells a screen reader what just happened and what comes next, as the
+    // description of the focused choice, or of the row at the end. A
+    // screen reader speaks a newly focused object at once, so the choice is
+    // told as a new one; a description change would wait for the next move.
+    void announce(const QString &text);
+    const QString &announcement() const { return m_announcement; }
 
     bool isMoving() const { return m_movement.state() == QAbstractAnimation::Running; }
     void finishMovement();
@@ -111,7 +118,6 @@ private:
     void drawCorrection(QPainter &painter) const;
     void drawProbes(QPainter &painter) const;
     void tellFocusedChoice();
-    void tellDescriptionChanged();
 
     std::shared_ptr<const TStepLesson> m_lesson;
     qint32 m_highlight = 0;
@@ -128,4 +134,5 @@ private:
     QVariantAnimation m_movement;
     qreal m_progress = 1;
     bool m_tagsShown = false;
+    QString m_announcement;
 };

@@ -27,14 +27,11 @@ qint32 gapsOf(const TStepGrid *grid)
     return lesson->lastChoice() + 1;
 }
 
-// The question, after the verdict on the last answer when there is one.
-QString spokenStep(const TStepLesson &lesson)
+// What the focused choice says: what was just told on it, or else the
+// question alone, so that an old verdict never rides on a new choice.
+QString spokenStep(const TStepGrid &grid)
 {
-    QStringList parts;
-    if (!lesson.verdict().isEmpty())
-        parts << lesson.verdict();
-    parts << lesson.prompt();
-    return parts.join(QLatin1Char(' '));
+    return grid.announcement().isEmpty() ? grid.lesson()->prompt() : grid.announcement();
 }
 
 // A cell or a gap of the row: what its choice is, where it is drawn, and
@@ -70,26 +67,30 @@ protected:
     virtual QRect drawnAt() const = 0;
 };
 
-class TStepCellAccessible : public TRowCell<TStepChildAccessible>
+// A cell is heard by its value first ("−24, место 5 из 6"), as it is seen.
+class TStepCellAccessible : public TStepChildAccessible
 {
 public:
-    using TRowCell::TRowCell;
+    using TStepChildAccessible::TStepChildAccessible;
 
     bool isValid() const override { return grid() && index() < cellsOf(grid()); }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
 
     QString text(QAccessible::Text t) const override
     {
         if (!isValid())
             return {};
         if (t == QAccessible::Name)
-            return CellPositionText(index(), cellsOf(grid()));
-        if (t != QAccessible::Description)
-            return {};
-        const QString value = IntToStr(grid()->lesson()->value(index() + 1));
-        return focusedChoice() ? value + QStringLiteral(". ") + spokenStep(*grid()->lesson()) : value;
+            return QStringLiteral("%1, место %2 из %3")
+                .arg(IntToStr(grid()->lesson()->value(index() + 1)))
+                .arg(index() + 1)
+                .arg(cellsOf(grid()));
+        if (t == QAccessible::Description && focusedChoice())
+            return spokenStep(*grid());
+        return {};
     }
 
-    bool isSelected() const override { return false; }
+    void *interface_cast(QAccessible::InterfaceType) override { return nullptr; }
 
 protected:
     bool answersWithGaps() const override { return false; }
@@ -112,7 +113,7 @@ public:
         if (t == QAccessible::Name)
             return GapName(*grid()->lesson(), gap());
         if (t == QAccessible::Description && focusedChoice())
-            return spokenStep(*grid()->lesson());
+            return spokenStep(*grid());
         return {};
     }
 
@@ -125,15 +126,28 @@ protected:
     QRect drawnAt() const override { return grid()->gapRect(gap()); }
 };
 
-// The row as a table of its cells, with the gaps after them.
+// The row as a list of its cells, with the gaps after them. It keeps its
+// children as the main row's table does, but is not shown as a table: a
+// screen reader reads a table's whole row, every cell, on the way in.
 class TStepGridAccessible : public TRowTableAccessible
 {
 public:
     explicit TStepGridAccessible(TStepGrid *grid) : TRowTableAccessible(grid) {}
 
+    QAccessible::Role role() const override { return QAccessible::List; }
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::TableInterface ? nullptr : TRowTableAccessible::interface_cast(t);
+    }
+
+    // At the end, with no choice left, the row itself tells the end.
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name ? kRowName : QAccessibleWidget::text(t);
+        if (t == QAccessible::Name)
+            return kRowName;
+        if (t == QAccessible::Description && grid()->lesson() && grid()->lesson()->finished())
+            return grid()->announcement();
+        return QAccessibleWidget::text(t);
     }
 
     int childCount() const override { return cellsOf(grid()) + gapsOf(grid()); }

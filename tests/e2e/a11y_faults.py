@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Hostile calls on the AT-SPI bus, as a careless or broken assistive
 technology makes them, against the real sortdemo: table queries outside the
-row, text ranges and boundaries outside the texts, and actions pressed while
-a save waits on a file system that does not answer (a bindfs folder whose
-daemon is stopped). The program must answer every call, change nothing it
+row, points outside the step row, text ranges and boundaries outside the
+texts, and actions pressed while a save waits on a file system that does
+not answer (a bindfs folder whose daemon is stopped). The program must answer every call, change nothing it
 was not asked to, and print nothing. Each call's time is printed.
 Run by run_a11y.sh. Usage: a11y_faults.py SORTDEMO_BINARY ERROR_LOG
 """
@@ -75,11 +75,18 @@ def check_step_row(program, app, form):
     named(form, 'push button', 'По шагам').queryAction().doAction(0)
     steps = await_state(lambda: find(app, lambda o: role(o) in ('frame', 'filler', 'window') and o.name == 'Пошаговая сортировка'),
                         'no step window')
-    outside_the_row(program, 'the step row', named(steps, 'table', 'Массив'), [
-        ('getRowExtentAt(0, 6)', lambda t: t.getRowExtentAt(0, 6)),
-        ('isSelected(0, -1)', lambda t: t.isSelected(0, -1)),
-        ('getColumnExtentAt(1, 0)', lambda t: t.getColumnExtentAt(1, 0)),
-    ])
+    # The step row is a list: its points outside any cell or gap.
+    row = named(steps, 'list', 'Массив').queryComponent()
+    box = row.getExtents(pyatspi.DESKTOP_COORDS)
+    for what, call in [
+        ('a point far off the screen', lambda: row.getAccessibleAtPoint(-100000, -100000, pyatspi.DESKTOP_COORDS)),
+        ('a point right of the row', lambda: row.getAccessibleAtPoint(box.x + box.width + 5, box.y + 1,
+                                                                      pyatspi.DESKTOP_COORDS)),
+        ('the row\'s last pixel', lambda: row.getAccessibleAtPoint(box.x + box.width - 1, box.y + box.height - 1,
+                                                                   pyatspi.DESKTOP_COORDS)),
+    ]:
+        timed(f'the step row: {what}', call)
+        alive(program, f'the step row: {what}')
 
 
 def check_boundaries(program, form):

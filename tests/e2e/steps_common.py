@@ -9,6 +9,11 @@ import pyatspi
 from atspi import Failure, await_state, find, keys, named, role, type_text
 
 
+# How the questions of the two methods end: the keys, then the mouse.
+CHOOSE_CELL = 'Выберите его стрелками и нажмите Enter, или щёлкните.'
+CHOOSE_GAP = 'Выберите место в упорядоченной части стрелками и нажмите Enter, или щёлкните.'
+
+
 def window(app, title):
     return await_state(lambda: find(app, lambda o: role(o) in ('frame', 'filler', 'window') and o.name == title),
                        f'no window {title!r}')
@@ -52,6 +57,12 @@ def score(root):
 def cells(table):
     info = table.queryTable()
     return [info.getAccessibleAt(0, c) for c in range(info.nColumns)]
+
+
+def row_cells(row):
+    """The cells of the step window's row, a list of its cells and then its
+    gaps; a cell is named by its value and place ("5, место 1 из 6")."""
+    return [c for c in row if role(c) == 'list item' and ', место ' in (c.name or '')]
 
 
 def fill_row(app, values):

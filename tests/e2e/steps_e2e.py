@@ -13,8 +13,8 @@ import sys
 import pyatspi
 
 from atspi import Failure, application, await_state, find, keep_screenshot, keys, named, pump, role, run_checks
-from steps_common import (binary_insertion_gaps, cells, click, direct_exchange_answers, fill_row, log_lines, prompt, score,
-                          text_of, window)
+from steps_common import (CHOOSE_CELL, CHOOSE_GAP, binary_insertion_gaps, click, direct_exchange_answers, fill_row,
+                          log_lines, prompt, row_cells, score, text_of, window)
 
 binary, out, error_log = sys.argv[1], sys.argv[2], sys.argv[3]
 os.makedirs(out, exist_ok=True)
@@ -48,17 +48,18 @@ def verdict(steps):
 
 def direct_exchange_by_mouse(steps):
     answers, _ = direct_exchange_answers(ROW)
-    table = named(steps, 'table', 'Массив')
+    table = named(steps, 'list', 'Массив')
     passes = len(answers)
     for k, slot in enumerate(answers, start=1):
-        await_prompt(steps, f'Проход {k} из {passes}: какое значение встанет на место {k}? Щёлкните его.', f'pass {k}')
+        await_prompt(steps, f'Проход {k} из {passes}: какое значение встанет на место {k}? {CHOOSE_CELL}',
+                     f'pass {k}')
         if k == 3:
             wrong = next(s for s in range(k, len(ROW) + 1) if s != slot)
-            click(cells(table)[wrong - 1])
+            click(row_cells(table)[wrong - 1])
             expected = f'Нет: на место {k} встаёт наименьшее из значений с {k}-го по {len(ROW)}-е.'
             await_state(lambda: verdict(steps) == expected, f'pass {k}: a wrong cell brought {verdict(steps)!r}')
             shot('steps-direct')
-        click(cells(table)[slot - 1])
+        click(row_cells(table)[slot - 1])
     await_prompt(steps, 'Массив отсортирован.', 'the end of direct exchange')
     if score(steps) != f'Верно с первой попытки: {passes - 1} из {passes}':
         raise Failure(f'direct exchange scored {score(steps)!r}')
@@ -84,8 +85,8 @@ def binary_insertion_by_keys(steps):
     items = list(ROW)
     for k, gap in enumerate(gaps, start=1):
         value = items[k]
-        await_prompt(steps, f'Шаг {k} из {steps_count}: куда встанет значение {value}? '
-                            'Щёлкните место в упорядоченной части.', f'step {k}')
+        await_prompt(steps, f'Шаг {k} из {steps_count}: куда встанет значение {value}? {CHOOSE_GAP}',
+                     f'step {k}')
         if k == 3 and gap > 0:
             keys('Home', 'Return')
             # Before the 2 already sorted: the wrong rule is named.
@@ -96,11 +97,11 @@ def binary_insertion_by_keys(steps):
         # The highlight stands behind the sorted part.
         keys(*(['Left'] * (k - gap)), 'Return')
         if k == 4:
-            await_prompt(steps, f'Шаг 5 из {steps_count}: куда встанет значение {items[5]}? '
-                                'Щёлкните место в упорядоченной части.', 'after step 4')
+            await_prompt(steps, f'Шаг 5 из {steps_count}: куда встанет значение {items[5]}? {CHOOSE_GAP}',
+                         'after step 4')
             keys('BackSpace')
-            await_prompt(steps, f'Шаг 4 из {steps_count}: куда встанет значение {value}? '
-                                'Щёлкните место в упорядоченной части.', 'back to step 4')
+            await_prompt(steps, f'Шаг 4 из {steps_count}: куда встанет значение {value}? {CHOOSE_GAP}',
+                         'back to step 4')
             keys('space')
         items[gap + 1:k + 1] = items[gap:k]
         items[gap] = value
@@ -121,8 +122,8 @@ def comparisons_with_tags(steps):
     is named; then a test, whose wrong answer the program corrects."""
     click(named(steps, 'radio button', 'По сравнениям'))
     click(named(steps, 'check box', 'Различать равные'))
-    table = named(steps, 'table', 'Массив')
-    click(cells(table)[0])
+    table = named(steps, 'list', 'Массив')
+    click(row_cells(table)[0])
     await_prompt(steps, 'Шаг 1 из 5. 2 меньше 5 (место 1)?', 'the first comparison')
     keys('y')
     await_prompt(steps, 'Шаг 2 из 5. 8 меньше 5 (место 2)?', 'step 2')
@@ -133,8 +134,8 @@ def comparisons_with_tags(steps):
     keys('y')
     expected = 'Нет: равное значение не меньше — 2 встаёт после равных ему, так порядок равных не меняется.'
     await_state(lambda: verdict(steps) == expected, f'an equal value taken for smaller brought {verdict(steps)!r}')
-    # The focused cell's description goes on with the verdict and question.
-    values = [c.description.split('. ')[0] for c in cells(table)]
+    # A cell is named by its value first.
+    values = [c.name.split(',')[0] for c in row_cells(table)]
     if values != ['2', '5', '8', '2', '9', '1']:
         raise Failure(f'a wrong comparison changed the row: {values}')
     shot('steps-compare')
@@ -147,7 +148,7 @@ def comparisons_with_tags(steps):
     await_prompt(steps, 'Шаг 1 из 5. 2 меньше 5 (место 1)?', 'the test')
     if named(steps, 'push button', 'Показать шаг').getState().contains(pyatspi.STATE_ENABLED):
         raise Failure('"Показать шаг" is on in a test')
-    click(cells(table)[0])
+    click(row_cells(table)[0])
     keys('n')
     await_prompt(steps, 'Шаг 2 из 5. 8 меньше 5 (место 2)?', 'the test, corrected')
     if find(steps, lambda o: role(o) == 'label' and o.name == 'Нет') is None:

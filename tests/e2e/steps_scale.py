@@ -14,7 +14,7 @@ import sys
 import pyatspi
 
 from atspi import Failure, application, await_state, find, named, role, run_checks, type_text
-from steps_common import cells, window
+from steps_common import cells, row_cells, window
 
 binary, out, error_log = sys.argv[1], sys.argv[2], sys.argv[3]
 os.makedirs(out, exist_ok=True)
@@ -58,9 +58,9 @@ def checks(_program):
             and shown[2] + shown[4] <= SCREEN[1]
 
     await_state(inside, f'the step window at {geometry()} is not within {SCREEN}')
-    table = named(steps, 'table', 'Массив')
+    table = named(steps, 'list', 'Массив')
     box = table.queryComponent().getExtents(0)
-    for cell in cells(table):
+    for cell in row_cells(table):
         c = cell.queryComponent().getExtents(0)
         if c.width <= 0 or c.x < box.x or c.x + c.width > box.x + box.width:
             raise Failure(f'a cell at {(c.x, c.width)} is outside the row at {(box.x, box.width)}')

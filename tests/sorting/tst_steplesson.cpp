@@ -138,6 +138,8 @@ private slots:
     void binaryInsertionStepsAreTheSort();
     void movements_data();
     void movements();
+    void movementTold_data();
+    void movementTold();
     void comparisons_data();
     void comparisons();
     void scoreIsHonest_data();
@@ -173,8 +175,8 @@ void TestStepLesson::sessions_data()
     const TStepMethod direct = TStepMethod::DirectExchange;
     const TStepMethod binary = TStepMethod::BinaryInsertion;
     const QList<qint32> row312{3, 1, 2};
-    const QString pass1of2 = QStringLiteral("Проход 1 из 2: какое значение встанет на место 1? Щёлкните его.");
-    const QString pass2of2 = QStringLiteral("Проход 2 из 2: какое значение встанет на место 2? Щёлкните его.");
+    const QString pass1of2 = QStringLiteral("Проход 1 из 2: какое значение встанет на место 1? Выберите его стрелками и нажмите Enter, или щёлкните.");
+    const QString pass2of2 = QStringLiteral("Проход 2 из 2: какое значение встанет на место 2? Выберите его стрелками и нажмите Enter, или щёлкните.");
     const QString wrongPass1 = QStringLiteral("Нет: это наибольшее из оставшихся, а на место 1 встаёт наименьшее.");
     const QString noCost = QStringLiteral("Сравнений: 0, обменов: 0.");
     const QString pass1Cost = QStringLiteral("Сравнений: 2, обменов: 1.");
@@ -231,9 +233,9 @@ void TestStepLesson::sessions_data()
     // The example 5, 2, 8, 2: step 1 puts 2 before 5, step 2 leaves 8 where
     // it is, step 3 puts the second 2 behind the first.
     const QList<qint32> row5282{5, 2, 8, 2};
-    const QString step2 = QStringLiteral("Шаг 2 из 3: куда встанет значение 8? Щёлкните место в упорядоченной части.");
-    const QString step1 = QStringLiteral("Шаг 1 из 3: куда встанет значение 2? Щёлкните место в упорядоченной части.");
-    const QString step3 = QStringLiteral("Шаг 3 из 3: куда встанет значение 2? Щёлкните место в упорядоченной части.");
+    const QString step2 = QStringLiteral("Шаг 2 из 3: куда встанет значение 8? Выберите место в упорядоченной части стрелками и нажмите Enter, или щёлкните.");
+    const QString step1 = QStringLiteral("Шаг 1 из 3: куда встанет значение 2? Выберите место в упорядоченной части стрелками и нажмите Enter, или щёлкните.");
+    const QString step3 = QStringLiteral("Шаг 3 из 3: куда встанет значение 2? Выберите место в упорядоченной части стрелками и нажмите Enter, или щёлкните.");
     const QString noMoves = QStringLiteral("Сравнений: 0, сдвигов: 0.");
     const QString step1Cost = QStringLiteral("Сравнений: 1, сдвигов: 1.");
     QTest::newRow("binary: right") << binary << row5282 << QStringList{"0"} << QStringList{"right"}
@@ -551,6 +553,54 @@ void TestStepLesson::movements()
         QCOMPARE(lesson->value(slot), before[came.last() - 1]);
     }
     QCOMPARE(came, from);
+}
+
+// clang-format off
+void TestStepLesson::movementTold_data()
+{
+    QTest::addColumn<TStepMethod>("method");
+    QTest::addColumn<QList<qint32>>("row");
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("told");
+
+    const TStepMethod direct = TStepMethod::DirectExchange;
+    const TStepMethod binary = TStepMethod::BinaryInsertion;
+    QTest::newRow("nothing yet") << direct << QList<qint32>{3, 1} << QStringList{} << "";
+    QTest::newRow("a wrong answer moves nothing") << direct << QList<qint32>{3, 1} << QStringList{"1"} << "";
+    QTest::newRow("exchange, negative values") << direct << QList<qint32>{33, 22, -24} << QStringList{"3"}
+                                               << "Обмен: 33 и -24.";
+    QTest::newRow("exchange shown") << direct << QList<qint32>{33, 22, -24} << QStringList{"show", "show"}
+                                    << "22 остаётся на месте 2.";
+    QTest::newRow("in its place") << direct << QList<qint32>{1, 3, 2} << QStringList{"1"} << "1 остаётся на месте 1.";
+    QTest::newRow("insertion, one shifted") << binary << QList<qint32>{33, 22} << QStringList{"0"}
+                                            << "22 встаёт на место 1, 33 сдвигается.";
+    QTest::newRow("insertion, where it stands") << binary << QList<qint32>{5, 8} << QStringList{"1"}
+                                                << "8 остаётся на месте 2.";
+    QTest::newRow("insertion, four shifted") << binary << QList<qint32>{2, 3, 4, 5, 1}
+                                             << QStringList{"show", "show", "show", "0"}
+                                             << "1 встаёт на место 1, 2, 3, 4, 5 сдвигаются.";
+    QTest::newRow("insertion, a long run by places") << binary << QList<qint32>{2, 3, 4, 5, 6, 1}
+                                                     << QStringList{"show", "show", "show", "show", "0"}
+                                                     << "1 встаёт на место 1, значения с места 2 по 6 сдвигаются.";
+    QTest::newRow("by comparisons") << binary << QList<qint32>{5, 2} << QStringList{"yes"}
+                                    << "2 встаёт на место 1, 5 сдвигается.";
+}
+// clang-format on
+
+// What a step did, in words, for a pupil who cannot see the values move.
+void TestStepLesson::movementTold()
+{
+    QFETCH(TStepMethod, method);
+    QFETCH(QList<qint32>, row);
+    QFETCH(QStringList, actions);
+    QFETCH(QString, told);
+
+    const bool comparing = actions.contains(QStringLiteral("yes"));
+    const std::unique_ptr<TStepLesson> lesson =
+        MakeStepLesson(method, spanOf(row), comparing ? TStepLevel::Compare : TStepLevel::Whole);
+    for (const QString &action : actions)
+        QVERIFY(act(*lesson, action) != QLatin1String("none"));
+    QCOMPARE(lesson->movementText(), told);
 }
 
 // clang-format off

@@ -63,7 +63,9 @@ private slots:
     void tabGoesRoundTheWindow();
     void zoom();
     void rowScrollsToTheChoice();
-    void heardAsATable();
+    void heardAsAList();
+    void toldAfterEachChange_data();
+    void toldAfterEachChange();
     void closesWithTheMainWindow();
 
 private:
@@ -75,6 +77,9 @@ private:
     // The row made by hand in the main window, then "По шагам".
     void open(const QStringList &cells);
     void act(const QString &action);
+    // What a screen reader reads on the focused choice, or on the row at
+    // the end, where there is none.
+    QString told() const;
     static void waitUntilActive(QWidget *window);
 
     TWindowFixture m_window;
@@ -169,7 +174,10 @@ void TestStepForm::opensOnACopy()
     QVERIFY(steps()->isWindow());
     QCOMPARE(steps()->windowModality(), Qt::NonModal);
     QVERIFY(child<QRadioButton>(steps(), QStringLiteral("StepDirect"))->isChecked());
-    QCOMPARE(text("StepPrompt"), QStringLiteral("Проход 1 из 5: какое значение встанет на место 1? Щёлкните его."));
+    QCOMPARE(
+        text("StepPrompt"),
+        QStringLiteral(
+            "Проход 1 из 5: какое значение встанет на место 1? Выберите его стрелками и нажмите Enter, или щёлкните."));
     QCOMPARE(cells(), kRow);
     QCOMPARE(text("StepScore"), QStringLiteral("Верно с первой попытки: 0 из 0"));
     QCOMPARE(text("StepCost"), QStringLiteral("Сравнений: 0, обменов: 0."));
@@ -242,9 +250,9 @@ void TestStepForm::answers_data()
     QTest::addColumn<QString>("log");
 
     // The row is 5 2 8 2 9 1.
-    const QString pass1 = QStringLiteral("Проход 1 из 5: какое значение встанет на место 1? Щёлкните его.");
-    const QString pass2 = QStringLiteral("Проход 2 из 5: какое значение встанет на место 2? Щёлкните его.");
-    const QString pass3 = QStringLiteral("Проход 3 из 5: какое значение встанет на место 3? Щёлкните его.");
+    const QString pass1 = QStringLiteral("Проход 1 из 5: какое значение встанет на место 1? Выберите его стрелками и нажмите Enter, или щёлкните.");
+    const QString pass2 = QStringLiteral("Проход 2 из 5: какое значение встанет на место 2? Выберите его стрелками и нажмите Enter, или щёлкните.");
+    const QString pass3 = QStringLiteral("Проход 3 из 5: какое значение встанет на место 3? Выберите его стрелками и нажмите Enter, или щёлкните.");
     const QString wrong1 = QStringLiteral("Нет: на место 1 встаёт наименьшее из значений с 1-го по 6-е.");
     const QString none = QStringLiteral("Сравнений: 0, обменов: 0.");
     const QString one = QStringLiteral("Сравнений: 5, обменов: 1.");
@@ -282,9 +290,9 @@ void TestStepForm::answers_data()
 
     // Binary insertion: step 1 puts 2 before 5, step 2 leaves 8 behind 5,
     // step 3 puts the second 2 behind the first.
-    const QString step1 = QStringLiteral("Шаг 1 из 5: куда встанет значение 2? Щёлкните место в упорядоченной части.");
-    const QString step2 = QStringLiteral("Шаг 2 из 5: куда встанет значение 8? Щёлкните место в упорядоченной части.");
-    const QString step4 = QStringLiteral("Шаг 4 из 5: куда встанет значение 9? Щёлкните место в упорядоченной части.");
+    const QString step1 = QStringLiteral("Шаг 1 из 5: куда встанет значение 2? Выберите место в упорядоченной части стрелками и нажмите Enter, или щёлкните.");
+    const QString step2 = QStringLiteral("Шаг 2 из 5: куда встанет значение 8? Выберите место в упорядоченной части стрелками и нажмите Enter, или щёлкните.");
+    const QString step4 = QStringLiteral("Шаг 4 из 5: куда встанет значение 9? Выберите место в упорядоченной части стрелками и нажмите Enter, или щёлкните.");
     const QString noMoves = QStringLiteral("Сравнений: 0, сдвигов: 0.");
     const QString moved1 = QStringLiteral("Сравнений: 1, сдвигов: 1.");
     const QStringList sorted1{"2", "5", "8", "2", "9", "1"};
@@ -363,7 +371,7 @@ void TestStepForm::comparisons_data()
     QTest::newRow("cells and Enter are not answers") << QStringList{"StepCompare", "cell 6", "key Return", "key End", "key Left"}
         << "" << j2 << 2 << kRow;
     QTest::newRow("whole level ignores Y") << QStringList{"text y", "text н"} << ""
-        << QStringLiteral("Проход 1 из 5: какое значение встанет на место 1? Щёлкните его.") << 1 << kRow;
+        << QStringLiteral("Проход 1 из 5: какое значение встанет на место 1? Выберите его стрелками и нажмите Enter, или щёлкните.") << 1 << kRow;
     QTest::newRow("binary: yes inserts") << QStringList{"StepBinary", "StepCompare", "StepYes"} << "Верно." << binary2 << 2 << sorted1;
     QTest::newRow("binary: back over a step") << QStringList{"StepBinary", "StepCompare", "StepYes", "StepNo", "key Backspace"}
         << "" << binary2 << 2 << sorted1;
@@ -696,8 +704,8 @@ void TestStepForm::mainRowChangedWhileOpen()
     QCOMPARE(cells(), (QStringList{"40", "30", "20"}));
     QVERIFY(child<QRadioButton>(steps(), QStringLiteral("StepBinary"))->isChecked());
     QCOMPARE(text("StepScore"), QStringLiteral("Верно с первой попытки: 0 из 0"));
-    QCOMPARE(text("StepPrompt"),
-             QStringLiteral("Шаг 1 из 2: куда встанет значение 30? Щёлкните место в упорядоченной части."));
+    QCOMPARE(text("StepPrompt"), QStringLiteral("Шаг 1 из 2: куда встанет значение 30? Выберите место в упорядоченной "
+                                                "части стрелками и нажмите Enter, или щёлкните."));
     QCOMPARE(stepLog(), QString());
     QCOMPARE(m_window.form->findChildren<TStepForm *>().size(), 1);
 }
@@ -826,62 +834,130 @@ void TestStepForm::rowScrollsToTheChoice()
 // described by the question, after an answer by the verdict too; a gap is
 // named by its neighbours. (That each answer tells the change is heard on
 // the real accessibility bus: the offscreen platform has none.)
-void TestStepForm::heardAsATable()
+QString TestStepForm::told() const
+{
+    QAccessibleInterface *row = QAccessible::queryAccessibleInterface(grid());
+    QAccessibleInterface *focused = row->focusChild();
+    if (grid()->lesson()->finished())
+        return row->text(QAccessible::Description);
+    return focused ? focused->text(QAccessible::Description) : QString();
+}
+
+// The row is a list of its values, then the gaps; only the focused choice
+// carries the question. Children are made anew when the row tells
+// something, so each is asked for afresh.
+void TestStepForm::heardAsAList()
 {
     open(kRow);
-    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid());
-    QCOMPARE(table->role(), QAccessible::Table);
-    QCOMPARE(table->text(QAccessible::Name), QStringLiteral("Массив"));
-    QCOMPARE(table->tableInterface()->columnCount(), 6);
-    QCOMPARE(table->tableInterface()->rowCount(), 1);
-    QAccessibleInterface *second = table->tableInterface()->cellAt(0, 1);
-    QCOMPARE(second->role(), QAccessible::Cell);
-    QCOMPARE(second->text(QAccessible::Name), QStringLiteral("столбец 2 из 6"));
-    QCOMPARE(second->text(QAccessible::Description), QStringLiteral("2"));
-    QCOMPARE(table->indexOfChild(second), 1);
-    QCOMPARE(second->parent(), table);
+    QAccessibleInterface *row = QAccessible::queryAccessibleInterface(grid());
+    QCOMPARE(row->role(), QAccessible::List);
+    QVERIFY(!row->tableInterface());
+    QCOMPARE(row->text(QAccessible::Name), QStringLiteral("Массив"));
+    QCOMPARE(row->childCount(), 6);
+    QAccessibleInterface *second = row->child(1);
+    QCOMPARE(second->role(), QAccessible::ListItem);
+    QCOMPARE(second->text(QAccessible::Name), QStringLiteral("2, место 2 из 6"));
+    QCOMPARE(second->text(QAccessible::Description), QString());
+    QCOMPARE(row->indexOfChild(second), 1);
+    QCOMPARE(second->parent(), row);
 
-    const auto focused = [&] { return table->focusChild(); };
-    const QString pass1 = QStringLiteral("Проход 1 из 5: какое значение встанет на место 1? Щёлкните его.");
+    const auto focused = [&] { return row->focusChild(); };
+    const QString pass1 = QStringLiteral(
+        "Проход 1 из 5: какое значение встанет на место 1? Выберите его стрелками и нажмите Enter, или щёлкните.");
     QTRY_VERIFY(focused());
-    QCOMPARE(focused(), table->tableInterface()->cellAt(0, 0));
+    QCOMPARE(focused(), row->child(0));
     QVERIFY(focused()->state().focused);
-    QCOMPARE(focused()->text(QAccessible::Description), QStringLiteral("5. ") + pass1);
-    act(QStringLiteral("key Right"));
-    QCOMPARE(focused(), second);
-    act(QStringLiteral("key Return"));
-    QCOMPARE(second->text(QAccessible::Description),
-             QStringLiteral("2. Нет: это первое значение меньше 5, а на место 1 встаёт наименьшее из оставшихся. ")
-                 + pass1);
-    QCOMPARE(table->childCount(), 6);
+    QCOMPARE(focused()->text(QAccessible::Name), QStringLiteral("5, место 1 из 6"));
+    QCOMPARE(focused()->text(QAccessible::Description), pass1);
 
     act(QStringLiteral("StepBinary"));
     grid()->setFocus();
     QTRY_VERIFY(focused());
-    QCOMPARE(table->childCount(), 6 + 2);
+    QCOMPARE(row->childCount(), 6 + 2);
     QCOMPARE(focused()->text(QAccessible::Name), QStringLiteral("после 5"));
-    QCOMPARE(focused()->text(QAccessible::Description),
-             QStringLiteral("Шаг 1 из 5: куда встанет значение 2? Щёлкните место в упорядоченной части."));
     act(QStringLiteral("key Return"));
-    QVERIFY(focused()
-                ->text(QAccessible::Description)
-                .startsWith(QStringLiteral("Нет: слева от этого места есть значение больше 2. Шаг 1 из 5")));
     act(QStringLiteral("key Home"));
-    QCOMPARE(focused()->text(QAccessible::Name), QStringLiteral("перед 5"));
     act(QStringLiteral("key Return"));
-    QCOMPARE(focused()->text(QAccessible::Name), QStringLiteral("после 5"));
-    QCOMPARE(focused()->text(QAccessible::Description),
-             QStringLiteral("Верно. Шаг 2 из 5: куда встанет значение 8? Щёлкните место в упорядоченной части."));
     act(QStringLiteral("key Left"));
-    QCOMPARE(table->childCount(), 6 + 3);
-    QAccessibleInterface *gap = table->child(6 + 1);
+    QCOMPARE(row->childCount(), 6 + 3);
+    QAccessibleInterface *gap = row->child(6 + 1);
     QCOMPARE(focused(), gap);
     QCOMPARE(gap->text(QAccessible::Name), QStringLiteral("между 2 и 5"));
-    QCOMPARE(table->indexOfChild(gap), 6 + 1);
-    QCOMPARE(table->childAt(gap->rect().center().x(), gap->rect().center().y()), gap);
-    // Only the focused choice carries the question.
-    QCOMPARE(table->child(6)->text(QAccessible::Description), QString());
-    QCOMPARE(table->child(0)->text(QAccessible::Description), QStringLiteral("2"));
+    QCOMPARE(row->indexOfChild(gap), 6 + 1);
+    QCOMPARE(row->childAt(gap->rect().center().x(), gap->rect().center().y()), gap);
+    QCOMPARE(row->child(6)->text(QAccessible::Description), QString());
+    QCOMPARE(row->child(0)->text(QAccessible::Description), QString());
+    QCOMPARE(row->child(0)->text(QAccessible::Name), QStringLiteral("2, место 1 из 6"));
+}
+
+// Each change tells what it did and where the lesson now stands; a verdict
+// stays with the choice it was given on.
+void TestStepForm::toldAfterEachChange_data()
+{
+    QTest::addColumn<QStringList>("row");
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("told");
+    const QString pass1 = QStringLiteral(
+        "Проход 1 из 5: какое значение встанет на место 1? Выберите его стрелками и нажмите Enter, или щёлкните.");
+    const QString pass2 = QStringLiteral(
+        "Проход 2 из 5: какое значение встанет на место 2? Выберите его стрелками и нажмите Enter, или щёлкните.");
+    const QString step2 = QStringLiteral("Шаг 2 из 5: куда встанет значение 8? Выберите место в упорядоченной части "
+                                         "стрелками и нажмите Enter, или щёлкните.");
+    QTest::newRow("direct: a wrong cell") << kRow << QStringList{"cell 2"}
+                                          << QStringLiteral("Нет: это первое значение меньше 5, а на место 1 встаёт "
+                                                            "наименьшее из оставшихся. ")
+                                                 + pass1;
+    QTest::newRow("direct: moved on after a verdict") << kRow << QStringList{"cell 2", "key Right"} << pass1;
+    QTest::newRow("direct: the right cell")
+        << kRow << QStringList{"cell 6"} << QStringLiteral("Верно. Обмен: 5 и 1. ") + pass2;
+    QTest::newRow("direct: a value in its place")
+        << QStringList{"1", "5", "3"} << QStringList{"cell 1"}
+        << QStringLiteral("Верно. 1 остаётся на месте 1. Проход 2 из 2: какое значение встанет на место 2? "
+                          "Выберите его стрелками и нажмите Enter, или щёлкните.");
+    QTest::newRow("direct: shown") << kRow << QStringList{"StepShow"} << QStringLiteral("Обмен: 5 и 1. ") + pass2;
+    QTest::newRow("direct: back") << kRow << QStringList{"cell 6", "StepBack"}
+                                  << QStringLiteral("Шаг отменён. ") + pass1;
+    QTest::newRow("direct: back by key") << kRow << QStringList{"cell 6", "key Backspace"}
+                                         << QStringLiteral("Шаг отменён. ") + pass1;
+    QTest::newRow("direct: restart") << kRow << QStringList{"cell 6", "StepRestart"}
+                                     << QStringLiteral("Начато сначала. ") + pass1;
+    QTest::newRow("direct: the end")
+        << QStringList{"3", "1"} << QStringList{"cell 1", "cell 2"}
+        << QStringLiteral("Верно. Обмен: 3 и 1. Массив отсортирован. Верно с первой "
+                          "попытки: 0 из 1. Сравнений: 1, обменов: 1. Чаще всего: взято наибольшее из "
+                          "оставшихся вместо наименьшего (1 раз).");
+    QTest::newRow("binary: the right gap")
+        << kRow << QStringList{"StepBinary", "gap 0"}
+        << QStringLiteral("Верно. 2 встаёт на место 1, 5 сдвигается. Сравнивались: 5. ") + step2;
+    QTest::newRow("binary: a long run moved")
+        << QStringList{"2", "3", "4", "5", "6", "7", "1"}
+        << QStringList{"StepBinary", "key Space", "key Space", "key Space", "key Space", "key Space", "gap 0"}
+        << QStringLiteral("Верно. 1 встаёт на место 1, значения с места 2 по 7 сдвигаются. Сравнивались: 5, 3, 2. "
+                          "Массив отсортирован. Верно с первой попытки: 1 из 6. Сравнений: 11, сдвигов: 6.");
+    QTest::newRow("binary: shown, then moved on")
+        << kRow << QStringList{"StepBinary", "key Space", "key Left"} << step2;
+    QTest::newRow("compare: a right comparison")
+        << kRow << QStringList{"StepCompare", "StepYes"}
+        << QStringLiteral(
+               "Верно. Проход 1 из 5. Значение 8 (место 3) меньше 2, наименьшего из просмотренных (место 2)?");
+    QTest::newRow("compare: a wrong comparison")
+        << kRow << QStringList{"StepCompare", "StepNo"}
+        << QStringLiteral("Нет: 2 меньше 5. Проход 1 из 5. Значение 2 (место 2) меньше 5, наименьшего из просмотренных "
+                          "(место 1)?");
+}
+
+void TestStepForm::toldAfterEachChange()
+{
+    QFETCH(QStringList, row);
+    QFETCH(QStringList, actions);
+    QFETCH(QString, told);
+    open(row);
+    for (const QString &action : actions)
+        act(action);
+    // From a button too, the row takes the focus to tell it.
+    QTRY_VERIFY(grid()->hasFocus());
+    // Whole, as QCOMPARE would cut the Russian text short.
+    QVERIFY2(this->told() == told, qPrintable(QStringLiteral("told «%1»").arg(this->told())));
 }
 
 // Closing the main window closes the step window.
