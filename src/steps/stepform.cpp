@@ -3,6 +3,7 @@
 #include "logview/logview.h"
 #include "platform/commandmessages.h"
 #include "steps/stepgrid.h"
+#include "steps/stepoverview.h"
 #include "widgetkit/classroomwidgets.h"
 
 #include <QButtonGroup>
@@ -96,6 +97,7 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     m_log->setFocusPolicy(Qt::StrongFocus);
     m_log->setFrameShape(QFrame::StyledPanel);
     m_log->setMinimumHeight(4 * m_log->fontMetrics().lineSpacing());
+    m_overview = Named(new TStepOverview(m_grid, this), "StepOverview");
     // Room kept for a verdict of two lines and for the probes, so that the
     // window does not jump as they come and go.
     m_verdict->setMinimumHeight(2 * m_verdict->fontMetrics().lineSpacing());
@@ -121,6 +123,7 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     layout->addLayout(methods);
     layout->addWidget(m_prompt);
     layout->addWidget(m_grid);
+    layout->addWidget(m_overview);
     // The answers and the step's own buttons on one line, the playback and
     // the test on the next: on one line they are wider than the window,
     // which would then scroll sideways and cut the verdict off.
@@ -154,6 +157,9 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
+    // Under the row on the screen, but last in Tab order, as it was made:
+    // it never stands between the row and its answers.
+    setTabOrder(m_log, m_overview);
     resize(900, 680);
 
     for (QRadioButton *choice : {m_binary, m_compare})
