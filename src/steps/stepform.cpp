@@ -225,7 +225,17 @@ void TStepForm::placeOnScreen()
     // The frame is not known before the window is first shown; a title
     // bar's worth is left for it.
     const int frame = 2 * style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    resize(size().boundedTo(QSize(area.width() - frame / 2, area.height() - frame)));
+    const QSize room(area.width() - frame / 2, area.height() - frame);
+    // Wider for a row that then shows whole, and as tall as the controls
+    // are, as far as the screen lets it.
+    const QWidget *content = m_grid->parentWidget();
+    const QMargins margins = content->layout()->contentsMargins();
+    const int rowWidth =
+        m_grid->wholeRowWidth() + margins.left() + margins.right() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QSize wanted = size().expandedTo(QSize(0, content->sizeHint().height()));
+    if (rowWidth <= room.width())
+        wanted.setWidth(std::max(wanted.width(), rowWidth));
+    resize(wanted.boundedTo(room));
     const QRect taken = form ? form->frameGeometry() : QRect(area.topLeft(), QSize());
     const int outerWidth = width() + frame / 2;
     int x = area.left();

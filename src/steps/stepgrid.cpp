@@ -38,6 +38,18 @@ QFont cellFontOf(const QFont &base, int pixelSize)
     return SansFace(base, pixelSize);
 }
 
+// Room round a cell's digits, and the gap between two cells, which is a
+// target of its own in binary insertion.
+int paddingOf(int pixelSize)
+{
+    return pixelSize / 2;
+}
+
+int gapOf(int pixelSize)
+{
+    return std::max(12, pixelSize / 2);
+}
+
 } // namespace
 
 TStepGrid::TStepGrid(QWidget *parent) : QAbstractScrollArea(parent)
@@ -197,20 +209,9 @@ void TStepGrid::remeasure()
     QFont bold = m_cellFont;
     bold.setBold(true);
     const QFontMetrics metrics(bold);
-    int widest = metrics.horizontalAdvance(QStringLiteral("00"));
-    if (m_lesson) {
-        const auto advances = TNumberAdvances<int>::of(metrics);
-        for (qint32 slot = 1; slot <= m_lesson->size(); ++slot)
-            widest = std::max(widest, advances.widthOf(m_lesson->value(slot)));
-        // Tags are shown on short rows only, so measuring each is cheap.
-        if (m_tagsShown)
-            for (qint32 slot = 1; slot <= m_lesson->size(); ++slot)
-                widest = std::max(widest, metrics.horizontalAdvance(cellText(slot)));
-    }
-    const int padding = m_pixelSize / 2;
-    m_cellWidth = widest + 2 * padding;
-    m_cellHeight = metrics.height() + padding;
-    m_gapWidth = std::max(12, m_pixelSize / 2);
+    m_cellWidth = widestValue(metrics) + 2 * paddingOf(m_pixelSize);
+    m_cellHeight = metrics.height() + paddingOf(m_pixelSize);
+    m_gapWidth = gapOf(m_pixelSize);
     m_placeFont = cellFontOf(font(), std::max(12, m_pixelSize * 9 / 20));
     m_markFont = cellFontOf(font(), std::max(14, m_pixelSize * 3 / 5));
     m_markFont.setBold(true);
@@ -218,6 +219,31 @@ void TStepGrid::remeasure()
     m_placeRow = QFontMetrics(m_placeFont).height() + 8;
     updateGeometry();
     updateScrollBar();
+}
+
+int TStepGrid::widestValue(const QFontMetrics &metrics) const
+{
+    int widest = metrics.horizontalAdvance(QStringLiteral("00"));
+    if (!m_lesson)
+        return widest;
+    const auto advances = TNumberAdvances<int>::of(metrics);
+    for (qint32 slot = 1; slot <= m_lesson->size(); ++slot)
+        widest = std::max(widest, advances.widthOf(m_lesson->value(slot)));
+    // Tags are shown on short rows only, so measuring each is cheap.
+    if (m_tagsShown)
+        for (qint32 slot = 1; slot <= m_lesson->size(); ++slot)
+            widest = std::max(widest, metrics.horizontalAdvance(cellText(slot)));
+    return widest;
+}
+
+int TStepGrid::wholeRowWidth() const
+{
+    const int size = std::min(m_zoomSize, kSmallestFitted);
+    QFont bold = cellFontOf(font(), size);
+    bold.setBold(true);
+    const int cellWidth = widestValue(QFontMetrics(bold)) + 2 * paddingOf(size);
+    const qint32 cells = m_lesson ? m_lesson->size() : 0;
+    return gapOf(size) + cells * (cellWidth + gapOf(size)) + 2 * frameWidth();
 }
 
 QSize TStepGrid::sizeHint() const

@@ -85,6 +85,8 @@ public:
     void centreOn(qreal position);
     // The row is wider than the view, even with its cells at their smallest.
     bool scrolls() const;
+    // The width at which the whole row shows, its cells at their smallest.
+    int wholeRowWidth() const;
 
     // A wrong answer's colour and mark wherever it is marked: a shape as
     // well as a colour, so it shows on a projector that washes colours out
@@ -119,6 +121,7 @@ private:
     std::optional<qint32> choiceAt(const QPoint &point) const;
     qint32 defaultChoice() const;
     void remeasure();
+    int widestValue(const QFontMetrics &metrics) const;
     void fitCells();
     void updateScrollBar();
     void ensureChoiceVisible();

@@ -80,6 +80,7 @@ private slots:
     void equalValuesToldApart();
     void playback();
     void fitsTheScreen();
+    void opensWideEnoughForTheRow();
     void rowShrinksToFit();
     void gapsAreTargets();
     void greyMeansSettled_data();
@@ -656,6 +657,24 @@ void TestStepForm::fitsTheScreen()
                             .arg(area.height())));
     if (area.width() >= m_window.form->frameGeometry().width() + steps()->frameGeometry().width())
         QVERIFY(!steps()->frameGeometry().intersects(m_window.form->frameGeometry()));
+}
+
+// A row that can show whole on the screen opens whole: 30 values on a
+// full-HD screen widen the window; on a smaller one they scroll under
+// their overview.
+void TestStepForm::opensWideEnoughForTheRow()
+{
+    open(DescendingCells(30));
+    const QRect area = steps()->screen()->availableGeometry();
+    QVERIFY(area.contains(steps()->frameGeometry()));
+    if (area.width() >= 1920) {
+        QTRY_COMPARE(grid()->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(grid()->viewport()->rect().contains(grid()->cellRect(30)));
+        QVERIFY(!overview()->isVisible());
+    } else {
+        QTRY_VERIFY(overview()->isVisible());
+        QVERIFY(steps()->width() <= 900);
+    }
 }
 
 // The cells shrink to fit the row in the width, down to a size still read
