@@ -98,8 +98,10 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     m_log->setFrameShape(QFrame::StyledPanel);
     m_log->setMinimumHeight(4 * m_log->fontMetrics().lineSpacing());
     m_overview = Named(new TStepOverview(m_grid, this), "StepOverview");
-    // Room kept for a verdict of two lines and for the probes, so that the
-    // window does not jump as they come and go.
+    // Room kept for a question and a verdict of two lines each and for the
+    // probes, so that the window does not jump as they come and go: a
+    // comparison's question takes two lines where a step's takes one.
+    m_prompt->setMinimumHeight(2 * m_prompt->fontMetrics().lineSpacing());
     m_verdict->setMinimumHeight(2 * m_verdict->fontMetrics().lineSpacing());
     m_probes->setMinimumHeight(m_probes->fontMetrics().lineSpacing());
 

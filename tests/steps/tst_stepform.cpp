@@ -82,6 +82,7 @@ private slots:
     void fitsTheScreen();
     void opensWideEnoughForTheRow();
     void rowShrinksToFit();
+    void rowStaysInPlace();
     void gapsAreTargets();
     void greyMeansSettled_data();
     void greyMeansSettled();
@@ -695,6 +696,27 @@ void TestStepForm::rowShrinksToFit()
 
     open(kRow);
     QCOMPARE(grid()->cellPixelSize(), 32);
+}
+
+// The row stays where it stands while the question changes from a step's
+// to a comparison's, which takes two lines, and the verdict and the probes
+// come and go.
+void TestStepForm::rowStaysInPlace()
+{
+    open(kRow);
+    const auto rowTop = [&] {
+        // The layouts nest, the controls' inside the scrolled one.
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return grid()->mapTo(steps(), QPoint()).y();
+    };
+    const int top = rowTop();
+    for (const QString &action : {"StepCompare", "text n", "text y", "StepBinary", "text y", "StepWhole", "gap 0"}) {
+        if (QString(action).startsWith(QLatin1String("text")))
+            grid()->setFocus();
+        act(action);
+        QCOMPARE(rowTop(), top);
+    }
 }
 
 // In binary insertion every gap that answers is drawn before it is chosen,
