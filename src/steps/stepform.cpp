@@ -3,6 +3,7 @@
 #include "logview/logview.h"
 #include "platform/commandmessages.h"
 #include "steps/stepgrid.h"
+#include "steps/stepoverview.h"
 #include "widgetkit/classroomwidgets.h"
 
 #include <QButtonGroup>
@@ -124,8 +125,11 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     m_log->setFocusPolicy(Qt::StrongFocus);
     m_log->setFrameShape(QFrame::StyledPanel);
     m_log->setMinimumHeight(4 * m_log->fontMetrics().lineSpacing());
-    // Room kept for a verdict of two lines and for the probes, so that the
-    // window does not jump as they come and go.
+    m_overview = Named(new TStepOverview(m_grid, this), "StepOverview");
+    // Room kept for a question and a verdict of two lines each and for the
+    // probes, so that the window does not jump as they come and go: a
+    // comparison's question takes two lines where a step's takes one.
+    m_prompt->setMinimumHeight(2 * m_prompt->fontMetrics().lineSpacing());
     m_verdict->setMinimumHeight(2 * m_verdict->fontMetrics().lineSpacing());
     m_probes->setMinimumHeight(m_probes->fontMetrics().lineSpacing());
 
@@ -149,6 +153,7 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     layout->addLayout(methods);
     layout->addWidget(m_prompt);
     layout->addWidget(m_grid);
+    layout->addWidget(m_overview);
     // The answers and the step's own buttons on one line, the playback and
     // the test on the next: on one line they are wider than the window,
     // which would then scroll sideways and cut the verdict off.
@@ -182,6 +187,9 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
+    // Under the row on the screen, but last in Tab order, as it was made:
+    // it never stands between the row and its answers.
+    setTabOrder(m_log, m_overview);
     resize(900, 680);
 
     for (QRadioButton *choice : {m_binary, m_compare})
@@ -247,7 +255,17 @@ void TStepForm::placeOnScreen()
     // The frame is not known before the window is first shown; a title
     // bar's worth is left for it.
     const int frame = 2 * style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    resize(size().boundedTo(QSize(area.width() - frame / 2, area.height() - frame)));
+    const QSize room(area.width() - frame / 2, area.height() - frame);
+    // Wider for a row that then shows whole, and as tall as the controls
+    // are, as far as the screen lets it.
+    const QWidget *content = m_grid->parentWidget();
+    const QMargins margins = content->layout()->contentsMargins();
+    const int rowWidth =
+        m_grid->wholeRowWidth() + margins.left() + margins.right() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QSize wanted = size().expandedTo(QSize(0, content->sizeHint().height()));
+    if (rowWidth <= room.width())
+        wanted.setWidth(std::max(wanted.width(), rowWidth));
+    resize(wanted.boundedTo(room));
     const QRect taken = form ? form->frameGeometry() : QRect(area.topLeft(), QSize());
     const int outerWidth = width() + frame / 2;
     int x = area.left();

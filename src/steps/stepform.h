@@ -16,6 +16,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class TLogView;
+class TStepOverview;
 
 // What a screen reader is told after a change to the lesson.
 enum class TTold {
@@ -41,6 +42,8 @@ QString ToldText(const TStepLesson &lesson, TTold what, bool stepped);
 //   StepWhole, StepCompare  the level: "Весь шаг", "По сравнениям"
 //   StepPrompt              the question of the step
 //   StepGrid                the row after the steps so far (TStepGrid)
+//   StepOverview            under a row too wide for the window, the whole
+//                           of it (TStepOverview); last in Tab order
 //   StepYes, StepNo         "Да", "Нет": the answer to a comparison
 //   StepShow                "Показать шаг": the step made without an answer
 //   StepBack                "Назад": the last step taken back
@@ -126,4 +129,5 @@ private:
     // The step log with equal values told apart, while they are.
     TLogCaption m_taggedLog;
     TLogView *m_log;
+    TStepOverview *m_overview;
 };

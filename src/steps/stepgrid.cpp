@@ -1,6 +1,7 @@
 #include "stepgrid.h"
 
 #include "platform/intconv.h"
+#include "steps/overviewmarks.h"
 #include "steps/stepgridaccessible.h"
 #include "widgetkit/numberwidth.h"
 #include "widgetkit/sansface.h"
@@ -31,14 +32,22 @@ constexpr int kSmallestFitted = 20;
 // Well under half a second, so a pupil sees where the values went but is
 // never kept waiting.
 constexpr int kMovementMs = 350;
-// A wrong answer is marked with a shape as well as a colour, so it shows on
-// a projector that washes colours out and to a pupil who does not tell red.
-const QColor kWrongColour(178, 34, 34);
-const QString kWrongMark = QStringLiteral("✗");
 
 QFont cellFontOf(const QFont &base, int pixelSize)
 {
     return SansFace(base, pixelSize);
+}
+
+// Room round a cell's digits, and the gap between two cells, which is a
+// target of its own in binary insertion.
+int paddingOf(int pixelSize)
+{
+    return pixelSize / 2;
+}
+
+int gapOf(int pixelSize)
+{
+    return std::max(12, pixelSize / 2);
 }
 
 } // namespace
@@ -61,7 +70,25 @@ TStepGrid::TStepGrid(QWidget *parent) : QAbstractScrollArea(parent)
         viewport()->update();
     });
     connect(&m_movement, &QVariantAnimation::finished, this, &TStepGrid::finishMovement);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &TStepGrid::viewChanged);
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &TStepGrid::viewChanged);
     remeasure();
+}
+
+QColor TStepGrid::wrongColour()
+{
+    return {178, 34, 34};
+}
+
+QString TStepGrid::wrongMark()
+{
+    return QStringLiteral("✗");
+}
+
+void TStepGrid::redraw()
+{
+    viewport()->update();
+    emit viewChanged();
 }
 
 void TStepGrid::setLesson(std::shared_ptr<const TStepLesson> lesson)
@@ -74,7 +101,7 @@ void TStepGrid::setLesson(std::shared_ptr<const TStepLesson> lesson)
     m_highlight = defaultChoice();
     horizontalScrollBar()->setValue(0);
     ensureChoiceVisible();
-    viewport()->update();
+    redraw();
     if (hasFocus())
         tellFocusedChoice();
 }
@@ -94,7 +121,7 @@ void TStepGrid::lessonChanged(TLessonChanges changes)
         m_highlight = defaultChoice();
         ensureChoiceVisible();
     }
-    viewport()->update();
+    redraw();
 }
 
 void TStepGrid::finishMovement()
@@ -130,7 +157,7 @@ void TStepGrid::setHighlight(qint32 choice)
     m_highlight = choice;
     m_announcement.clear();
     ensureChoiceVisible();
-    viewport()->update();
+    redraw();
     if (hasFocus())
         tellFocusedChoice();
 }
@@ -142,7 +169,7 @@ void TStepGrid::setTagsShown(bool shown)
     m_tagsShown = shown;
     fitCells();
     ensureChoiceVisible();
-    viewport()->update();
+    redraw();
 }
 
 QString TStepGrid::cellText(qint32 slot) const
@@ -162,7 +189,7 @@ void TStepGrid::zoom(bool larger)
         return;
     fitCells();
     ensureChoiceVisible();
-    viewport()->update();
+    redraw();
 }
 
 // Every cell is as wide as the widest value in bold, so that the cells
@@ -174,20 +201,9 @@ void TStepGrid::remeasure()
     QFont bold = m_cellFont;
     bold.setBold(true);
     const QFontMetrics metrics(bold);
-    int widest = metrics.horizontalAdvance(QStringLiteral("00"));
-    if (m_lesson) {
-        const auto advances = TNumberAdvances<int>::of(metrics);
-        for (qint32 slot = 1; slot <= m_lesson->size(); ++slot)
-            widest = std::max(widest, advances.widthOf(m_lesson->value(slot)));
-        // Tags are shown on short rows only, so measuring each is cheap.
-        if (m_tagsShown)
-            for (qint32 slot = 1; slot <= m_lesson->size(); ++slot)
-                widest = std::max(widest, metrics.horizontalAdvance(cellText(slot)));
-    }
-    const int padding = m_pixelSize / 2;
-    m_cellWidth = widest + 2 * padding;
-    m_cellHeight = metrics.height() + padding;
-    m_gapWidth = std::max(12, m_pixelSize / 2);
+    m_cellWidth = widestValue(metrics) + 2 * paddingOf(m_pixelSize);
+    m_cellHeight = metrics.height() + paddingOf(m_pixelSize);
+    m_gapWidth = gapOf(m_pixelSize);
     m_placeFont = cellFontOf(font(), std::max(12, m_pixelSize * 9 / 20));
     m_markFont = cellFontOf(font(), std::max(14, m_pixelSize * 3 / 5));
     m_markFont.setBold(true);
@@ -195,6 +211,31 @@ void TStepGrid::remeasure()
     m_placeRow = QFontMetrics(m_placeFont).height() + 8;
     updateGeometry();
     updateScrollBar();
+}
+
+int TStepGrid::widestValue(const QFontMetrics &metrics) const
+{
+    int widest = metrics.horizontalAdvance(QStringLiteral("00"));
+    if (!m_lesson)
+        return widest;
+    const auto advances = TNumberAdvances<int>::of(metrics);
+    for (qint32 slot = 1; slot <= m_lesson->size(); ++slot)
+        widest = std::max(widest, advances.widthOf(m_lesson->value(slot)));
+    // Tags are shown on short rows only, so measuring each is cheap.
+    if (m_tagsShown)
+        for (qint32 slot = 1; slot <= m_lesson->size(); ++slot)
+            widest = std::max(widest, metrics.horizontalAdvance(cellText(slot)));
+    return widest;
+}
+
+int TStepGrid::wholeRowWidth() const
+{
+    const int size = std::min(m_zoomSize, kSmallestFitted);
+    QFont bold = cellFontOf(font(), size);
+    bold.setBold(true);
+    const int cellWidth = widestValue(QFontMetrics(bold)) + 2 * paddingOf(size);
+    const qint32 cells = m_lesson ? m_lesson->size() : 0;
+    return gapOf(size) + cells * (cellWidth + gapOf(size)) + 2 * frameWidth();
 }
 
 QSize TStepGrid::sizeHint() const
@@ -256,6 +297,23 @@ QRect TStepGrid::cellRect(qint32 slot) const
 QRect TStepGrid::gapRect(qint32 gap) const
 {
     return {gap * pitch() - scrolled(), m_markRow, m_gapWidth, m_cellHeight};
+}
+
+TStepGrid::TShownPart TStepGrid::shownPart() const
+{
+    const qint32 cells = m_lesson ? m_lesson->size() : 0;
+    const auto positionOf = [&](int x) { return std::clamp(qreal(x - m_gapWidth / 2) / pitch(), 0.0, qreal(cells)); };
+    return {positionOf(scrolled()), positionOf(scrolled() + viewport()->width())};
+}
+
+void TStepGrid::centreOn(qreal position)
+{
+    horizontalScrollBar()->setValue(int(std::lround(m_gapWidth / 2 + position * pitch() - viewport()->width() / 2.0)));
+}
+
+bool TStepGrid::scrolls() const
+{
+    return horizontalScrollBar()->maximum() > 0;
 }
 
 void TStepGrid::ensureChoiceVisible()
@@ -368,7 +426,7 @@ void TStepGrid::keyPressEvent(QKeyEvent *event)
 void TStepGrid::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    viewport()->update();
+    redraw();
     // Qt tells of the grid's own focus once this returns; the choice comes
     // after it, so that a screen reader ends on the choice.
     QMetaObject::invokeMethod(
@@ -383,7 +441,7 @@ void TStepGrid::focusInEvent(QFocusEvent *event)
 void TStepGrid::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
+    redraw();
 }
 
 void TStepGrid::announce(const QString &text)
@@ -420,12 +478,10 @@ void TStepGrid::drawCell(QPainter &painter, qint32 slot, int left) const
     const QRect cell(left, m_markRow, m_cellWidth, m_cellHeight);
     const bool bold = slot <= m_lesson->boldSlots();
     const std::array<qint32, 2> underlined = m_lesson->underlinedSlots();
-    // Grey means settled, in either method: a value in its final place. In
-    // binary insertion that is every value at the end only; bold marks
-    // the sorted part in both.
+    // Grey means settled, in either method and in the overview; bold marks
+    // the sorted part in both methods.
     const bool inserting = m_lesson->method() == TStepMethod::BinaryInsertion;
-    const bool settled = m_lesson->finished() || (!inserting && slot <= m_lesson->boldSlots());
-    painter.fillRect(cell, palette().color(settled ? QPalette::Button : QPalette::Base));
+    painter.fillRect(cell, palette().color(slot <= SettledSlots(*m_lesson) ? QPalette::Button : QPalette::Base));
     const bool next = inserting && !m_lesson->finished() && slot == m_lesson->boldSlots() + 1;
     QPen frame(palette().color(QPalette::WindowText), next ? 3 : 1);
     frame.setJoinStyle(Qt::MiterJoin);
@@ -449,14 +505,14 @@ void TStepGrid::drawChoiceMarks(QPainter &painter) const
     painter.setFont(m_markFont);
     for (qint32 choice : m_lesson->wrongChoices()) {
         const QRect mark = gaps ? gapRect(choice) : cellRect(choice);
-        QPen pen(kWrongColour, 3, Qt::DashLine);
+        QPen pen(wrongColour(), 3, Qt::DashLine);
         painter.setPen(pen);
         if (gaps)
             painter.drawLine(mark.center().x(), mark.top(), mark.center().x(), mark.bottom());
         else
             painter.drawRect(mark.adjusted(3, 3, -3, -3));
         painter.drawText(QRect(mark.center().x() - m_cellWidth / 2, 0, m_cellWidth, m_markRow), Qt::AlignCenter,
-                         kWrongMark);
+                         wrongMark());
     }
 }
 
@@ -563,7 +619,7 @@ void TStepGrid::drawCorrection(QPainter &painter) const
     if (placed == 0)
         return;
     const QRect cell = cellRect(placed);
-    painter.setPen(kWrongColour);
+    painter.setPen(wrongColour());
     painter.setFont(m_placeFont);
     painter.drawText(QRect(cell.left() - m_gapWidth, 0, cell.width() + 2 * m_gapWidth, m_markRow), Qt::AlignCenter,
                      QStringLiteral("испр."));

@@ -79,10 +79,35 @@ public:
     };
     TPlace placeAt(const QPoint &point) const;
 
+    // The part of the row in view, in the positions of TOverviewScale: from
+    // the left end of slot 1 (0) to the right end of the last (size()).
+    struct TShownPart
+    {
+        qreal first = 0;
+        qreal last = 0;
+    };
+    TShownPart shownPart() const;
+    // Scrolls the row so that a position stands in the middle of the view,
+    // or as near to it as the row's ends let it.
+    void centreOn(qreal position);
+    // The row is wider than the view, even with its cells at their smallest.
+    bool scrolls() const;
+    // The width at which the whole row shows, its cells at their smallest.
+    int wholeRowWidth() const;
+
+    // A wrong answer's colour and mark wherever it is marked: a shape as
+    // well as a colour, so it shows on a projector that washes colours out
+    // and to a pupil who does not tell red.
+    static QColor wrongColour();
+    static QString wrongMark();
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 signals:
+    // What the row shows changed: the lesson, the highlight, the part in
+    // view or the focus, for what shows the row beside it.
+    void viewChanged();
     void answered(qint32 choice);
     // "Да" or "Нет" to the comparison asked.
     void compared(bool smaller);
@@ -103,6 +128,7 @@ private:
     std::optional<qint32> choiceAt(const QPoint &point) const;
     qint32 defaultChoice() const;
     void remeasure();
+    int widestValue(const QFontMetrics &metrics) const;
     void fitCells();
     void updateScrollBar();
     void ensureChoiceVisible();
@@ -118,6 +144,8 @@ private:
     void drawCorrection(QPainter &painter) const;
     void drawProbes(QPainter &painter) const;
     void tellFocusedChoice();
+    // The row drawn anew after a change of what it shows.
+    void redraw();
 
     std::shared_ptr<const TStepLesson> m_lesson;
     qint32 m_highlight = 0;

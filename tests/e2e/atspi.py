@@ -30,15 +30,18 @@ def role(obj):
     return obj.getRoleName()
 
 
-def find(root, predicate):
+def find(root, predicate, descend=lambda obj: True):
+    """The first object under root that passes the predicate, depth first,
+    walking into those objects only that pass `descend`."""
     for child in root:
         if child is None:
             continue
         if predicate(child):
             return child
-        found = find(child, predicate)
-        if found is not None:
-            return found
+        if descend(child):
+            found = find(child, predicate, descend)
+            if found is not None:
+                return found
     return None
 
 

@@ -1,7 +1,8 @@
 """What the step window's end-to-end and accessibility checks share besides
 what every check on the AT-SPI bus does (atspi.py): its window, the mouse by
-xdotool, its labels and row, and the two methods as a pupil should answer
-them."""
+xdotool, its labels and row, a wide random row with its overview, and the
+two methods as a pupil should answer them."""
+import re
 import subprocess
 
 import pyatspi
@@ -40,7 +41,9 @@ def text_of(obj):
 
 def label(root, test):
     """The label whose text passes the test, e.g. the question of the step."""
-    found = find(root, lambda o: role(o) == 'label' and test(o.name or ''))
+    # Beside the row: its children are made anew as it tells each change, and
+    # one gone while the walk reads it would fail the look.
+    found = find_beside_tables(root, lambda o: role(o) == 'label' and test(o.name or ''))
     if found is None:
         raise Failure('no such label')
     return found.name
@@ -114,3 +117,52 @@ def log_lines(lines):
     """A log as the program keeps it: lines ended by carriage returns, then
     the empty line and the notice."""
     return '\r'.join([' ' + ' '.join(str(v) for v in line) for line in lines] + ['', 'Массив отсортирован.'])
+
+
+def find_beside_tables(root, predicate):
+    """find() that does not walk into tables or lists: a row of thousands of
+    cells would take minutes on the bus."""
+    return find(root, predicate, lambda obj: role(obj) not in ('table', 'list'))
+
+
+def named_beside_tables(root, role_name, name):
+    found = find_beside_tables(root, lambda o: role(o) == role_name and o.name == name)
+    if found is None:
+        raise Failure(f'no {role_name} named {name!r}')
+    return found
+
+
+def press(root, name):
+    named_beside_tables(root, 'push button', name).queryAction().doAction(0)
+
+
+def random_row(app, form, count, title):
+    """A random row of `count` values made by the count field and "рандом",
+    opened in the step window by "По шагам"; returns the step window once its
+    row has that many columns. The form's actions must be shown."""
+    field = named_beside_tables(form, 'text', 'Кол строк')
+    field.queryEditableText().setTextContents(str(count))
+    press(form, 'рандом')
+    row = named_beside_tables(form, 'table', 'Массив')
+    await_state(lambda: row.queryTable().nColumns == count, f'the row did not get {count} cells')
+    press(form, 'По шагам')
+    steps = await_state(lambda: next((w for w in app if w is not None and w.name == title), None),
+                        f'no window {title!r}')
+    await_state(lambda: shown_places(overview(steps))[2] == count, f'the step window did not get {count} values')
+    return steps
+
+
+def overview(steps):
+    """The overview of the row, once it is shown."""
+    return await_state(lambda: find_beside_tables(steps, lambda o: role(o) == 'slider' and o.name == 'Обзор ряда'
+                                                  and o.getState().contains(pyatspi.STATE_SHOWING)),
+                       'no overview of the row is shown')
+
+
+def shown_places(strip):
+    """The first and last place in view and the count, as the overview's
+    description tells them ("Видны места 121–160 из 5000.")."""
+    found = re.match(r'Видны места (\d+)–(\d+) из (\d+)\.', strip.description or '')
+    if found is None:
+        raise Failure(f'the overview is described as {strip.description!r}')
+    return tuple(int(group) for group in found.groups())

@@ -1,20 +1,23 @@
 #!/usr/bin/python3
 """Sorts a row of six values in the real step window as a pupil does: by
 direct exchange with the mouse, then by binary insertion with the keys, a
-wrong answer on the way in each, and keeps screenshots of both. The objects'
-places on the screen come from the accessibility tree, the clicks and keys
-from xdotool. Run by run_a11y.sh inside its own X server and D-Bus session.
+wrong answer on the way in each, and keeps screenshots of both; then opens
+random rows of 30, 300 and 5000 values and scrolls each by a click on its
+overview. The objects' places on the screen come from the accessibility
+tree, the clicks and keys from xdotool. Run by run_a11y.sh inside its own X server and D-Bus session.
 Usage: steps_e2e.py SORTDEMO_BINARY OUTPUT_DIR ERROR_LOG
 """
 import glob
 import os
+import re
 import sys
 
 import pyatspi
 
 from atspi import Failure, application, await_state, find, keep_screenshot, keys, named, pump, role, run_checks
 from steps_common import (CHOOSE_CELL, CHOOSE_GAP, binary_insertion_gaps, click, direct_exchange_answers, fill_row,
-                          log_lines, prompt, row_cells, score, text_of, window)
+                          find_beside_tables, log_lines, named_beside_tables, overview, press, prompt, random_row,
+                          row_cells, score, shown_places, text_of, width, window)
 
 binary, out, error_log = sys.argv[1], sys.argv[2], sys.argv[3]
 os.makedirs(out, exist_ok=True)
@@ -41,7 +44,7 @@ def await_prompt(steps, expected, what):
 
 
 def verdict(steps):
-    found = find(steps, lambda o: role(o) == 'label' and (o.name == 'Верно.' or (o.name or '').startswith(
+    found = find_beside_tables(steps, lambda o: role(o) == 'label' and (o.name == 'Верно.' or (o.name or '').startswith(
         ('Верно. ', 'Нет:'))))
     return found.name if found is not None else ''
 
@@ -156,6 +159,48 @@ def comparisons_with_tags(steps):
     shot('steps-test')
 
 
+def near_three_quarters(strip):
+    """Whether the row shows three quarters along, give or take the margins
+    of the overview, a fiftieth of it."""
+    first, last, count = shown_places(strip)
+    return abs((first + last) / 2 - count * 3 / 4) <= count / 50 + (last - first) / 2
+
+
+def wide_rows(app, form):
+    """Each wide row gets the overview, and a click three quarters along it
+    brings that part of the row into view. Then the marks it shares with the
+    row, kept as screenshots: binary insertion's search by comparisons on 30
+    values, a wrong comparison of direct exchange on 300, and the part in view
+    on 5000."""
+    for count in (30, 300, 5000):
+        steps = random_row(app, form, count, TITLE)
+        strip = overview(steps)
+        first, last, total = shown_places(strip)
+        if (first, total) != (1, count) or last >= count:
+            raise Failure(f'{count} values: the overview tells {strip.description!r} at the start')
+        click(strip, width(strip) // 4)
+        await_state(lambda: near_three_quarters(strip),
+                    f'{count} values: a click three quarters along the overview shows {strip.description!r}')
+        if count == 30:
+            # Still binary insertion by comparisons, as the test before left it.
+            # A press is a click a tenth of a second long, so each is waited for.
+            for step in range(2, 22):
+                press(steps, 'Показать шаг')
+                await_state(lambda: prompt(steps).startswith(f'Шаг {step} из 29. '), f'step {step}: {prompt(steps)!r}')
+        elif count == 300:
+            click(named_beside_tables(steps, 'radio button', 'Прямой обмен'))
+            asked = await_state(lambda: re.match(r'Проход 1 из 299\. Значение (-?\d+) \(место 2\) меньше (-?\d+),',
+                                                 prompt(steps)), 'no comparison of direct exchange asked')
+            press(steps, 'Нет' if int(asked.group(1)) < int(asked.group(2)) else 'Да')
+            await_state(lambda: verdict(steps).startswith('Нет:'), f'a wrong comparison brought {verdict(steps)!r}')
+        else:
+            click(named_beside_tables(steps, 'radio button', 'Весь шаг'))
+            click(strip, width(strip) // 4)
+            await_state(lambda: near_three_quarters(strip),
+                        f'{count} values: a click three quarters along the overview shows {strip.description!r}')
+        shot(f'steps-overview-{count}')
+
+
 def checks(program):
     global program_pid
     program_pid = program.pid
@@ -166,6 +211,7 @@ def checks(program):
     direct_exchange_by_mouse(steps)
     binary_insertion_by_keys(steps)
     comparisons_with_tags(steps)
+    wide_rows(app, form)
     if text_of(named(form, 'text', 'Ход сортировки')):
         raise Failure('the main log is not empty')
     pump(0.3)

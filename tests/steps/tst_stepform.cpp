@@ -4,9 +4,11 @@
 #include "logview/logview.h"
 #include "steps/stepform.h"
 #include "steps/stepgrid.h"
+#include "steps/stepoverview.h"
 #include "support/windowfixture.h"
 
 #include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -27,7 +29,32 @@ namespace {
 const QString kNotice = QStringLiteral("Массив отсортирован.");
 const QStringList kRow{"5", "2", "8", "2", "9", "1"};
 
+QStringList repeated(const QString &action, int times)
+{
+    QStringList actions;
+    for (int i = 0; i < times; ++i)
+        actions << action;
+    return actions;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(TOverviewMarks)
+
+char *toString(const TOverviewMarks &marks)
+{
+    QStringList wrong;
+    for (qint32 choice : marks.wrong)
+        wrong << QString::number(choice);
+    return qstrdup(qPrintable(QStringLiteral("settled %1, searched %2..%3, cell %4, gap %5, smallest %6, wrong %7 %8")
+                                  .arg(marks.settled)
+                                  .arg(marks.searchedFirst)
+                                  .arg(marks.searchedLast)
+                                  .arg(marks.chosenCell)
+                                  .arg(marks.chosenGap)
+                                  .arg(marks.smallest)
+                                  .arg(marks.wrongAreGaps ? "gaps" : "cells", wrong.join(u','))));
+}
 
 class TestStepForm : public QObject
 {
@@ -53,7 +80,9 @@ private slots:
     void equalValuesToldApart();
     void playback();
     void fitsTheScreen();
+    void opensWideEnoughForTheRow();
     void rowShrinksToFit();
+    void rowStaysInPlace();
     void gapsAreTargets();
     void greyMeansSettled_data();
     void greyMeansSettled();
@@ -66,11 +95,18 @@ private slots:
     void heardAsAList();
     void toldAfterEachChange_data();
     void toldAfterEachChange();
+    void overviewFollowsTheLesson_data();
+    void overviewFollowsTheLesson();
+    void overviewDrawsTheMarks();
+    void overviewScrollsTheRow_data();
+    void overviewScrollsTheRow();
+    void overviewByTabAndByEar();
     void closesWithTheMainWindow();
 
 private:
     TStepForm *steps() const { return m_window.form->findChild<TStepForm *>(QStringLiteral("StepForm")); }
     TStepGrid *grid() const { return child<TStepGrid>(steps(), QStringLiteral("StepGrid")); }
+    TStepOverview *overview() const { return child<TStepOverview>(steps(), QStringLiteral("StepOverview")); }
     QString text(const QString &label) const { return child<QLabel>(steps(), label)->text(); }
     QStringList cells() const;
     QString stepLog() const;
@@ -80,6 +116,9 @@ private:
     // What a screen reader reads on the focused choice, or on the row at
     // the end, where there is none.
     QString told() const;
+    // On the overview: a click at a fraction of its strip ("click 0.5"), a
+    // drag from one to another ("drag 0.9 0.3"), or a key ("key End").
+    void actOnOverview(const QString &action);
     static void waitUntilActive(QWidget *window);
 
     TWindowFixture m_window;
@@ -155,6 +194,27 @@ void TestStepForm::act(const QString &action)
         QTest::keyClick(grid(), Qt::Key(key[0].key()), key[0].keyboardModifiers());
     } else {
         QTest::mouseClick(child<QAbstractButton>(steps(), words[0]), Qt::LeftButton);
+    }
+}
+
+void TestStepForm::actOnOverview(const QString &action)
+{
+    const QStringList words = action.split(u' ');
+    const QRect strip = overview()->strip();
+    const auto at = [&](const QString &fraction) {
+        return QPoint(strip.left() + int(fraction.toDouble() * (strip.width() - 1)), strip.center().y());
+    };
+    if (words[0] == QLatin1String("click")) {
+        QTest::mouseClick(overview(), Qt::LeftButton, {}, at(words[1]));
+    } else if (words[0] == QLatin1String("drag")) {
+        QTest::mousePress(overview(), Qt::LeftButton, {}, at(words[1]));
+        QMouseEvent move(QEvent::MouseMove, at(words[2]), overview()->mapToGlobal(at(words[2])), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(overview(), &move);
+        QTest::mouseRelease(overview(), Qt::LeftButton, {}, at(words[2]));
+    } else {
+        overview()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(overview(), Qt::Key(QKeySequence::fromString(words[1])[0].key()));
     }
 }
 
@@ -608,6 +668,24 @@ void TestStepForm::fitsTheScreen()
         QVERIFY(!steps()->frameGeometry().intersects(m_window.form->frameGeometry()));
 }
 
+// A row that can show whole on the screen opens whole: 30 values on a
+// full-HD screen widen the window; on a smaller one they scroll under
+// their overview.
+void TestStepForm::opensWideEnoughForTheRow()
+{
+    open(DescendingCells(30));
+    const QRect area = steps()->screen()->availableGeometry();
+    QVERIFY(area.contains(steps()->frameGeometry()));
+    if (area.width() >= 1920) {
+        QTRY_COMPARE(grid()->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(grid()->viewport()->rect().contains(grid()->cellRect(30)));
+        QVERIFY(!overview()->isVisible());
+    } else {
+        QTRY_VERIFY(overview()->isVisible());
+        QVERIFY(steps()->width() <= 900);
+    }
+}
+
 // The cells shrink to fit the row in the width, down to a size still read
 // across a classroom: 30 values show whole in a full-HD window; 80 scroll at
 // that size; a short row keeps the size chosen.
@@ -626,6 +704,27 @@ void TestStepForm::rowShrinksToFit()
 
     open(kRow);
     QCOMPARE(grid()->cellPixelSize(), 32);
+}
+
+// The row stays where it stands while the question changes from a step's
+// to a comparison's, which takes two lines, and the verdict and the probes
+// come and go.
+void TestStepForm::rowStaysInPlace()
+{
+    open(kRow);
+    const auto rowTop = [&] {
+        // The layouts nest, the controls' inside the scrolled one.
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return grid()->mapTo(steps(), QPoint()).y();
+    };
+    const int top = rowTop();
+    for (const char *action : {"StepCompare", "text n", "text y", "StepBinary", "text y", "StepWhole", "gap 0"}) {
+        if (QString(action).startsWith(QLatin1String("text")))
+            grid()->setFocus();
+        act(action);
+        QCOMPARE(rowTop(), top);
+    }
 }
 
 // In binary insertion every gap that answers is drawn before it is chosen,
@@ -827,6 +926,198 @@ void TestStepForm::rowScrollsToTheChoice()
     act(QStringLiteral("key Home"));
     QVERIFY(shown(grid()->gapRect(0)));
     QCOMPARE(bar->value(), 0);
+}
+
+void TestStepForm::overviewFollowsTheLesson_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<TOverviewMarks>("marks");
+    // Each on 80 values from 80 down to 1; the grid has the focus unless a
+    // button is clicked last.
+    const QStringList forty = repeated(QStringLiteral("key Space"), 40);
+    const QStringList all = repeated(QStringLiteral("key Space"), 79);
+    // clang-format off
+    QTest::newRow("direct, whole step") << "StepDirect" << "StepWhole" << QStringList{}
+        << TOverviewMarks{.chosenCell = 1};
+    QTest::newRow("direct, two steps made") << "StepDirect" << "StepWhole" << QStringList{"key Space", "key Space"}
+        << TOverviewMarks{.settled = 2, .chosenCell = 3};
+    QTest::newRow("direct, a wrong cell") << "StepDirect" << "StepWhole" << QStringList{"key Return"}
+        << TOverviewMarks{.chosenCell = 1, .wrong = {1}};
+    QTest::newRow("direct, without the focus") << "StepDirect" << "StepWhole" << QStringList{"StepTags"}
+        << TOverviewMarks{};
+    QTest::newRow("direct, comparisons") << "StepDirect" << "StepCompare" << QStringList{}
+        << TOverviewMarks{.chosenCell = 2, .smallest = 1};
+    QTest::newRow("direct, a new smallest") << "StepDirect" << "StepCompare" << QStringList{"key Y"}
+        << TOverviewMarks{.chosenCell = 3, .smallest = 2};
+    QTest::newRow("direct, a wrong comparison") << "StepDirect" << "StepCompare" << QStringList{"key N"}
+        << TOverviewMarks{.chosenCell = 2, .smallest = 1, .wrong = {2}};
+    QTest::newRow("direct, comparisons without the focus") << "StepDirect" << "StepCompare" << QStringList{"StepTags"}
+        << TOverviewMarks{.chosenCell = 2, .smallest = 1};
+    QTest::newRow("direct, sorted") << "StepDirect" << "StepWhole" << all
+        << TOverviewMarks{.settled = 80};
+    QTest::newRow("binary, whole step") << "StepBinary" << "StepWhole" << forty
+        << TOverviewMarks{.chosenGap = 41, .wrongAreGaps = true};
+    QTest::newRow("binary, a wrong gap") << "StepBinary" << "StepWhole" << forty + QStringList{"key Return"}
+        << TOverviewMarks{.chosenGap = 41, .wrong = {41}, .wrongAreGaps = true};
+    QTest::newRow("binary, comparisons") << "StepBinary" << "StepCompare" << forty
+        << TOverviewMarks{.searchedFirst = 1, .searchedLast = 41, .chosenCell = 21};
+    QTest::newRow("binary, the left half kept") << "StepBinary" << "StepCompare" << forty + QStringList{"key Y"}
+        << TOverviewMarks{.searchedFirst = 1, .searchedLast = 20, .chosenCell = 11};
+    QTest::newRow("binary, a wrong half") << "StepBinary" << "StepCompare" << forty + QStringList{"key N"}
+        << TOverviewMarks{.searchedFirst = 1, .searchedLast = 41, .chosenCell = 21, .wrong = {21}};
+    QTest::newRow("binary, sorted") << "StepBinary" << "StepCompare" << all
+        << TOverviewMarks{.settled = 80};
+    // clang-format on
+}
+
+// The overview marks what the row marks, at every level of either method:
+// the settled part, the search, the value compared, the smallest so far,
+// the highlighted choice while the row has the focus, the wrong answers.
+void TestStepForm::overviewFollowsTheLesson()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, level);
+    QFETCH(QStringList, actions);
+    QFETCH(TOverviewMarks, marks);
+    open(DescendingCells(80));
+    act(method);
+    act(level);
+    grid()->setFocus();
+    for (const QString &action : actions)
+        act(action);
+    QTRY_VERIFY(overview()->isVisible());
+    QCOMPARE(overview()->marks(), marks);
+}
+
+// What the overview marks is drawn in the row's colours: grey under the
+// settled part, the highlight's colour for the search, the value compared
+// and its pointer, red for a wrong answer, and the ink for the frame round
+// the part in view.
+void TestStepForm::overviewDrawsTheMarks()
+{
+    open(DescendingCells(80));
+    QTRY_VERIFY(overview()->isVisible());
+    const QRect strip = overview()->strip();
+    const TOverviewScale scale = overview()->scale();
+    const auto pixel = [&](int x, int y) { return overview()->grab().toImage().pixelColor(x, y); };
+    const auto middleOf = [&](qint32 slot) { return strip.left() + (scale.left(slot) + scale.right(slot)) / 2; };
+    const QPalette &colours = grid()->palette();
+    const auto redNear = [&](int x) {
+        const QImage image = overview()->grab().toImage();
+        for (int y = 0; y < strip.top(); ++y)
+            for (int dx = -3; dx <= 3; ++dx)
+                if (image.pixelColor(x + dx, y) == TStepGrid::wrongColour())
+                    return true;
+        return false;
+    };
+
+    grid()->setFocus();
+    act(QStringLiteral("key Space"));
+    act(QStringLiteral("key Space"));
+    // Between two bars the ground shows.
+    const auto ground = [&](qint32 slot) { return pixel(strip.left() + scale.right(slot) - 1, strip.center().y()); };
+    QCOMPARE(ground(1), colours.color(QPalette::Button));
+    QCOMPARE(ground(2), colours.color(QPalette::Button));
+    QCOMPARE(ground(3), colours.color(QPalette::Base));
+    QCOMPARE(pixel(middleOf(3), strip.bottom()), colours.color(QPalette::Highlight));
+    QCOMPARE(pixel(middleOf(3), strip.top() - 8), colours.color(QPalette::Highlight));
+    const TStepGrid::TShownPart shown = grid()->shownPart();
+    QCOMPARE(pixel(strip.left() + scale.xOf(shown.last), strip.center().y()), colours.color(QPalette::WindowText));
+    QVERIFY(!redNear(middleOf(3)));
+    act(QStringLiteral("key Return"));
+    QVERIFY(redNear(middleOf(3)));
+
+    act(QStringLiteral("StepBinary"));
+    act(QStringLiteral("StepCompare"));
+    for (int step = 0; step < 40; ++step)
+        act(QStringLiteral("StepShow"));
+    const int bracket = strip.bottom() + 6;
+    QCOMPARE(pixel(strip.left() + scale.left(1) + 1, bracket), colours.color(QPalette::Highlight));
+    QCOMPARE(pixel(strip.left() + scale.right(41) - 2, bracket), colours.color(QPalette::Highlight));
+    QVERIFY(pixel(strip.left() + scale.right(41) + 3, bracket) != colours.color(QPalette::Highlight));
+    QCOMPARE(pixel(middleOf(21), strip.bottom()), colours.color(QPalette::Highlight));
+    QVERIFY(pixel(middleOf(20), strip.bottom()) != colours.color(QPalette::Highlight));
+}
+
+void TestStepForm::overviewScrollsTheRow_data()
+{
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("hidden");
+    // clang-format off
+    QTest::newRow("click in the middle") << QStringList{"click 0.5"} << 40 << 1;
+    QTest::newRow("click at the right end") << QStringList{"click 1"} << 80 << 40;
+    QTest::newRow("click at the left end") << QStringList{"click 1", "click 0"} << 1 << 80;
+    QTest::newRow("drag") << QStringList{"drag 0.9 0.3"} << 24 << 72;
+    QTest::newRow("End") << QStringList{"key End"} << 80 << 40;
+    QTest::newRow("Home") << QStringList{"key End", "key Home"} << 1 << 80;
+    // A twentieth of the row each.
+    QTest::newRow("Right") << QStringList{"key Right"} << 5 << 4;
+    QTest::newRow("Left") << QStringList{"key End", "key Left"} << 76 << 77;
+    // clang-format on
+}
+
+// A click or a drag on the overview scrolls the row to that place and
+// leaves the focus in the row; so do its keys once it has the focus.
+void TestStepForm::overviewScrollsTheRow()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(int, shown);
+    QFETCH(int, hidden);
+    open(DescendingCells(80));
+    QTRY_VERIFY(overview()->isVisible());
+    grid()->setFocus();
+    for (const QString &action : actions)
+        actOnOverview(action);
+    const QString seen = overview()->shownText();
+    QVERIFY2(overview()->firstShownPlace() <= shown && shown <= overview()->lastShownPlace(), qPrintable(seen));
+    QVERIFY2(hidden < overview()->firstShownPlace() || overview()->lastShownPlace() < hidden, qPrintable(seen));
+    QVERIFY(grid()->viewport()->rect().intersects(grid()->cellRect(shown)));
+    if (actions.last().startsWith(QLatin1String("key")))
+        QVERIFY(overview()->hasFocus());
+    else
+        QVERIFY(grid()->hasFocus());
+}
+
+// Only a row that scrolls has an overview. Tab reaches it after the log,
+// never between the row and its answers, and its pages move the row by
+// what it shows; a screen reader hears a slider named "Обзор ряда" whose
+// value is the first place in view, and setting it scrolls the row.
+void TestStepForm::overviewByTabAndByEar()
+{
+    open(kRow);
+    QVERIFY(!overview()->isVisible());
+    open(DescendingCells(80));
+    QTRY_VERIFY(overview()->isVisible());
+
+    child<TLogView>(steps(), QStringLiteral("StepLog"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), overview());
+    const qint32 last = overview()->lastShownPlace();
+    QTest::keyClick(overview(), Qt::Key_PageDown);
+    QVERIFY2(std::abs(overview()->firstShownPlace() - (last + 1)) <= 1, qPrintable(overview()->shownText()));
+    QTest::keyClick(overview(), Qt::Key_PageUp);
+    QCOMPARE(overview()->firstShownPlace(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("StepDirect"));
+
+    QAccessibleInterface *slider = QAccessible::queryAccessibleInterface(overview());
+    QCOMPARE(slider->role(), QAccessible::Slider);
+    QCOMPARE(slider->text(QAccessible::Name), QStringLiteral("Обзор ряда"));
+    QVERIFY2(slider->text(QAccessible::Description)
+                 .startsWith(QStringLiteral("Видны места 1–%1 из 80.").arg(overview()->lastShownPlace())),
+             qPrintable(slider->text(QAccessible::Description)));
+    QAccessibleValueInterface *value = slider->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->minimumValue().toInt(), 1);
+    QCOMPARE(value->maximumValue().toInt(), 80);
+    QCOMPARE(value->currentValue().toInt(), 1);
+    value->setCurrentValue(40);
+    QCOMPARE(overview()->firstShownPlace(), 40);
+    QCOMPARE(value->currentValue().toInt(), 40);
+    QVERIFY(slider->text(QAccessible::Description).startsWith(QStringLiteral("Видны места 40–")));
 }
 
 // A screen reader hears the row as the table "Массив" of cells named by
