@@ -36,12 +36,18 @@ def find(root, predicate, descend=lambda obj: True):
     for child in root:
         if child is None:
             continue
-        if predicate(child):
-            return child
-        if descend(child):
+        # A child gone while the walk reads it (views make theirs anew as
+        # they change) is not the one looked for.
+        try:
+            if predicate(child):
+                return child
+            if not descend(child):
+                continue
             found = find(child, predicate, descend)
-            if found is not None:
-                return found
+        except GLib.Error:
+            continue
+        if found is not None:
+            return found
     return None
 
 
