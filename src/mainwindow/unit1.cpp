@@ -162,21 +162,24 @@ std::optional<QString> TForm1::copyModelsToWidgets()
     try {
         if (ui->Edit3->text() != m_controls.count.text())
             ui->Edit3->setText(m_controls.count.text());
-        ui->Label3->showLog(m_controls.log);
-        ui->Label5->setText(m_controls.log.summary());
-        showLogCurrency();
+        showLogControls();
     } catch (const std::bad_alloc &) {
         // The view gave back what it had; the log goes empty with it, so
         // that the window shows, and saves, what it holds.
         m_controls.clearLog();
-        ui->Label3->showLog(m_controls.log);
-        ui->Label5->setText(m_controls.log.summary());
-        showLogCurrency();
+        showLogControls();
         return OutOfMemoryMessage();
     } catch (const std::exception &error) {
         return QString::fromLocal8Bit(error.what());
     }
     return std::nullopt;
+}
+
+void TForm1::showLogControls()
+{
+    ui->Label3->showLog(m_controls.log);
+    ui->Label5->setText(m_controls.log.summary());
+    showLogCurrency();
 }
 
 void TForm1::showLogCurrency()

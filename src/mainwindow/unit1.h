@@ -91,6 +91,8 @@ private:
     // too long for the memory left) is returned as the error box's message,
     // never thrown.
     std::optional<QString> copyModelsToWidgets();
+    // The log, its cost and whether they are out of date, from the log model.
+    void showLogControls();
     // Dims the log and the cost, with a note, while the count or the row
     // differs from what the last sort read.
     void showLogCurrency();
