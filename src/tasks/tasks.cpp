@@ -186,18 +186,18 @@ qint32 NewSmallestCount(const TItemArray &items, qint32 from, qint32 n)
 }
 
 // What direct exchange did to a variant's array, pass by pass: the slot each
-// pass exchanged, how often it found a new smallest value, and the whole
-// array after the passes the tasks ask about.
+// pass exchanged, how often the first `counted` passes found a new smallest
+// value, and the whole array after the passes the tasks ask about.
 class TPassTrace : public TPassSink
 {
 public:
-    TPassTrace(std::span<const qint32> row, std::vector<qint32> captured, bool countNewSmallest)
-        : m_captured(std::move(captured)), m_countNewSmallest(countNewSmallest)
+    TPassTrace(std::span<const qint32> row, std::vector<qint32> captured, qint32 counted)
+        : m_captured(std::move(captured)), m_counted(counted)
     {
         const qint32 n = qint32(row.size());
         TItemArray items(n);
         std::copy(row.begin(), row.end(), &items[1]);
-        if (m_countNewSmallest && n > 1)
+        if (m_counted >= 1)
             m_newSmallest.push_back(NewSmallestCount(items, 1, n));
         DirectExchangeSort(items, n, *this);
     }
@@ -206,7 +206,7 @@ public:
     {
         m_exchanged.push_back(exchanged);
         // The next pass starts from this array.
-        if (m_countNewSmallest && pass + 1 < n)
+        if (pass + 1 <= m_counted)
             m_newSmallest.push_back(NewSmallestCount(items, pass + 1, n));
         if (std::find(m_captured.begin(), m_captured.end(), pass) != m_captured.end())
             m_rows.emplace_back(pass, std::vector<qint32>(items.values().begin(), items.values().end()));
@@ -222,7 +222,7 @@ public:
 
 private:
     std::vector<qint32> m_captured;
-    bool m_countNewSmallest;
+    qint32 m_counted;
     std::vector<qint32> m_exchanged;
     std::vector<qint32> m_newSmallest;
     std::vector<std::pair<qint32, std::vector<qint32>>> m_rows;
@@ -411,18 +411,19 @@ private:
     {
         std::vector<qint32> captured;
         bool passes = false;
-        bool newSmallest = false;
+        qint32 counted = 0;
         for (const TTaskSpec &spec : m_specs) {
             if (UsesPasses(spec.kind)) {
                 passes = true;
                 captured.push_back(spec.step);
             } else if (spec.kind == TTaskKind::ExamFragment && IsSelection(spec.counter)) {
                 passes = true;
-                newSmallest = newSmallest || spec.counter == TFragmentCounter::NewSmallest;
+                if (spec.counter == TFragmentCounter::NewSmallest)
+                    counted = std::max(counted, spec.step);
             }
         }
         if (passes)
-            m_passes.emplace(m_row, std::move(captured), newSmallest);
+            m_passes.emplace(m_row, std::move(captured), counted);
     }
 
     const TBinaryInsertionCost &wholeInsertion()
