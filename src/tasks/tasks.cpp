@@ -620,7 +620,7 @@ TReading ReadNumbers(const QString &typed)
             return reading;
         }
         if (*value < std::numeric_limits<qint32>::min() || *value > std::numeric_limits<qint32>::max()) {
-            reading.problem = QStringLiteral("Число %1 слишком велико.").arg(word);
+            reading.problem = QStringLiteral("Число %1 слишком велико по модулю.").arg(word);
             return reading;
         }
         reading.numbers.push_back(qint32(*value));
@@ -644,25 +644,85 @@ std::unique_ptr<TStepLesson> LessonAt(TStepMethod method, const TTask &task)
     return lesson;
 }
 
-// Pass k with the last of the equal smallest values taken: what a search
-// that takes an equal value for a smaller one ends on.
-bool TakesLastOfEqualSmallest(const TStepLesson &lesson, qint32 k, qint32 choice)
+// What is wrong with a wrong answer: the known rule that gives exactly it,
+// or else what it is instead ("это массив после 2-го прохода").
+struct TWrongness
+{
+    TWrongRule rule = TWrongRule::None;
+    QString instead;
+};
+
+std::vector<qint32> ValuesOf(const TStepLesson &lesson)
+{
+    std::vector<qint32> values(static_cast<std::size_t>(lesson.size()));
+    for (qint32 slot = 1; slot <= lesson.size(); ++slot)
+        values[std::size_t(slot - 1)] = lesson.value(slot);
+    return values;
+}
+
+// Where pass k's scan ends when it follows one of the rules the trainer
+// names at its comparisons: taking an equal value for a smaller one ends on
+// the last of the equal smallest values; comparing with the place's value
+// instead of the smallest so far, on the last value smaller than the place's.
+struct TScanEnds
+{
+    qint32 smallest = 0;
+    qint32 lastOfSmallest = 0;
+    qint32 lastSmallerThanPlace = 0; // 0 when none is smaller
+};
+
+TScanEnds ScanEnds(const TStepLesson &lesson, qint32 k)
 {
     TItemArray before(lesson.size());
     for (qint32 slot = 1; slot <= lesson.size(); ++slot)
         before[slot] = lesson.value(slot);
-    const qint32 smallest = SmallestSlotFrom(before, k, lesson.size());
-    qint32 last = lesson.size();
-    while (before[last] != before[smallest])
-        --last;
-    return choice == last && last != smallest;
+    TScanEnds ends;
+    ends.smallest = SmallestSlotFrom(before, k, lesson.size());
+    for (qint32 slot = k; slot <= lesson.size(); ++slot) {
+        if (before[slot] == before[ends.smallest])
+            ends.lastOfSmallest = slot;
+        if (before[slot] < before[k])
+            ends.lastSmallerThanPlace = slot;
+    }
+    return ends;
+}
+
+// The rule choosing `choice` for the smallest of pass k follows: the one the
+// trainer's verdict names, or that of a scan ending there.
+TWrongRule PassChoiceRule(const TStepLesson &lesson, qint32 k, qint32 choice)
+{
+    if (const TWrongRule rule = lesson.ruleOf(choice); rule != TWrongRule::None)
+        return rule;
+    const TScanEnds ends = ScanEnds(lesson, k);
+    if (choice == ends.lastOfSmallest && choice != ends.smallest)
+        return TWrongRule::EqualAsSmaller;
+    if (choice == ends.lastSmallerThanPlace && lesson.value(choice) != lesson.value(ends.smallest))
+        return TWrongRule::NotSmallestSoFar;
+    return TWrongRule::None;
+}
+
+// "это исходный массив", "это массив после 2-го прохода": a row typed as it
+// stands one step before or after the one asked about.
+QString NeighbourRow(std::unique_ptr<TStepLesson> lesson, const std::vector<qint32> &typed, const QString &stepsName)
+{
+    const qint32 before = lesson->stepsDone();
+    if (ValuesOf(*lesson) == typed)
+        return before == 0 ? QStringLiteral("это исходный массив")
+                           : QStringLiteral("это массив после %1-го %2").arg(before).arg(stepsName);
+    if (before + 2 <= lesson->stepCount()) {
+        lesson->revealStep();
+        lesson->revealStep();
+        if (ValuesOf(*lesson) == typed)
+            return QStringLiteral("это массив после %1-го %2").arg(before + 2).arg(stepsName);
+    }
+    return {};
 }
 
 // Pass k made with one slot chosen for the smallest: the row before it with
 // slots k and the choice exchanged.
-TWrongRule ExchangePassRowRule(const TTask &task, const std::vector<qint32> &typed)
+TWrongness ExchangePassRowWrongness(const TTask &task, const std::vector<qint32> &typed)
 {
-    const std::unique_ptr<TStepLesson> lesson = LessonAt(TStepMethod::DirectExchange, task);
+    std::unique_ptr<TStepLesson> lesson = LessonAt(TStepMethod::DirectExchange, task);
     const qint32 k = task.step;
     std::vector<qint32> differ;
     for (qint32 slot = 1; slot <= lesson->size() && differ.size() <= 2; ++slot)
@@ -674,11 +734,10 @@ TWrongRule ExchangePassRowRule(const TTask &task, const std::vector<qint32> &typ
     else if (differ.size() == 2 && differ[0] == k && typed[std::size_t(k - 1)] == lesson->value(differ[1])
              && typed[std::size_t(differ[1] - 1)] == lesson->value(k))
         choice = differ[1];
-    if (choice == 0)
-        return TWrongRule::None;
-    if (const TWrongRule rule = lesson->ruleOf(choice); rule != TWrongRule::None)
-        return rule;
-    return TakesLastOfEqualSmallest(*lesson, k, choice) ? TWrongRule::EqualAsSmaller : TWrongRule::None;
+    if (choice != 0)
+        if (const TWrongRule rule = PassChoiceRule(*lesson, k, choice); rule != TWrongRule::None)
+            return {rule, {}};
+    return {TWrongRule::None, NeighbourRow(std::move(lesson), typed, QStringLiteral("прохода"))};
 }
 
 TWrongRule ExchangePassValueRule(const TTask &task, qint32 typed)
@@ -686,41 +745,51 @@ TWrongRule ExchangePassValueRule(const TTask &task, qint32 typed)
     const std::unique_ptr<TStepLesson> lesson = LessonAt(TStepMethod::DirectExchange, task);
     for (qint32 slot = task.step; slot <= lesson->size(); ++slot)
         if (lesson->value(slot) == typed)
-            if (const TWrongRule rule = lesson->ruleOf(slot); rule != TWrongRule::None)
+            if (const TWrongRule rule = PassChoiceRule(*lesson, task.step, slot); rule != TWrongRule::None)
                 return rule;
     return TWrongRule::None;
 }
 
-TWrongRule WrongRuleOf(const TTask &task, const std::vector<qint32> &typed)
+TWrongness WrongnessOf(const TTask &task, const std::vector<qint32> &typed)
 {
+    const qint32 lastStep = qint32(task.row.size()) - 1;
     switch (task.kind) {
     case TTaskKind::ExchangePassRow:
-        return ExchangePassRowRule(task, typed);
+        return ExchangePassRowWrongness(task, typed);
     case TTaskKind::ExchangePassValue:
-        return ExchangePassValueRule(task, typed.front());
+        return {ExchangePassValueRule(task, typed.front()), {}};
     case TTaskKind::InsertionPlace: {
         // The place typed stands after gap place - 1.
         const qint64 gap = qint64(typed.front()) - 1;
-        return gap >= 0 && gap <= task.step ? LessonAt(TStepMethod::BinaryInsertion, task)->ruleOf(qint32(gap))
-                                            : TWrongRule::None;
+        if (gap >= 0 && gap <= task.step)
+            return {LessonAt(TStepMethod::BinaryInsertion, task)->ruleOf(qint32(gap)), {}};
+        return {};
     }
     case TTaskKind::InsertionProbes:
-        return typed == InsertionProbes<TEqualAsSmaller>(task.row, task.step).first ? TWrongRule::EqualAsSmaller
-                                                                                    : TWrongRule::None;
+        if (typed == InsertionProbes<TEqualAsSmaller>(task.row, task.step).first)
+            return {TWrongRule::EqualAsSmaller, {}};
+        return {};
     case TTaskKind::InsertionComparisons:
-        return typed.front() == InsertionCost<TEqualAsSmaller>(task.row, qint32(task.row.size()) - 1).comparisons
-                   ? TWrongRule::EqualAsSmaller
-                   : TWrongRule::None;
+        if (typed.front() == InsertionCost<TEqualAsSmaller>(task.row, lastStep).comparisons)
+            return {TWrongRule::EqualAsSmaller, {}};
+        if (typed.front() == InsertionCost(task.row, lastStep).moves)
+            return {TWrongRule::None, QStringLiteral("это число сдвигов, а не сравнений")};
+        return {};
     case TTaskKind::InsertionMoves:
-        return typed.front() == InsertionCost<TEqualAsSmaller>(task.row, qint32(task.row.size()) - 1).moves
-                   ? TWrongRule::BeforeEqual
-                   : TWrongRule::None;
+        if (typed.front() == InsertionCost<TEqualAsSmaller>(task.row, lastStep).moves)
+            return {TWrongRule::BeforeEqual, {}};
+        if (typed.front() == InsertionCost(task.row, lastStep).comparisons)
+            return {TWrongRule::None, QStringLiteral("это число сравнений, а не сдвигов")};
+        return {};
     case TTaskKind::InsertionStepRow:
-        // A value put before its equals leaves the same numbers in the row.
+        // A value put before its equals leaves the same numbers in the row,
+        // so no rule shows in it.
+        return {TWrongRule::None,
+                NeighbourRow(LessonAt(TStepMethod::BinaryInsertion, task), typed, QStringLiteral("шага"))};
     case TTaskKind::ExamFragment:
         break;
     }
-    return TWrongRule::None;
+    return {};
 }
 
 } // namespace
@@ -832,8 +901,13 @@ TGrade GradeAnswer(const TTask &task, const QString &typed)
         return grade;
     }
     grade.verdict = TGradeVerdict::Wrong;
-    grade.rule = WrongRuleOf(task, grade.typed);
-    grade.text = grade.rule == TWrongRule::None ? QStringLiteral("Неверно.")
-                                                : QStringLiteral("Неверно: %1.").arg(WrongRuleName(grade.rule));
+    const TWrongness wrongness = WrongnessOf(task, grade.typed);
+    grade.rule = wrongness.rule;
+    if (grade.rule != TWrongRule::None)
+        grade.text = QStringLiteral("Неверно: %1.").arg(WrongRuleName(grade.rule));
+    else if (!wrongness.instead.isEmpty())
+        grade.text = QStringLiteral("Неверно: %1.").arg(wrongness.instead);
+    else
+        grade.text = QStringLiteral("Неверно.");
     return grade;
 }

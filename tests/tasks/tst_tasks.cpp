@@ -138,6 +138,8 @@ private slots:
     void reading();
     void wrongRulesNamed_data();
     void wrongRulesNamed();
+    void wrongAnswersSayWhatTheyAre_data();
+    void wrongAnswersSayWhatTheyAre();
     void pythonFragmentsPrintTheAnswer();
     void pascalFragmentsPrintTheAnswer();
 };
@@ -515,7 +517,7 @@ void TestTasks::reading_data()
     QTest::newRow("a sign alone") << K::InsertionPlace << "- 1" << V::Unreadable << QList<qint32>{}
         << QStringLiteral("«-» — не число. Запишите ответ числами через пробел или запятую.");
     QTest::newRow("too large") << K::InsertionPlace << "99999999999999999999" << V::Unreadable << QList<qint32>{}
-        << QStringLiteral("Число 99999999999999999999 слишком велико.");
+        << QStringLiteral("Число 99999999999999999999 слишком велико по модулю.");
     QTest::newRow("empty") << K::InsertionPlace << "" << V::Unreadable << QList<qint32>{} << QStringLiteral("Ответ не введён.");
     QTest::newRow("spaces only") << K::InsertionPlace << "  \t " << V::Unreadable << QList<qint32>{} << QStringLiteral("Ответ не введён.");
     QTest::newRow("two for one") << K::InsertionPlace << "1 2" << V::Unreadable << QList<qint32>{1, 2}
@@ -564,13 +566,16 @@ void TestTasks::wrongRulesNamed_data()
     QTest::newRow("pass: the first smaller") << K::ExchangePassRow << QList<qint32>{5, 3, 1} << 1 << "3 5 1" << R::FirstSmaller;
     QTest::newRow("pass: begun behind its place") << K::ExchangePassRow << QList<qint32>{1, 5, 3, 4} << 1 << "3 5 1 4" << R::SkipsPlace;
     QTest::newRow("pass: the last of equal smallest") << K::ExchangePassRow << QList<qint32>{3, 1, 5, 1} << 1 << "1 1 5 3" << R::EqualAsSmaller;
-    QTest::newRow("pass: a middle equal, no rule") << K::ExchangePassRow << QList<qint32>{3, 1, 1, 1} << 1 << "1 1 3 1" << R::None;
-    QTest::newRow("pass: another exchange, no rule") << K::ExchangePassRow << QList<qint32>{3, 1, 2} << 1 << "2 1 3" << R::None;
-    QTest::newRow("pass: two exchanges, no rule") << K::ExchangePassRow << QList<qint32>{4, 3, 2, 1} << 1 << "1 2 3 4" << R::None;
-    QTest::newRow("pass: the next pass, no rule") << K::ExchangePassRow << QList<qint32>{5, 3, 1, 2} << 1 << "1 2 5 3" << R::None;
+    QTest::newRow("pass: the place kept, the largest") << K::ExchangePassRow << QList<qint32>{5, 3, 1, 2} << 1 << "5 3 1 2" << R::Largest;
+    QTest::newRow("pass: a middle equal, no rule") << K::ExchangePassRow << QList<qint32>{3, 2, 1, 1, 1} << 1 << "1 2 1 3 1" << R::None;
+    QTest::newRow("pass: another exchange, no rule") << K::ExchangePassRow << QList<qint32>{4, 1, 3, 2} << 1 << "3 1 4 2" << R::None;
+    QTest::newRow("pass: two exchanges, no rule") << K::ExchangePassRow << QList<qint32>{4, 3, 2, 1} << 1 << "1 3 4 2" << R::None;
+    QTest::newRow("pass: compared with the place") << K::ExchangePassRow << QList<qint32>{5, 1, 3} << 1 << "3 1 5" << R::NotSmallestSoFar;
+    QTest::newRow("pass: compared with the place, equals") << K::ExchangePassRow << QList<qint32>{0, 4, 1, 4, 3} << 2 << "0 3 1 4 4" << R::NotSmallestSoFar;
     QTest::newRow("value: the largest") << K::ExchangePassValue << QList<qint32>{4, 9, 2, 7} << 1 << "9" << R::Largest;
     QTest::newRow("value: the first smaller") << K::ExchangePassValue << QList<qint32>{6, 9, 4, 2, 7} << 1 << "4" << R::FirstSmaller;
     QTest::newRow("value: begun behind its place") << K::ExchangePassValue << QList<qint32>{5, 2, 1, 9, 7} << 2 << "5" << R::SkipsPlace;
+    QTest::newRow("value: compared with the place") << K::ExchangePassValue << QList<qint32>{6, 2, 4} << 1 << "4" << R::NotSmallestSoFar;
     QTest::newRow("value: not in the rest, no rule") << K::ExchangePassValue << QList<qint32>{4, 9, 2, 7} << 2 << "2" << R::None;
     QTest::newRow("value: another, no rule") << K::ExchangePassValue << QList<qint32>{4, 9, 2, 7} << 1 << "7" << R::None;
     QTest::newRow("place: before its equal") << K::InsertionPlace << QList<qint32>{2, 5, 2} << 2 << "1" << R::BeforeEqual;
@@ -601,6 +606,51 @@ void TestTasks::wrongRulesNamed()
     QCOMPARE(grade.rule, rule);
     QCOMPARE(grade.text, rule == TWrongRule::None ? QStringLiteral("Неверно.")
                                                   : QStringLiteral("Неверно: %1.").arg(WrongRuleName(rule)));
+}
+
+void TestTasks::wrongAnswersSayWhatTheyAre_data()
+{
+    QTest::addColumn<TTaskKind>("kind");
+    QTest::addColumn<QList<qint32>>("row");
+    QTest::addColumn<qint32>("step");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+
+    using K = TTaskKind;
+    // clang-format off
+    QTest::newRow("pass: the row as given") << K::ExchangePassRow << QList<qint32>{3, 5, 1, 2} << 1 << "3 5 1 2"
+        << QStringLiteral("Неверно: это исходный массив.");
+    QTest::newRow("pass: one pass less") << K::ExchangePassRow << QList<qint32>{5, 3, 1, 2} << 2 << "1 3 5 2"
+        << QStringLiteral("Неверно: это массив после 1-го прохода.");
+    QTest::newRow("pass: one pass more") << K::ExchangePassRow << QList<qint32>{5, 3, 1, 2} << 1 << "1 2 5 3"
+        << QStringLiteral("Неверно: это массив после 2-го прохода.");
+    QTest::newRow("pass: none after the last") << K::ExchangePassRow << QList<qint32>{5, 3, 1, 2} << 3 << "2 1 3 5"
+        << QStringLiteral("Неверно.");
+    QTest::newRow("step: the row as given") << K::InsertionStepRow << QList<qint32>{5, 2, 8, 1} << 1 << "5 2 8 1"
+        << QStringLiteral("Неверно: это исходный массив.");
+    QTest::newRow("step: one step more") << K::InsertionStepRow << QList<qint32>{5, 2, 8, 1} << 2 << "1 2 5 8"
+        << QStringLiteral("Неверно: это массив после 3-го шага.");
+    QTest::newRow("step: another row") << K::InsertionStepRow << QList<qint32>{5, 2, 8, 1} << 2 << "2 8 5 1"
+        << QStringLiteral("Неверно.");
+    QTest::newRow("comparisons: the moves") << K::InsertionComparisons << QList<qint32>{4, 1, 3, 2} << 0 << "4"
+        << QStringLiteral("Неверно: это число сдвигов, а не сравнений.");
+    QTest::newRow("moves: the comparisons") << K::InsertionMoves << QList<qint32>{9, 7, 5, 3, 1} << 0 << "8"
+        << QStringLiteral("Неверно: это число сравнений, а не сдвигов.");
+    // clang-format on
+}
+
+void TestTasks::wrongAnswersSayWhatTheyAre()
+{
+    QFETCH(TTaskKind, kind);
+    QFETCH(QList<qint32>, row);
+    QFETCH(qint32, step);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+
+    const TGrade grade = GradeAnswer(MakeTask(kind, vectorOf(row), step), typed);
+    QCOMPARE(grade.verdict, TGradeVerdict::Wrong);
+    QCOMPARE(grade.rule, TWrongRule::None);
+    QCOMPARE(grade.text, text);
 }
 
 // Each printed Python fragment, run as it stands on its array, prints the
