@@ -1,6 +1,5 @@
 #include "tasks.h"
 
-#include "platform/countlimit.h"
 #include "platform/intconv.h"
 #include "sorting/sorts.h"
 
@@ -29,7 +28,7 @@ quint64 Spread(quint64 x)
 
 // What the draws of a work are for; each part of each variant or task has a
 // stream of its own, so that a change to one leaves the others as they were.
-enum class TDrawPart : quint64 { Rows = 1, Steps = 2, Forms = 3 };
+enum class TDrawPart : quint64 { Rows = 1, Steps = 2, Counters = 3 };
 
 // The numbers drawn for one part. std::mt19937_64's raw output is defined by
 // the language, the standard distributions are not, so ranges are reduced
@@ -90,37 +89,35 @@ std::vector<qint32> RandomRow(quint64 seed, qint32 variant, qint32 n)
 // ---------------------------------------------------------------------------
 // Exam fragments
 
-constexpr qint32 kFragmentFormCount = qint32(kFragmentCounterCount);
-
-bool IsSelection(TFragmentCounter form)
+bool IsSelection(TFragmentCounter counter)
 {
-    return form == TFragmentCounter::PassesThatMove || form == TFragmentCounter::NewSmallest
-           || form == TFragmentCounter::IndexSum;
+    return counter == TFragmentCounter::PassesThatMove || counter == TFragmentCounter::NewSmallest
+           || counter == TFragmentCounter::IndexSum;
 }
 
-QString PascalFragment(TFragmentCounter form, qint32 steps)
+QString PascalFragment(TFragmentCounter counter, qint32 steps)
 {
     QStringList lines{QStringLiteral("c := 0;")};
-    if (IsSelection(form)) {
+    if (IsSelection(counter)) {
         lines << QStringLiteral("for i := 1 to %1 do begin").arg(steps) << QStringLiteral("  k := i;")
               << QStringLiteral("  for j := i + 1 to n do");
-        if (form == TFragmentCounter::NewSmallest)
+        if (counter == TFragmentCounter::NewSmallest)
             lines << QStringLiteral("    if a[j] < a[k] then begin") << QStringLiteral("      k := j;")
                   << QStringLiteral("      c := c + 1") << QStringLiteral("    end;");
         else
             lines << QStringLiteral("    if a[j] < a[k] then") << QStringLiteral("      k := j;");
-        if (form == TFragmentCounter::PassesThatMove)
+        if (counter == TFragmentCounter::PassesThatMove)
             lines << QStringLiteral("  if k <> i then begin")
                   << QStringLiteral("    t := a[i]; a[i] := a[k]; a[k] := t;") << QStringLiteral("    c := c + 1")
                   << QStringLiteral("  end");
-        else if (form == TFragmentCounter::IndexSum)
+        else if (counter == TFragmentCounter::IndexSum)
             lines << QStringLiteral("  t := a[i]; a[i] := a[k]; a[k] := t;") << QStringLiteral("  c := c + k");
         else
             lines << QStringLiteral("  t := a[i]; a[i] := a[k]; a[k] := t");
         lines << QStringLiteral("end;");
         return lines.join(QLatin1Char('\n'));
     }
-    const bool comparisons = form == TFragmentCounter::InsertionComparisons;
+    const bool comparisons = counter == TFragmentCounter::InsertionComparisons;
     lines << QStringLiteral("for i := 2 to %1 do begin").arg(steps + 1) << QStringLiteral("  x := a[i];")
           << QStringLiteral("  L := 1;") << QStringLiteral("  R := i;") << QStringLiteral("  while L < R do begin")
           << QStringLiteral("    m := (L + R) div 2;");
@@ -138,25 +135,25 @@ QString PascalFragment(TFragmentCounter form, qint32 steps)
 }
 
 // The same programs over a list indexed from 0.
-QString PythonFragment(TFragmentCounter form, qint32 steps)
+QString PythonFragment(TFragmentCounter counter, qint32 steps)
 {
     QStringList lines{QStringLiteral("c = 0")};
-    if (IsSelection(form)) {
+    if (IsSelection(counter)) {
         lines << QStringLiteral("for i in range(%1):").arg(steps) << QStringLiteral("    k = i")
               << QStringLiteral("    for j in range(i + 1, n):") << QStringLiteral("        if a[j] < a[k]:")
               << QStringLiteral("            k = j");
-        if (form == TFragmentCounter::NewSmallest)
+        if (counter == TFragmentCounter::NewSmallest)
             lines << QStringLiteral("            c += 1");
-        if (form == TFragmentCounter::PassesThatMove)
+        if (counter == TFragmentCounter::PassesThatMove)
             lines << QStringLiteral("    if k != i:") << QStringLiteral("        a[i], a[k] = a[k], a[i]")
                   << QStringLiteral("        c += 1");
         else
             lines << QStringLiteral("    a[i], a[k] = a[k], a[i]");
-        if (form == TFragmentCounter::IndexSum)
+        if (counter == TFragmentCounter::IndexSum)
             lines << QStringLiteral("    c += k");
         return lines.join(QLatin1Char('\n'));
     }
-    const bool comparisons = form == TFragmentCounter::InsertionComparisons;
+    const bool comparisons = counter == TFragmentCounter::InsertionComparisons;
     lines << QStringLiteral("for i in range(1, %1):").arg(steps + 1) << QStringLiteral("    x = a[i]")
           << QStringLiteral("    left, right = 0, i") << QStringLiteral("    while left < right:")
           << QStringLiteral("        m = (left + right) // 2");
@@ -352,10 +349,10 @@ bool UsesPasses(TTaskKind kind)
 struct TTaskPlan
 {
     std::vector<qint32> steps;
-    std::vector<TFragmentCounter> forms;
+    std::vector<TFragmentCounter> counters;
 
     qint32 step(qint32 variant) const { return steps.empty() ? 0 : steps[std::size_t(variant - 1) % steps.size()]; }
-    TFragmentCounter form(qint32 variant) const { return forms[std::size_t(variant - 1) % forms.size()]; }
+    TFragmentCounter counter(qint32 variant) const { return counters[std::size_t(variant - 1) % counters.size()]; }
 };
 
 TTaskPlan PlanTask(const TWorkSettings &settings, std::size_t position, qint32 n)
@@ -368,10 +365,11 @@ TTaskPlan PlanTask(const TWorkSettings &settings, std::size_t position, qint32 n
         plan.steps = TDraws(settings.seed, TDrawPart::Steps, position)
                          .firstOfShuffled(std::move(steps), std::size_t(settings.variants));
     }
-    std::vector<TFragmentCounter> forms(kFragmentFormCount);
-    for (qint32 form = 0; form < kFragmentFormCount; ++form)
-        forms[std::size_t(form)] = TFragmentCounter(form);
-    plan.forms = TDraws(settings.seed, TDrawPart::Forms, position).firstOfShuffled(std::move(forms), forms.size());
+    std::vector<TFragmentCounter> counters(kFragmentCounterCount);
+    for (std::size_t counter = 0; counter < kFragmentCounterCount; ++counter)
+        counters[counter] = TFragmentCounter(counter);
+    plan.counters = TDraws(settings.seed, TDrawPart::Counters, position)
+                        .firstOfShuffled(std::move(counters), kFragmentCounterCount);
     return plan;
 }
 
@@ -499,15 +497,15 @@ private:
         return made;
     }
 
-    void fragment(TTask &made, TFragmentCounter form)
+    void fragment(TTask &made, TFragmentCounter counter)
     {
         const qint32 steps = made.step;
         made.language = m_language;
         const bool python = made.language == TFragmentLanguage::Python;
         made.question = FragmentQuestion(made.language, n());
-        made.code = python ? PythonFragment(form, steps) : PascalFragment(form, steps);
+        made.code = python ? PythonFragment(counter, steps) : PascalFragment(counter, steps);
         qint64 c = 0;
-        switch (form) {
+        switch (counter) {
         case TFragmentCounter::PassesThatMove:
             for (qint32 pass = 1; pass <= steps; ++pass)
                 c += m_passes->exchanged(pass) != pass ? 1 : 0;
@@ -796,7 +794,6 @@ TWrongness WrongnessOf(const TTask &task, const std::vector<qint32> &typed)
 
 QString WorkSettingsProblem(const TWorkSettings &settings)
 {
-    static_assert(kLongestTaskRow == MaxCount);
     if (settings.kinds.empty())
         return QStringLiteral("Выберите хотя бы одно задание.");
     if (!settings.row.empty()
@@ -848,7 +845,8 @@ std::vector<TVariant> MakeVariants(const TWorkSettings &settings)
     for (qint32 variant = 1; variant <= settings.variants; ++variant) {
         std::vector<TTaskSpec> specs;
         for (std::size_t position = 0; position < settings.kinds.size(); ++position)
-            specs.push_back({settings.kinds[position], plans[position].step(variant), plans[position].form(variant)});
+            specs.push_back(
+                {settings.kinds[position], plans[position].step(variant), plans[position].counter(variant)});
         std::vector<qint32> row = settings.row.empty() ? RandomRow(settings.seed, variant, n) : settings.row;
         variants.push_back({variant, TVariantMaker(std::move(row), std::move(specs), settings.language).make()});
     }
