@@ -637,8 +637,8 @@ TReading ReadNumbers(const QString &typed)
 std::unique_ptr<TStepLesson> LessonAt(TStepMethod method, const TTask &task)
 {
     std::unique_ptr<TStepLesson> lesson = MakeStepLesson(method, task.row);
-    while (lesson->stepsDone() + 1 < task.step)
-        lesson->revealStep();
+    while (lesson->stepsDone() + 1 < task.step && lesson->revealStep()) {
+    }
     return lesson;
 }
 
@@ -748,8 +748,22 @@ TWrongRule ExchangePassValueRule(const TTask &task, qint32 typed)
     return TWrongRule::None;
 }
 
+// Whether the task is one MakeTask could have made, so that its row has the
+// step it asks about: a task read back from a file need not be.
+bool IsSound(const TTask &task)
+{
+    const qint64 n = qint64(task.row.size());
+    if (n < kShortestTaskRow || n > kLongestTaskRow || qint64(task.answer.size()) < 1)
+        return false;
+    if (!HasStep(task.kind))
+        return task.step == 0;
+    return task.step >= 1 && task.step < n;
+}
+
 TWrongness WrongnessOf(const TTask &task, const std::vector<qint32> &typed)
 {
+    if (!IsSound(task))
+        return {};
     const qint32 lastStep = qint32(task.row.size()) - 1;
     switch (task.kind) {
     case TTaskKind::ExchangePassRow:
@@ -796,6 +810,9 @@ QString WorkSettingsProblem(const TWorkSettings &settings)
 {
     if (settings.kinds.empty())
         return QStringLiteral("Выберите хотя бы одно задание.");
+    if (std::any_of(settings.kinds.begin(), settings.kinds.end(),
+                    [](TTaskKind kind) { return std::size_t(kind) >= kTaskKindCount; }))
+        return QStringLiteral("Такого вида задания нет в этой версии программы.");
     if (!settings.row.empty()
         && (qint64(settings.row.size()) < kShortestTaskRow || qint64(settings.row.size()) > kLongestTaskRow))
         return QStringLiteral("Для заданий по ряду нужен ряд от %1 до %2 чисел, а в этом ряду %3.")

@@ -140,6 +140,7 @@ private slots:
     void wrongRulesNamed();
     void wrongAnswersSayWhatTheyAre_data();
     void wrongAnswersSayWhatTheyAre();
+    void damagedTaskGradedAsItsAnswer();
     void pythonFragmentsPrintTheAnswer();
     void pascalFragmentsPrintTheAnswer();
 };
@@ -651,6 +652,31 @@ void TestTasks::wrongAnswersSayWhatTheyAre()
     QCOMPARE(grade.verdict, TGradeVerdict::Wrong);
     QCOMPARE(grade.rule, TWrongRule::None);
     QCOMPARE(grade.text, text);
+}
+
+// A task read back from a file may be damaged: its step beyond its row, no
+// row, a step where the kind has none. It is graded against its answer and
+// names no rule, never reading past the row or stepping for ever.
+void TestTasks::damagedTaskGradedAsItsAnswer()
+{
+    for (const TTaskKind kind : everyKind()) {
+        const TTask sound = MakeTask(kind, {5, 2, 8, 2}, 2);
+        TTask beyond = sound;
+        beyond.step = 9;
+        TTask before = sound;
+        before.step = -1;
+        TTask noRow = sound;
+        noRow.row.clear();
+        TTask shorter = sound;
+        shorter.row.pop_back();
+        for (const TTask &damaged : {beyond, before, noRow, shorter})
+            QCOMPARE(GradeAnswer(damaged, QStringLiteral("2 2 5 8")).rule, TWrongRule::None);
+        for (const TTask &damaged : {beyond, before, noRow})
+            QCOMPARE(GradeAnswer(damaged, AnswerText(damaged)).verdict, TGradeVerdict::Right);
+    }
+    TWorkSettings unknown = settingsOf({TTaskKind(kTaskKindCount)}, 8, 1, 1);
+    QCOMPARE(WorkSettingsProblem(unknown), QStringLiteral("Такого вида задания нет в этой версии программы."));
+    QVERIFY(MakeVariants(unknown).empty());
 }
 
 // Each printed Python fragment, run as it stands on its array, prints the
