@@ -317,8 +317,9 @@ QString InsertionRule()
 
 QString SearchRule()
 {
-    return QStringLiteral("Место ищется так: вначале L = 1, R = k + 1; пока L < R, значение сравнивается со значением "
-                          "на месте m = (L + R) div 2 (деление нацело): если оно меньше, то R = m, иначе L = m + 1.");
+    return QStringLiteral("Место ищется так: вначале L = 1, R = k + 1; пока L < R, вставляемое значение X сравнивается "
+                          "со значением на месте m = (L + R) div 2 (деление нацело): если X меньше, то R = m, иначе "
+                          "L = m + 1.");
 }
 
 QString FragmentQuestion(TFragmentLanguage language, qint32 n)
