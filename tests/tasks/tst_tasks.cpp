@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -136,6 +137,7 @@ private slots:
     void settingsOutOfRange();
     void reading_data();
     void reading();
+    void readingAnyWriting();
     void wrongRulesNamed_data();
     void wrongRulesNamed();
     void wrongAnswersSayWhatTheyAre_data();
@@ -549,6 +551,42 @@ void TestTasks::reading()
     QCOMPARE(grade.verdict, verdict);
     QCOMPARE(grade.typed, vectorOf(numbers));
     QCOMPARE(grade.rule, TWrongRule::None);
+}
+
+// Numbers written every way a pupil may write them, between every mix of
+// separators, read back as the numbers they are.
+void TestTasks::readingAnyWriting()
+{
+    QRandomGenerator random(34);
+    const QStringList gaps{QStringLiteral(" "),  QStringLiteral(", "),   QStringLiteral(","),  QStringLiteral(";"),
+                           QStringLiteral("\t"), QStringLiteral(" ;  "), QStringLiteral("\n"), u"\u00a0"_qs};
+    for (int round = 0; round < 2000; ++round) {
+        const qint32 count = qint32(random.bounded(1, 12));
+        std::vector<qint32> numbers;
+        QString typed = random.bounded(2) ? QStringLiteral(" ") : QString();
+        for (qint32 i = 0; i < count; ++i) {
+            const qint32 value =
+                random.bounded(4) == 0 ? qint32(random.generate()) : qint32(random.bounded(-999, 1000));
+            numbers.push_back(value);
+            QString word = QString::number(qint64(value) < 0 ? -qint64(value) : qint64(value));
+            if (random.bounded(3) == 0)
+                word.prepend(QStringLiteral("00"));
+            if (value < 0)
+                word.prepend(random.bounded(2) ? QChar(0x2212) : QLatin1Char('-'));
+            else if (random.bounded(4) == 0)
+                word.prepend(QLatin1Char('+'));
+            typed += word;
+            if (i + 1 < count)
+                typed += gaps[random.bounded(qint32(gaps.size()))];
+        }
+        if (random.bounded(3) == 0)
+            typed += QStringLiteral(",");
+        TTask task = MakeTask(TTaskKind::InsertionProbes, {5, 2, 8, 2}, 3);
+        task.answer = numbers;
+        const TGrade grade = GradeAnswer(task, typed);
+        QVERIFY2(grade.verdict == TGradeVerdict::Right, qPrintable(typed + QStringLiteral(": ") + grade.text));
+        QCOMPARE(grade.typed, numbers);
+    }
 }
 
 void TestTasks::wrongRulesNamed_data()
