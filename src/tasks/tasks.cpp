@@ -586,6 +586,20 @@ std::optional<qint64> ReadWord(QStringView word)
     return negative ? -value : value;
 }
 
+// A word of the answer as a message quotes it: whole when short, its start
+// and an ellipsis when a paste made it longer than a line.
+QString Quoted(QStringView word)
+{
+    constexpr qsizetype kLongest = 24;
+    if (word.size() <= kLongest)
+        return word.toString();
+    // Never half of a character that takes two.
+    qsizetype end = kLongest;
+    if (word[end - 1].isHighSurrogate())
+        --end;
+    return word.left(end).toString() + QChar(0x2026);
+}
+
 TReading ReadNumbers(const QString &typed)
 {
     TReading reading;
@@ -615,11 +629,11 @@ TReading ReadNumbers(const QString &typed)
         const std::optional<qint64> value = ReadWord(word);
         if (!value) {
             reading.problem =
-                QStringLiteral("«%1» — не число. Запишите ответ числами через пробел или запятую.").arg(word);
+                QStringLiteral("«%1» — не число. Запишите ответ числами через пробел или запятую.").arg(Quoted(word));
             return reading;
         }
         if (*value < std::numeric_limits<qint32>::min() || *value > std::numeric_limits<qint32>::max()) {
-            reading.problem = QStringLiteral("Число %1 слишком велико по модулю.").arg(word);
+            reading.problem = QStringLiteral("Число %1 слишком велико по модулю.").arg(Quoted(word));
             return reading;
         }
         reading.numbers.push_back(qint32(*value));

@@ -521,6 +521,12 @@ void TestTasks::reading_data()
         << QStringLiteral("«-» — не число. Запишите ответ числами через пробел или запятую.");
     QTest::newRow("too large") << K::InsertionPlace << "99999999999999999999" << V::Unreadable << QList<qint32>{}
         << QStringLiteral("Число 99999999999999999999 слишком велико по модулю.");
+    QTest::newRow("a pasted page") << K::InsertionPlace << QString(100000, QLatin1Char('x')) << V::Unreadable
+        << QList<qint32>{} << QStringLiteral("«xxxxxxxxxxxxxxxxxxxxxxxx…» — не число. Запишите ответ числами через пробел или запятую.");
+    QTest::newRow("a long number") << K::InsertionPlace << QString(5000, QLatin1Char('9')) << V::Unreadable
+        << QList<qint32>{} << QStringLiteral("Число 999999999999999999999999… слишком велико по модулю.");
+    QTest::newRow("a long word cut between characters") << K::InsertionPlace << QString(23, QLatin1Char('y')) + u"\U0001F600\U0001F600"_qs
+        << V::Unreadable << QList<qint32>{} << QStringLiteral("«yyyyyyyyyyyyyyyyyyyyyyy…» — не число. Запишите ответ числами через пробел или запятую.");
     QTest::newRow("empty") << K::InsertionPlace << "" << V::Unreadable << QList<qint32>{} << QStringLiteral("Ответ не введён.");
     QTest::newRow("spaces only") << K::InsertionPlace << "  \t " << V::Unreadable << QList<qint32>{} << QStringLiteral("Ответ не введён.");
     QTest::newRow("two for one") << K::InsertionPlace << "1 2" << V::Unreadable << QList<qint32>{1, 2}
