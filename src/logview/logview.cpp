@@ -181,14 +181,18 @@ void TLogView::measureSome()
     const TPassRecord &passes = m_log->passes();
     while (m_measuredLines < lines && clock.elapsed() < kMeasureSliceMs) {
         const qsizetype line = m_measuredLines;
-        int rows = 1;
+        // A line painting has wrapped has its rows exact already: binary
+        // insertion's line of thousands of numbers is wrapped once, not again.
+        const std::shared_ptr<const TWrappedLine> wrapped = knownWrappedLine(line);
+        int rows = wrapped ? int(wrapped->rowStarts.size()) : 1;
         if (line < passLines) {
             if (line == 0)
                 passes.orderAfter(1, m_measureOrder);
             else
                 passes.advance(line + 1, m_measureOrder);
-            rows = m_rows.passRows(m_measureOrder, passes.boldSlots(line + 1), nullptr);
-        } else {
+            if (!wrapped)
+                rows = m_rows.passRows(m_measureOrder, passes.boldSlots(line + 1), nullptr);
+        } else if (!wrapped) {
             rows = m_rows.textRows(m_log->line(line), nullptr);
         }
         setLineRows(line, rows);
@@ -211,11 +215,18 @@ void TLogView::setLineRows(qsizetype line, int rows)
     }
 }
 
-std::shared_ptr<const TLogView::TWrappedLine> TLogView::wrappedLine(qsizetype line)
+std::shared_ptr<const TLogView::TWrappedLine> TLogView::knownWrappedLine(qsizetype line) const
 {
     for (const std::shared_ptr<const TWrappedLine> &known : m_wrappedLines)
         if (known && known->line == line)
             return known;
+    return nullptr;
+}
+
+std::shared_ptr<const TLogView::TWrappedLine> TLogView::wrappedLine(qsizetype line)
+{
+    if (std::shared_ptr<const TWrappedLine> known = knownWrappedLine(line))
+        return known;
     auto fresh = std::make_shared<TWrappedLine>();
     fresh->line = line;
     fresh->rowStarts.push_back(0);
