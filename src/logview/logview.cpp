@@ -254,6 +254,10 @@ std::unique_ptr<QTextLayout> TLogView::rowLayout(const TWrappedLine &line, std::
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout->setTextOption(option);
+    // A row is laid out to be drawn or measured at once: without the cache
+    // the layout forgets its shaped glyphs as it ends and shapes the row
+    // again to draw it.
+    layout->setCacheEnabled(true);
     if (line.marks) {
         QList<QTextLayout::FormatRange> ranges;
         for (QTextLayout::FormatRange range : formatRanges(*line.marks, int(line.text.size()))) {
