@@ -164,6 +164,11 @@ void TLogView::relayout()
     m_measuredLines = 0;
     m_measureOrder.clear();
     m_topLine = std::min(m_topLine, std::max<qsizetype>(0, lines - 1));
+    // The lines the first frame shows are wrapped now, as painting would
+    // wrap them: the scroll bar stands on their exact rows at once instead
+    // of being set, and painted, again after that frame.
+    if (lines > 0)
+        placeBelow(topPlace(), visibleRows());
     // The rows are counted once the first frame is painted, so the log shows
     // before any of that work.
     m_measure.stop();
