@@ -37,6 +37,11 @@ std::optional<qint32> TGridRow::cellValue(int column) const
 
 void TGridRow::storeCell(int column, const QString &text)
 {
+    // An editor commits its cell's text whenever it closes, mostly unchanged:
+    // the list then stays shared with what the last sort took, which can
+    // tell the log current without comparing thousands of texts.
+    if (column < m_cells.size() && m_cells.at(column) == text)
+        return;
     if (column >= m_cells.size()) {
         m_cells.resize(column + 1);
         m_values.resize(std::size_t(column) + 1);
