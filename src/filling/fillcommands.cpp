@@ -1,9 +1,10 @@
 #include "fillcommands.h"
 
 #include "countcheck.h"
-#include "platform/intconv.h"
 
 #include <QStringList>
+
+#include <vector>
 
 void FillRowByHand(TFormControls &controls, TMessageBoxes &boxes, TCountFocus &focus)
 {
@@ -22,11 +23,10 @@ void FillRowRandomly(TFormControls &controls, TMessageBoxes &boxes, TCountFocus 
         return;
     controls.row.setColCount(*n);
     random.reseedFromClock();
-    QStringList cells;
-    cells.reserve(std::max<qint32>(0, *n));
-    for (qint32 c = 0; c < *n; ++c)
-        cells.append(IntToStr(qint32(random.bounded(100)) - 40));
-    controls.row.setLeadingCells(cells);
+    std::vector<qint32> values(std::size_t(std::max<qint32>(0, *n)));
+    for (qint32 &value : values)
+        value = qint32(random.bounded(100)) - 40;
+    controls.row.setLeadingValues(values);
 }
 
 void ClearWindow(TFormControls &controls)
