@@ -44,8 +44,9 @@ void moveAlong(std::vector<qint32> &bySlot, const TRowMovement &movement)
     }
 }
 
-// The wrong rules as the summary names them.
-QString ruleName(TWrongRule rule)
+} // namespace
+
+QString WrongRuleName(TWrongRule rule)
 {
     switch (rule) {
     case TWrongRule::None:
@@ -65,6 +66,8 @@ QString ruleName(TWrongRule rule)
     }
     return {};
 }
+
+namespace {
 
 // "1 раз", "2 раза", "5 раз", "12 раз", "22 раза".
 QString timesText(qint32 n)
@@ -141,6 +144,23 @@ protected:
         return {
             false,
             QStringLiteral("Нет: на место %1 встаёт наименьшее из значений с %1-го по %2-е.").arg(place).arg(size())};
+    }
+
+    QString testQuestion() const override
+    {
+        const QString asked = level() == TStepLevel::Whole
+                                  ? QStringLiteral("какое значение встанет на место %1?")
+                                  : QStringLiteral("сравнения при поиске наименьшего для места %1.");
+        return QStringLiteral("Проход %1 из %2: ").arg(nextStep()).arg(stepCount()) + asked.arg(nextStep()) + rowText();
+    }
+    QString choiceText(qint32 choice) const override
+    {
+        return QStringLiteral("%1 (место %2)").arg(IntToStr(value(choice))).arg(choice);
+    }
+    qint32 rightChoice() const override { return SmallestSlotFrom(items(), nextStep(), size()); }
+    QString comparisonText(const TComparison &c) const override
+    {
+        return QStringLiteral("%1 < %2").arg(IntToStr(value(c.slot)), IntToStr(value(c.against)));
     }
 
     TDoneStep planStep() const override
@@ -289,6 +309,21 @@ protected:
         return {false, QStringLiteral("Нет: слева от этого места есть значение больше %1.").arg(v)};
     }
 
+    QString testQuestion() const override
+    {
+        const QString asked = level() == TStepLevel::Whole ? QStringLiteral("куда встанет значение %1?")
+                                                           : QStringLiteral("сравнения при поиске места для %1.");
+        return QStringLiteral("Шаг %1 из %2: ").arg(nextStep()).arg(stepCount())
+               + asked.arg(IntToStr(value(inserted()))) + rowText();
+    }
+    // Gap g is the place g + 1 the value takes.
+    QString choiceText(qint32 gap) const override { return QStringLiteral("место %1").arg(gap + 1); }
+    qint32 rightChoice() const override { return rightGap(); }
+    QString comparisonText(const TComparison &c) const override
+    {
+        return QStringLiteral("%1 < %2").arg(IntToStr(value(c.against)), IntToStr(value(c.slot)));
+    }
+
     TDoneStep planStep() const override
     {
         TDoneStep step;
@@ -434,7 +469,7 @@ QString TStepLesson::summaryText() const
     if (*most == 0)
         return {};
     return QStringLiteral("Чаще всего: %1 (%2).")
-        .arg(ruleName(TWrongRule(most - m_ruleCounts.begin())), timesText(*most));
+        .arg(WrongRuleName(TWrongRule(most - m_ruleCounts.begin())), timesText(*most));
 }
 
 std::vector<TStepOutcome> TStepLesson::outcomes() const
@@ -442,7 +477,8 @@ std::vector<TStepOutcome> TStepLesson::outcomes() const
     std::vector<TStepOutcome> all;
     all.reserve(m_records.size());
     for (const TStepRecord &step : m_records)
-        all.push_back({step.mark != TMark::None, step.mark == TMark::Right, step.rule, step.corrected});
+        all.push_back({step.mark != TMark::None, step.mark == TMark::Right, step.rule, step.corrected, step.question,
+                       step.rightAnswer, step.answer});
     return all;
 }
 
@@ -459,7 +495,7 @@ QString TStepLesson::testReport() const
         if (outcome.right)
             line += QStringLiteral("верно.");
         else if (outcome.rule != TWrongRule::None)
-            line += QStringLiteral("неверно — %1, исправлено.").arg(ruleName(outcome.rule));
+            line += QStringLiteral("неверно — %1, исправлено.").arg(WrongRuleName(outcome.rule));
         else
             line += QStringLiteral("неверно, исправлено.");
         lines << line;
@@ -476,7 +512,7 @@ TAnswerResult TStepLesson::answer(qint32 choice)
 {
     if (m_level != TStepLevel::Whole || !isChoice(choice))
         return TAnswerResult::Ignored;
-    return count(judge(choice), choice, [this] { makeStep(); });
+    return count(judge(choice), choice, {choiceText(choice), choiceText(rightChoice())}, [this] { makeStep(); });
 }
 
 TAnswerResult TStepLesson::answerComparison(bool smaller)
@@ -485,7 +521,10 @@ TAnswerResult TStepLesson::answerComparison(bool smaller)
         return TAnswerResult::Ignored;
     const bool truth = isSmaller(m_comparison);
     TVerdict verdict = smaller == truth ? TVerdict{true, kRight} : wrongComparison(m_comparison, smaller);
-    return count(std::move(verdict), m_comparison.slot, [this, truth] {
+    const QString compared = comparisonText(m_comparison) + QStringLiteral(": ");
+    const auto yesNo = [](bool yes) { return yes ? QStringLiteral("да") : QStringLiteral("нет"); };
+    const TTestNote note{compared + yesNo(smaller), compared + yesNo(truth)};
+    return count(std::move(verdict), m_comparison.slot, note, [this, truth] {
         const TSearch next = advance(m_search, truth);
         if (searchEnds(next)) {
             makeStep();
@@ -498,7 +537,7 @@ TAnswerResult TStepLesson::answerComparison(bool smaller)
 }
 
 template <typename Go>
-TAnswerResult TStepLesson::count(TVerdict verdict, qint32 choice, Go go)
+TAnswerResult TStepLesson::count(TVerdict verdict, qint32 choice, const TTestNote &note, Go go)
 {
     const bool test = m_mode == TStepMode::Test;
     if (!verdict.right && !test && std::find(m_wrong.begin(), m_wrong.end(), choice) == m_wrong.end())
@@ -506,6 +545,8 @@ TAnswerResult TStepLesson::count(TVerdict verdict, qint32 choice, Go go)
 
     const TStepRecord recordBefore = record();
     const TStepScore scoreBefore = m_score;
+    if (test)
+        noteTestAnswer(note);
     if (!verdict.right) {
         if (!record().made && record().rule == TWrongRule::None)
             record().rule = verdict.rule;
@@ -532,6 +573,30 @@ TAnswerResult TStepLesson::count(TVerdict verdict, qint32 choice, Go go)
         ++m_ruleCounts[std::size_t(verdict.rule)];
     m_verdict = verdict.right || !test ? std::move(verdict.text) : QStringLiteral("Нет");
     return verdict.right ? TAnswerResult::Right : TAnswerResult::Wrong;
+}
+
+void TStepLesson::noteTestAnswer(const TTestNote &note)
+{
+    TStepRecord &step = record();
+    if (step.question.isEmpty())
+        step.question = testQuestion();
+    const auto append = [](QString &to, const QString &text) {
+        if (!to.isEmpty())
+            to += QStringLiteral("; ");
+        to += text;
+    };
+    append(step.answer, note.given);
+    append(step.rightAnswer, note.right);
+}
+
+QString TStepLesson::rowText() const
+{
+    if (size() > kMostTagged)
+        return {};
+    QStringList values;
+    for (qint32 slot = 1; slot <= size(); ++slot)
+        values << IntToStr(value(slot));
+    return QStringLiteral(" Массив: %1.").arg(values.join(QLatin1Char(' ')));
 }
 
 void TStepLesson::markNotRight()

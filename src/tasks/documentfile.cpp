@@ -56,7 +56,7 @@ TDocumentRead ParseDocument(const QByteArray &bytes, const TDocumentKind &kind)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
-        return damaged(QStringLiteral("это не документ JSON (ошибка у байта %1)").arg(error.offset + 1));
+        return damaged(QStringLiteral("это не документ JSON"));
     if (!document.isObject() || document.object().value(kFormatKey) != kind.format)
         return failure(TDocumentFault::Foreign, kind.foreignText);
     const QJsonObject object = document.object();
