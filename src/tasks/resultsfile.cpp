@@ -88,15 +88,18 @@ TResultsRead readResults(const QJsonObject &object)
 
 // What a name for Linux cannot hold, or should not: '/' would reach
 // another folder; control characters, NUL among them, are refused or
-// unreadable; a lone surrogate has no UTF-8.
+// unreadable; a lone surrogate has no UTF-8. Results travel on memory
+// sticks, whose FAT file system also refuses : * ? " < > | and '\\'.
 QString safeNamePart(QString text)
 {
+    static const QString kRefusedOnSticks = QStringLiteral(":*?\"<>|");
     // No name part is longer than a whole name may be.
     text.truncate(255);
     for (QChar &c : text) {
         if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
             c = QLatin1Char('-');
-        else if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+        else if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format
+                 || kRefusedOnSticks.contains(c))
             c = QLatin1Char(' ');
     }
     text = QString::fromUtf8(text.toUtf8()).simplified();

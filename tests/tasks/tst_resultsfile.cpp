@@ -1,5 +1,6 @@
 #include "support/recorders.h"
 #include "tasks/resultsfile.h"
+#include "tasks/steptest.h"
 #include "tasks/tasks.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <numeric>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +93,9 @@ private slots:
     void suggestsASafeName();
     void savesThroughTheDialog();
     void refusesAReadOnlyTarget();
+    void keepsAStepTest();
+    void keepsAStepTestByComparisons();
+    void namesAStepTestByItsRow();
 };
 
 void TestResultsFile::readsBackWhatItWrote_data()
@@ -229,6 +234,7 @@ void TestResultsFile::suggestsASafeName_data()
     QTest::newRow("slashes") << "../../etc/passwd" << "a/b\\c" << "-..-etc-passwd — a-b-c — 2026-12-17.json";
     QTest::newRow("leading dots") << " ..Петя" << "..." << "Петя — 2026-12-17.json";
     QTest::newRow("control characters") << QString::fromUtf8("Пе\0тя\n\tИ\x7fв", 16) << "Работа\u200b1" << "Пе тя И в — Работа 1 — 2026-12-17.json";
+    QTest::newRow("what a memory stick refuses") << "Петя: \"лучший\"?" << "<a|b*c>" << "Петя лучший — a b c — 2026-12-17.json";
     QTest::newRow("nothing typed") << "" << "" << "2026-12-17.json";
     QTest::newRow("only separators") << "/" << "  " << "- — 2026-12-17.json";
     // clang-format on
@@ -300,6 +306,82 @@ void TestResultsFile::refusesAReadOnlyTarget()
     QCOMPARE(boxes.information, QStringList{QStringLiteral("Невозможно записать файл ") + target});
     QCOMPARE(readAll(target), QByteArray("kept"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("result.json")});
+}
+
+// A wrong answer in a test is kept as the pupil gave it, with the rule it
+// followed, and the steps after it as the program corrected the row.
+void TestResultsFile::keepsAStepTest()
+{
+    const std::vector<qint32> row{3, 0, 4, 1};
+    const std::unique_ptr<TStepLesson> lesson =
+        MakeStepLesson(TStepMethod::DirectExchange, row, TStepLevel::Whole, TStepMode::Test);
+    QCOMPARE(lesson->answer(3), TAnswerResult::Wrong);
+    QCOMPARE(lesson->answer(4), TAnswerResult::Right);
+    QCOMPARE(lesson->answer(4), TAnswerResult::Right);
+    QVERIFY(lesson->finished());
+
+    const QDateTime finished(QDate(2026, 12, 17), QTime(11, 20, 5, 678), QTimeZone(5 * 3600));
+    const TWorkResult result =
+        MakeStepTestResult(*lesson, QStringLiteral("Петров Пётр"), QStringLiteral("8А"), finished, 95);
+    QCOMPARE(result.work, QStringLiteral("Прямой обмен, весь шаг, 3 0 4 1"));
+    QCOMPARE(result.variant, 0);
+    QCOMPARE(result.right, 2);
+    QCOMPARE(result.seconds, 95);
+    QCOMPARE(result.finished, QDateTime(QDate(2026, 12, 17), QTime(11, 20, 5), QTimeZone(5 * 3600)));
+    const std::vector<TTaskResult> tasks{
+        {QStringLiteral("Проход 1 из 3: какое значение встанет на место 1? Массив: 3 0 4 1."),
+         QStringLiteral("0 (место 2)"), QStringLiteral("4 (место 3)"), false,
+         QStringLiteral("взято наибольшее из оставшихся вместо наименьшего")},
+        {QStringLiteral("Проход 2 из 3: какое значение встанет на место 2? Массив: 0 3 4 1."),
+         QStringLiteral("1 (место 4)"), QStringLiteral("1 (место 4)"), true, QString()},
+        {QStringLiteral("Проход 3 из 3: какое значение встанет на место 3? Массив: 0 1 4 3."),
+         QStringLiteral("3 (место 4)"), QStringLiteral("3 (место 4)"), true, QString()}};
+    QCOMPARE(result.tasks.size(), tasks.size());
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        QCOMPARE(result.tasks[i].question, tasks[i].question);
+        QCOMPARE(result.tasks[i].rightAnswer, tasks[i].rightAnswer);
+        QCOMPARE(result.tasks[i].pupilAnswer, tasks[i].pupilAnswer);
+        QCOMPARE(result.tasks[i].right, tasks[i].right);
+        QCOMPARE(result.tasks[i].rule, tasks[i].rule);
+    }
+    QVERIFY(ParseResultsFile(ResultsFileBytes(result)).result == result);
+}
+
+// Each comparison with the pupil's answer and the right one, an equal
+// value taken for a smaller one named.
+void TestResultsFile::keepsAStepTestByComparisons()
+{
+    const std::vector<qint32> row{2, 1, 2};
+    const std::unique_ptr<TStepLesson> lesson =
+        MakeStepLesson(TStepMethod::BinaryInsertion, row, TStepLevel::Compare, TStepMode::Test);
+    QCOMPARE(lesson->answerComparison(false), TAnswerResult::Wrong);
+    QCOMPARE(lesson->answerComparison(true), TAnswerResult::Wrong);
+    QVERIFY(lesson->finished());
+    const TWorkResult result = MakeStepTestResult(*lesson, {}, {}, QDateTime::currentDateTime(), 3);
+    QCOMPARE(result.work, QStringLiteral("Двоичное включение, по сравнениям, 2 1 2"));
+    QCOMPARE(result.right, 0);
+    QCOMPARE(result.tasks.size(), 2u);
+    QCOMPARE(result.tasks[0].question, QStringLiteral("Шаг 1 из 2: сравнения при поиске места для 1. Массив: 2 1 2."));
+    QCOMPARE(result.tasks[0].rightAnswer, QStringLiteral("1 < 2: да"));
+    QCOMPARE(result.tasks[0].pupilAnswer, QStringLiteral("1 < 2: нет"));
+    QCOMPARE(result.tasks[0].rule, QString());
+    QCOMPARE(result.tasks[1].question, QStringLiteral("Шаг 2 из 2: сравнения при поиске места для 2. Массив: 1 2 2."));
+    QCOMPARE(result.tasks[1].rightAnswer, QStringLiteral("2 < 2: нет"));
+    QCOMPARE(result.tasks[1].pupilAnswer, QStringLiteral("2 < 2: да"));
+    QCOMPARE(result.tasks[1].rule, QStringLiteral("равное значение принято за меньшее"));
+}
+
+void TestResultsFile::namesAStepTestByItsRow()
+{
+    std::vector<qint32> row(kMostNamedValues + 1);
+    std::iota(row.begin(), row.end(), -2);
+    const auto lesson = MakeStepLesson(TStepMethod::DirectExchange, row, TStepLevel::Compare, TStepMode::Test);
+    QCOMPARE(StepTestWorkName(*lesson),
+             QStringLiteral("Прямой обмен, по сравнениям, n = 13, -2 -1 0 1 2 3 4 5 6 7 8 9 …"));
+    // In practice nothing is kept for a results file.
+    const auto practice = MakeStepLesson(TStepMethod::DirectExchange, row);
+    QCOMPARE(practice->answer(1), TAnswerResult::Right);
+    QCOMPARE(practice->outcomes().front().question, QString());
 }
 
 QTEST_GUILESS_MAIN(TestResultsFile)
