@@ -44,31 +44,6 @@ void moveAlong(std::vector<qint32> &bySlot, const TRowMovement &movement)
     }
 }
 
-} // namespace
-
-QString WrongRuleName(TWrongRule rule)
-{
-    switch (rule) {
-    case TWrongRule::None:
-        break;
-    case TWrongRule::Largest:
-        return QStringLiteral("взято наибольшее из оставшихся вместо наименьшего");
-    case TWrongRule::FirstSmaller:
-        return QStringLiteral("взято первое меньшее значение вместо наименьшего");
-    case TWrongRule::SkipsPlace:
-        return QStringLiteral("поиск наименьшего начат не с того места");
-    case TWrongRule::EqualAsSmaller:
-        return QStringLiteral("равное значение принято за меньшее");
-    case TWrongRule::BeforeEqual:
-        return QStringLiteral("значение поставлено перед равными ему");
-    case TWrongRule::NotSmallestSoFar:
-        return QStringLiteral("сравнение не с наименьшим из просмотренных");
-    }
-    return {};
-}
-
-namespace {
-
 // "1 раз", "2 раза", "5 раз", "12 раз", "22 раза".
 QString timesText(qint32 n)
 {
@@ -400,6 +375,27 @@ protected:
 
 } // namespace
 
+QString WrongRuleName(TWrongRule rule)
+{
+    switch (rule) {
+    case TWrongRule::None:
+        break;
+    case TWrongRule::Largest:
+        return QStringLiteral("взято наибольшее из оставшихся вместо наименьшего");
+    case TWrongRule::FirstSmaller:
+        return QStringLiteral("взято первое меньшее значение вместо наименьшего");
+    case TWrongRule::SkipsPlace:
+        return QStringLiteral("поиск наименьшего начат не с того места");
+    case TWrongRule::EqualAsSmaller:
+        return QStringLiteral("равное значение принято за меньшее");
+    case TWrongRule::BeforeEqual:
+        return QStringLiteral("значение поставлено перед равными ему");
+    case TWrongRule::NotSmallestSoFar:
+        return QStringLiteral("сравнение не с наименьшим из просмотренных");
+    }
+    return {};
+}
+
 qint32 TRowMovement::from(qint32 slot) const
 {
     switch (kind) {
@@ -501,6 +497,11 @@ QString TStepLesson::testReport() const
         lines << line;
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+TWrongRule TStepLesson::ruleOf(qint32 choice) const
+{
+    return m_level == TStepLevel::Whole && isChoice(choice) ? judge(choice).rule : TWrongRule::None;
 }
 
 bool TStepLesson::lastStepCorrected() const
