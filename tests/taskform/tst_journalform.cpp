@@ -70,6 +70,7 @@ private slots:
     void sortsByTheHeadingClicked();
     void switchesToTasks();
     void savesCsv();
+    void tabGoesAsTheEyeDoes();
     void keepsTheTableOnACancelOrAnUnreadableFolder();
     void choosesAFolderInTheRealDialog();
     void resultsAskBeforeReplacing();
@@ -176,12 +177,29 @@ void TestJournalForm::savesCsv()
     m_dialogs.answers << path;
     QTest::mouseClick(save, Qt::LeftButton);
     QCOMPARE(m_dialogs.shown.last().kind, TFileDialog::Kind::Save);
+    QCOMPARE(m_dialogs.shown.last().fileName, QDir(m_dir.path()).filePath(QStringLiteral("журнал.csv")));
     QVERIFY(m_dialogs.shown.last().has(TFileDialog::ofOverwritePrompt));
     QCOMPARE(m_boxes.information, QStringList{QStringLiteral("Журнал сохранён!")});
     const QByteArray csv = readAll(path);
     QCOMPARE(csv, m_form->model().csv());
     QVERIFY(csv.startsWith("\xEF\xBB\xBF" + QStringLiteral("Ученик,Класс,").toUtf8()));
     QCOMPARE(csv.count("\r\n"), 4);
+}
+
+// Tab goes as the eye does: the folder, the switch (one stop for the two),
+// the save, the table, and round again.
+void TestJournalForm::tabGoesAsTheEyeDoes()
+{
+    startOn(m_dir.path());
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    child<QPushButton>(m_form, QStringLiteral("JournalFolder"))->setFocus(Qt::TabFocusReason);
+    QStringList visited;
+    for (int press = 0; press < 5; ++press) {
+        visited << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(visited,
+             (QStringList{"JournalFolder", "JournalByPupil", "JournalExport", "JournalTable", "JournalFolder"}));
 }
 
 void TestJournalForm::keepsTheTableOnACancelOrAnUnreadableFolder()
