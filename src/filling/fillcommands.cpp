@@ -5,21 +5,23 @@
 
 #include <QStringList>
 
-void FillRowByHand(TFormControls &controls, TMessageBoxes &boxes, TCountFocus &focus)
+std::optional<qint32> FillRowByHand(TFormControls &controls, TMessageBoxes &boxes, TCountFocus &focus)
 {
     const std::optional<qint32> n = CheckCountText(controls.count, boxes, focus);
     if (!n)
-        return;
+        return std::nullopt;
     controls.row.setColCount(*n);
     if (*n >= 1)
         controls.row.setLeadingCells(QStringList(*n, QString()));
+    return n;
 }
 
-void FillRowRandomly(TFormControls &controls, TMessageBoxes &boxes, TCountFocus &focus, TRandomSource &random)
+std::optional<qint32> FillRowRandomly(TFormControls &controls, TMessageBoxes &boxes, TCountFocus &focus,
+                                      TRandomSource &random)
 {
     const std::optional<qint32> n = CheckCountText(controls.count, boxes, focus);
     if (!n)
-        return;
+        return std::nullopt;
     controls.row.setColCount(*n);
     random.reseedFromClock();
     QStringList cells;
@@ -27,6 +29,7 @@ void FillRowRandomly(TFormControls &controls, TMessageBoxes &boxes, TCountFocus 
     for (qint32 c = 0; c < *n; ++c)
         cells.append(IntToStr(qint32(random.bounded(100)) - 40));
     controls.row.setLeadingCells(cells);
+    return n;
 }
 
 void ClearWindow(TFormControls &controls)

@@ -20,6 +20,9 @@ const QString kTextInterface = QStringLiteral("org.a11y.atspi.Text");
 // one only its ends are, so that no answer costs more than this.
 constexpr int kMeasuredCharacters = 256;
 
+// A text's attributes at an offset, by name, as AT-SPI sends them.
+using TAttributeSet = QMap<QString, QString>;
+
 enum TCoordType : uint { CoordScreen = 0, CoordWindow = 1, CoordParent = 2 };
 
 // One entry of GetBoundedRanges' answer: start, end, text and a value.
@@ -153,6 +156,20 @@ private:
             const int at = std::clamp(offset, 0, count);
             return {QString(), at, at};
         }
+        if ((member == QLatin1String("GetAttributeRun") || member == QLatin1String("GetAttributes"))
+            && !arguments.isEmpty()) {
+            // Qt's line edit answers a character without attributes with a
+            // run that ends where it starts, and Orca takes the text up to
+            // the last run's end for the line: "5" of "54", "-" of "-7".
+            const int offset = arguments.at(0).toInt();
+            if (offset < 0 || offset >= count)
+                return {};
+            int start = offset;
+            int end = offset;
+            if (!text->attributes(offset, &start, &end).isEmpty() || end > offset)
+                return {};
+            return {QVariant::fromValue(TAttributeSet()), offset, offset + 1};
+        }
         if (member == QLatin1String("GetBoundedRanges")) {
             QDBusArgument ranges;
             ranges.beginArray(QMetaType::fromType<TTextRange>());
@@ -170,6 +187,7 @@ private:
 TAtSpiFront::TAtSpiFront(QObject *parent) : QObject(parent)
 {
     qDBusRegisterMetaType<TTextRange>();
+    qDBusRegisterMetaType<TAttributeSet>();
     QAccessible::installActivationObserver(this);
     if (QAccessible::isActive())
         accessibilityActiveChanged(true);

@@ -4,6 +4,7 @@
 #include "qtprompts/qtfiledialogs.h"
 #include "qtprompts/qtmessageboxes.h"
 #include "startup/russiantexts.h"
+#include "widgetkit/announcer.h"
 #include "support/nextmodal.h"
 #include "support/windowfixture.h"
 
@@ -98,6 +99,9 @@ private slots:
     void sortsFromButtons_data();
     void sortsFromButtons();
     void badCellShowsErrorBox();
+    void commandsHeard_data();
+    void commandsHeard();
+    void openedFileHeard();
     void failedInputFocused_data();
     void failedInputFocused();
     void failedCellFocusedAfterRealBox();
@@ -218,8 +222,10 @@ void TestForm1::everyControlDesigned()
     for (const TDesignedControl &control : kDesignedControls)
         designed << QString::fromLatin1(control.name);
     QStringList controls;
+    // The announcer is for the ear only, of no extent.
     for (const QWidget *control : m_window.form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        controls << control->objectName();
+        if (!qobject_cast<const TAnnouncer *>(control))
+            controls << control->objectName();
     designed.sort();
     controls.sort();
     QCOMPARE(controls, designed);
@@ -348,6 +354,84 @@ void TestForm1::sortsFromButtons()
     QCOMPARE(m_window.logText(), log);
     QCOMPARE(m_window.gridCells(), (QStringList{"3", "1", "2"}));
     QVERIFY(m_window.boxes.errors.isEmpty());
+}
+
+namespace {
+
+// What a screen reader reads of the announcer: its notification's name.
+QString heardNotice(TAnnouncer *announcer)
+{
+    QAccessibleInterface *notice = QAccessible::queryAccessibleInterface(announcer)->child(0);
+    if (!notice || notice->role() != QAccessible::Notification)
+        return QStringLiteral("(no notification)");
+    return notice->text(QAccessible::Name);
+}
+
+const QString kNothingNew = QStringLiteral("(nothing new)");
+
+} // namespace
+
+// clang-format off
+void TestForm1::commandsHeard_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("heard");
+    QTest::addColumn<bool>("withCost");
+
+    // The row holds 3 1 2 beforehand; a command that fails or is refused
+    // tells nothing (its box is heard).
+    QTest::newRow("random") << "5" << "Button4" << "Ряд: 5 случайных значений." << false;
+    QTest::newRow("by hand") << "1" << "Button3" << "Ряд: 1 пустая ячейка для ввода." << false;
+    QTest::newRow("refused count") << "0" << "Button4" << kNothingNew << false;
+    QTest::newRow("clearing") << "3" << "Button5" << "Окно очищено." << false;
+    QTest::newRow("actions") << "3" << "Button9" << "Действия показаны." << false;
+    QTest::newRow("direct exchange") << "3" << "Button2" << "Отсортировано прямым обменом: 2 прохода." << true;
+    QTest::newRow("binary insertion") << "3" << "Button1" << "Отсортировано двоичным включением: 2 шага." << true;
+    QTest::newRow("count 1 sorted") << "1" << "Button7" << "Отсортировано двоичным включением: 0 шагов." << true;
+    QTest::newRow("failed sort") << "4" << "Button2" << kNothingNew << false;
+}
+// clang-format on
+
+void TestForm1::commandsHeard()
+{
+    QFETCH(QString, count);
+    QFETCH(QString, button);
+    QFETCH(QString, heard);
+    QFETCH(bool, withCost);
+
+    m_window.enterRow({"3", "1", "2"});
+    m_window.typeCount(count);
+    auto *announcer = m_window.form->findChild<TAnnouncer *>();
+    announcer->announce(kNothingNew);
+    m_window.click(button);
+    if (withCost)
+        heard += QLatin1Char(' ') + m_window.child<QLabel>("Label5")->text();
+    QCOMPARE(heardNotice(announcer), heard);
+    QVERIFY(announcer->findChild<QWidget *>()->isVisible());
+    QCOMPARE(announcer->size(), QSize(0, 0));
+}
+
+void TestForm1::openedFileHeard()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("row.txt"));
+    QFile data(file);
+    QVERIFY(data.open(QIODevice::WriteOnly));
+    data.write("7 -2 9 4\n");
+    data.close();
+    auto *announcer = m_window.form->findChild<TAnnouncer *>();
+
+    m_window.click("Button9");
+    m_window.dialogs.answers << file;
+    m_window.click("Button6");
+    QCOMPARE(heardNotice(announcer), QStringLiteral("Из файла: 4 значения."));
+
+    // A dialog cancelled loads nothing and tells nothing.
+    announcer->announce(kNothingNew);
+    m_window.click("Button6");
+    QCOMPARE(heardNotice(announcer), kNothingNew);
 }
 
 void TestForm1::badCellShowsErrorBox()
