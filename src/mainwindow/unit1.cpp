@@ -196,9 +196,11 @@ void TForm1::showLogCurrency()
 {
     const bool outOfDate = m_controls.logOutOfDate();
     ui->Label3->setOutOfDateNote(outOfDate ? kOutOfDateNote : QString());
-    // Disabled, the cost is drawn dimmed and a screen reader says so.
+    // Disabled, the cost is drawn dimmed and a screen reader says so; the
+    // note is its tool tip, which a screen reader takes for its description
+    // (a changed description reaches Orca from Qt 6.4 as a path, not a text).
     ui->Label5->setEnabled(!outOfDate);
-    ui->Label5->setAccessibleDescription(outOfDate ? kOutOfDateNote : QString());
+    ui->Label5->setToolTip(outOfDate ? kOutOfDateNote : QString());
 }
 
 QIcon TForm1::programIcon()

@@ -324,16 +324,19 @@ void TStringGrid::setModel(QAbstractItemModel *model)
     QTableView::setModel(model);
     if (!model)
         return;
-    connect(model, &QAbstractItemModel::columnsInserted, this, &TStringGrid::renameEditor);
-    connect(model, &QAbstractItemModel::columnsRemoved, this, &TStringGrid::renameEditor);
-    connect(model, &QAbstractItemModel::modelReset, this, &TStringGrid::renameEditor);
+    connect(model, &QAbstractItemModel::columnsInserted, this, &TStringGrid::reopenEditor);
+    connect(model, &QAbstractItemModel::columnsRemoved, this, &TStringGrid::reopenEditor);
+    connect(model, &QAbstractItemModel::modelReset, this, &TStringGrid::reopenEditor);
 }
 
-void TStringGrid::renameEditor()
+// A new editor, named anew, rather than the open one renamed: Qt 6.4 tells
+// a changed name by the field's path in place of the text, which Orca
+// refuses to speak, while it speaks a newly focused field whole. What the
+// editor held is in the model already: the commands write it back first.
+void TStringGrid::reopenEditor()
 {
-    const QModelIndex current = currentIndex();
-    if (auto *editor = qobject_cast<QLineEdit *>(indexWidget(current)))
-        NameCellEditor(editor, current.column(), model()->columnCount());
+    if (QWidget *editor = indexWidget(currentIndex()))
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 // QTableView tells assistive technology of a new current or selected cell by

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -737,10 +738,14 @@ void TestForm1::rowHeardAsTable()
     QCOMPARE(QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Description),
              QString());
 
-    // A row that grows while the editor is open: the editor counts anew.
+    // A row that grows while the editor is open: a new editor takes the
+    // focus, named anew (an open one renamed is not heard), on the same text.
+    QPointer<QWidget> before = QApplication::focusWidget();
     qobject_cast<TGridRow *>(view->model())->setColCount(7);
-    QCOMPARE(QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Name),
-             "столбец 2 из 7");
+    QTRY_COMPARE(QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Name),
+                 "столбец 2 из 7");
+    QVERIFY(QApplication::focusWidget() != before);
+    QTRY_COMPARE(qobject_cast<QLineEdit *>(QApplication::focusWidget())->text(), "54");
     QCOMPARE(table->tableInterface()->cellAt(0, 6)->text(QAccessible::Name), "столбец 7 из 7");
 }
 
