@@ -17,7 +17,8 @@ class QDBusVirtualObject;
 // Qt never registered, with a warning on the error stream; and its line
 // edit's GetAttributeRun and GetAttributes give a character without
 // attributes a run that ends where it starts, so that a screen reader reads
-// the field's text without its last character.
+// the field's text without its last character; and its table warns on the
+// error stream when asked for the place of a widget inside it.
 class TAtSpiFront : public QObject, private QAccessible::ActivationObserver
 {
 public:
