@@ -113,6 +113,7 @@ private slots:
     void arrowsLeaveCellAtItsEnds();
     void halfTypedCellCounts();
     void startsInFirstCell();
+    void fileOnStartKeepsFirstCell();
     void rowHeardAsTable();
     void ctrlTabLeavesRow_data();
     void ctrlTabLeavesRow();
@@ -692,6 +693,23 @@ void TestForm1::startsInFirstCell()
     QVERIFY(m_window.child<QWidget>("Label3")->isHidden());
     m_window.click("Button9");
     QCOMPARE(m_window.gridCells(), QStringList{"7 "});
+}
+
+// A file named on the command line grows the row under the open editor,
+// which stays on the first cell.
+void TestForm1::fileOnStartKeepsFirstCell()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile data(dir.filePath(QStringLiteral("row.txt")));
+    QVERIFY(data.open(QIODevice::WriteOnly));
+    data.write("54 -7 8 1\n");
+    data.close();
+    QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    m_window.form->OpenFileOnStart(data.fileName());
+    QTRY_COMPARE(m_window.gridCells(), (QStringList{"54", "-7", "8", "1"}));
+    QTRY_COMPARE(qobject_cast<QLineEdit *>(QApplication::focusWidget())->text(), QStringLiteral("54"));
+    QCOMPARE(m_window.gridView()->currentIndex().column(), 0);
 }
 
 // What a screen reader reads of the row: the table "Массив" of its cells,
