@@ -400,14 +400,17 @@ void TStringGrid::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
-// Tab and Shift+Tab go round the row: from the last cell to the first and back.
+// Tab and Shift+Tab go round the row: from the last cell to the first and
+// back. Without a current cell (the row entered for the first time, when it
+// grew before it had the focus) the first cell is the next one.
 QModelIndex TStringGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
     const int columns = model() ? model()->columnCount() : 0;
     if (columns > 0 && (cursorAction == MoveNext || cursorAction == MovePrevious)) {
-        const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+        if (!currentIndex().isValid())
+            return model()->index(0, 0);
         const int step = cursorAction == MoveNext ? 1 : columns - 1;
-        return model()->index(0, (column + step) % columns);
+        return model()->index(0, (currentIndex().column() + step) % columns);
     }
     return QTableView::moveCursor(cursorAction, modifiers);
 }

@@ -695,8 +695,9 @@ void TestForm1::startsInFirstCell()
     QCOMPARE(m_window.gridCells(), QStringList{"7 "});
 }
 
-// A file named on the command line grows the row under the open editor,
-// which stays on the first cell.
+// A file named on the command line grows the row before the window is
+// first shown, so before the row first has the focus; the focus then comes
+// to the first cell (Qt's first focus asks the row for the cell after none).
 void TestForm1::fileOnStartKeepsFirstCell()
 {
     QTemporaryDir dir;
@@ -705,11 +706,16 @@ void TestForm1::fileOnStartKeepsFirstCell()
     QVERIFY(data.open(QIODevice::WriteOnly));
     data.write("54 -7 8 1\n");
     data.close();
+    m_window.form->close();
+    TForm1 form(m_window.boxes, m_window.dialogs, m_window.random);
+    form.OpenFileOnStart(data.fileName());
+    auto *view = form.findChild<QTableView *>(QStringLiteral("StringGrid1"));
+    QTRY_COMPARE(view->model()->columnCount(), 4);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
     QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
-    m_window.form->OpenFileOnStart(data.fileName());
-    QTRY_COMPARE(m_window.gridCells(), (QStringList{"54", "-7", "8", "1"}));
+    QCOMPARE(view->currentIndex().column(), 0);
     QTRY_COMPARE(qobject_cast<QLineEdit *>(QApplication::focusWidget())->text(), QStringLiteral("54"));
-    QCOMPARE(m_window.gridView()->currentIndex().column(), 0);
 }
 
 // What a screen reader reads of the row: the table "Массив" of its cells,
