@@ -24,8 +24,8 @@ press = speech.press
 def checks(_program):
     speech.await_words('Orca started', 'Screen reader on')
     named(application(), 'filler', 'Form1')
-    speech.await_words('the file named at start', 'Из файла: 4 значения.')
-    speech.await_words('the first cell', 'столбец 1 из 4', '54 selected')
+    speech.await_words('the file named at start, the first cell', 'Из файла: 4 значения.', 'столбец 1 из 4',
+                       '54 selected')
 
     # A cell is heard by its whole value, whichever way the caret comes in
     # (Orca read the text up to the caret's last character: "5" of 54).
