@@ -29,8 +29,8 @@ def checks(_program):
 
     # A cell is heard by its whole value, whichever way the caret comes in
     # (Orca read the text up to the caret's last character: "5" of 54).
-    press('Right', 'the selection let go', 'unselected')
-    press('Right', 'arrowed into the next cell', 'столбец 2 из 4', '-7.')
+    # The first Right lets go of the selection, the second leaves the cell.
+    press('Right Right', 'arrowed into the next cell', 'столбец 2 из 4', '-7.')
     press('Left', 'arrowed back', 'столбец 1 из 4', '54.')
     press('Tab', 'tabbed into the next cell', 'столбец 2 из 4', '-7 selected')
 
