@@ -9,6 +9,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -133,6 +134,18 @@ public:
         return item.fontMetrics.horizontalAdvance(item.text) > text.width() - 2 * margin;
     }
 
+    // A closed editor is kept, hidden, until the next one closes. Orca
+    // presents a newly focused cell against the object it stood on before,
+    // and an editor already gone when Orca comes to the new one (on a slow
+    // or busy machine) broke that, so the new cell went unheard.
+    void destroyEditor(QWidget *editor, const QModelIndex &) const override
+    {
+        editor->hide();
+        if (m_retired)
+            m_retired->deleteLater();
+        m_retired = editor;
+    }
+
     // An editor not yet filled holds nothing the user typed.
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
@@ -190,6 +203,7 @@ private:
     }
 
     TStringGrid *m_grid;
+    mutable QPointer<QWidget> m_retired;
 };
 
 } // namespace
