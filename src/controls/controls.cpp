@@ -1,5 +1,7 @@
 #include "controls.h"
 
+#include "platform/intconv.h"
+
 #include <algorithm>
 
 TGridRow::TGridRow(QObject *parent) : QAbstractTableModel(parent) {}
@@ -25,11 +27,27 @@ QString TGridRow::cell(int column) const
     return column >= 0 && column < m_cells.size() ? m_cells.at(column) : QString();
 }
 
+std::optional<qint32> TGridRow::cellValue(int column) const
+{
+    // A cell never written holds the empty text, which is no integer.
+    if (column < 0 || std::size_t(column) >= m_values.size())
+        return std::nullopt;
+    return m_values[std::size_t(column)];
+}
+
 void TGridRow::storeCell(int column, const QString &text)
 {
-    if (column >= m_cells.size())
+    // An editor commits its cell's text whenever it closes, mostly unchanged:
+    // the list then stays shared with what the last sort took, which can
+    // tell the log current without comparing thousands of texts.
+    if (column < m_cells.size() && m_cells.at(column) == text)
+        return;
+    if (column >= m_cells.size()) {
         m_cells.resize(column + 1);
+        m_values.resize(std::size_t(column) + 1);
+    }
     m_cells[column] = text;
+    m_values[std::size_t(column)] = TryStrToInt(text);
 }
 
 void TGridRow::notifyCellsChanged(int first, int last)
@@ -51,10 +69,29 @@ void TGridRow::setLeadingCells(const QStringList &texts)
 {
     if (texts.isEmpty())
         return;
-    if (texts.size() > m_cells.size())
+    if (texts.size() > m_cells.size()) {
         m_cells.resize(texts.size());
+        m_values.resize(std::size_t(texts.size()));
+    }
     std::copy(texts.begin(), texts.end(), m_cells.begin());
+    std::transform(texts.begin(), texts.end(), m_values.begin(), [](const QString &text) { return TryStrToInt(text); });
     notifyCellsChanged(0, int(texts.size()) - 1);
+}
+
+void TGridRow::setLeadingValues(std::span<const qint32> values)
+{
+    if (values.empty())
+        return;
+    const auto count = qsizetype(values.size());
+    if (count > m_cells.size()) {
+        m_cells.resize(count);
+        m_values.resize(values.size());
+    }
+    for (qsizetype c = 0; c < count; ++c) {
+        m_cells[c] = IntToStr(values[std::size_t(c)]);
+        m_values[std::size_t(c)] = values[std::size_t(c)];
+    }
+    notifyCellsChanged(0, int(count) - 1);
 }
 
 int TGridRow::rowCount(const QModelIndex &parent) const
@@ -96,10 +133,8 @@ void TSortedInput::take(const TCountField &count, const TGridRow &row, qint32 ce
     m_taken = true;
     m_count = count.text();
     m_colCount = row.colCount();
-    m_cells.clear();
-    m_cells.reserve(std::max<qint32>(0, cells));
-    for (qint32 c = 0; c < cells; ++c)
-        m_cells << row.cell(c);
+    m_cells = row.cells();
+    m_cellCount = std::max<qint32>(0, cells);
 }
 
 void TSortedInput::forget()
@@ -110,6 +145,7 @@ void TSortedInput::forget()
     m_count = QString();
     m_colCount = 1;
     m_cells = QStringList();
+    m_cellCount = 0;
 }
 
 bool TSortedInput::matches(const TCountField &count, const TGridRow &row) const
@@ -118,8 +154,11 @@ bool TSortedInput::matches(const TCountField &count, const TGridRow &row) const
         return true;
     if (count.text() != m_count || row.colCount() != m_colCount)
         return false;
-    for (qsizetype c = 0; c < m_cells.size(); ++c)
-        if (row.cell(int(c)) != m_cells.at(c))
+    if (m_cells.isSharedWith(row.cells()))
+        return true;
+    const auto taken = [this](qint32 c) { return c < m_cells.size() ? m_cells.at(c) : QString(); };
+    for (qint32 c = 0; c < m_cellCount; ++c)
+        if (row.cell(c) != taken(c))
             return false;
     return true;
 }

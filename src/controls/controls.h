@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
+#include <span>
+#include <vector>
+
 // The three controls through which the commands pass data. They are the state;
 // the widgets in the window only display and edit them.
 
@@ -23,7 +27,9 @@ private:
 
 // The one-row grid. Its column count never drops below one; columns hidden by
 // shrinking keep their texts and show them again when the count grows; a cell
-// never written reads as the empty text.
+// never written reads as the empty text. Each text is converted to its value
+// as it is written, so that a sort's click finds the row's values ready
+// instead of reading thousands of texts.
 class TGridRow : public QAbstractTableModel
 {
     Q_OBJECT
@@ -35,10 +41,18 @@ public:
     void setColCount(qint32 count);
 
     QString cell(int column) const;
+    // The cell's text as an integer (TryStrToInt), nothing for a text that
+    // is none.
+    std::optional<qint32> cellValue(int column) const;
+    // Every cell's text, hidden columns' included; a cell past its end was
+    // never written.
+    const QStringList &cells() const { return m_cells; }
     void setCell(int column, const QString &text);
     // Writes columns 0..texts.size()-1 with one change notification, so a
     // view repaints a row of thousands of cells once.
     void setLeadingCells(const QStringList &texts);
+    // The same with the texts the values are written as (IntToStr).
+    void setLeadingValues(std::span<const qint32> values);
     // While held, edits through the model's interface (a view's editor, an
     // assistive technology) are refused; the commands' own writes go on.
     void holdEdits(bool held) { m_editsHeld = held; }
@@ -56,6 +70,7 @@ private:
     int m_colCount = 1;
     bool m_editsHeld = false;
     QStringList m_cells; // may be longer than m_colCount: the hidden columns' texts
+    std::vector<std::optional<qint32>> m_values; // of m_cells, one for one
 };
 
 // What the last sort read: the count field's text, the row's column count
@@ -74,7 +89,11 @@ private:
     bool m_taken = false;
     QString m_count;
     int m_colCount = 1;
+    // The row's own list, shared until either changes: taking it costs no
+    // copy of thousands of texts, and while it is still shared the row
+    // holds what was read without a look at its cells.
     QStringList m_cells;
+    qint32 m_cellCount = 0;
 };
 
 // What every command of the window reads and writes; the window, the tests

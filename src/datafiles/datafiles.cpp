@@ -17,14 +17,10 @@ const QString kFilter = QStringLiteral("все файлы (*.*)|*.*|файлы �
 
 void loadRow(TFormControls &controls, const QList<qint32> &values)
 {
-    QStringList cells;
-    cells.reserve(values.size());
-    for (qint32 value : values)
-        cells << IntToStr(value);
     const qint32 count = qint32(values.size());
     controls.count.setText(IntToStr(count));
     controls.row.setColCount(count);
-    controls.row.setLeadingCells(cells);
+    controls.row.setLeadingValues(values);
 }
 
 // The integers of the first number's line.

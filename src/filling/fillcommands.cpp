@@ -1,9 +1,10 @@
 #include "fillcommands.h"
 
 #include "countcheck.h"
-#include "platform/intconv.h"
 
 #include <QStringList>
+
+#include <vector>
 
 std::optional<qint32> FillRowByHand(TFormControls &controls, TMessageBoxes &boxes, TCountFocus &focus)
 {
@@ -24,11 +25,10 @@ std::optional<qint32> FillRowRandomly(TFormControls &controls, TMessageBoxes &bo
         return std::nullopt;
     controls.row.setColCount(*n);
     random.reseedFromClock();
-    QStringList cells;
-    cells.reserve(std::max<qint32>(0, *n));
-    for (qint32 c = 0; c < *n; ++c)
-        cells.append(IntToStr(qint32(random.bounded(100)) - 40));
-    controls.row.setLeadingCells(cells);
+    std::vector<qint32> values(std::size_t(std::max<qint32>(0, *n)));
+    for (qint32 &value : values)
+        value = qint32(random.bounded(100)) - 40;
+    controls.row.setLeadingValues(values);
     return n;
 }
 

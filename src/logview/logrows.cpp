@@ -89,22 +89,38 @@ int TLogRows::passRows(const std::vector<qint32> &order, qint32 boldSlots, std::
 int TLogRows::textRows(QStringView line, std::vector<qsizetype> *starts) const
 {
     const QFontMetricsF metrics(m_font);
+    const char16_t *const text = line.utf16();
+    const qsizetype size = line.size();
     const qreal space = m_regular.space;
     int rows = 1;
     qreal x = 0;
     bool first = true;
     qsizetype i = 0;
-    while (i < line.size()) {
+    while (i < size) {
         const qsizetype gapStart = i;
-        while (i < line.size() && line[i] == QLatin1Char(' '))
+        while (i < size && text[i] == u' ')
             ++i;
         const qsizetype wordStart = i;
-        while (i < line.size() && line[i] != QLatin1Char(' '))
-            ++i;
+        // Binary insertion's line is thousands of numbers: shaped one by one
+        // they took the first frame after its click ten times as long as the
+        // sort, so a word of digits (and a leading minus) adds up their
+        // advances on the way to its end; any other word is measured whole.
+        qreal word = 0;
+        bool number = true;
+        for (; i < size && text[i] != u' '; ++i) {
+            const char16_t c = text[i];
+            if (c >= u'0' && c <= u'9')
+                word += m_regular.number.digits[std::size_t(c - u'0')];
+            else if (c == u'-' && i == wordStart && i + 1 < size && text[i + 1] != u' ')
+                word += m_regular.number.minus;
+            else
+                number = false;
+        }
         if (wordStart == i)
             break; // spaces at the end hang
+        if (!number)
+            word = metrics.horizontalAdvance(line.sliced(wordStart, i - wordStart).toString());
         const qreal gap = qreal(wordStart - gapStart) * space;
-        const qreal word = wordWidth(line.sliced(wordStart, i - wordStart), metrics);
         if (first) {
             x = gap + word;
             first = false;
@@ -118,23 +134,6 @@ int TLogRows::textRows(QStringView line, std::vector<qsizetype> *starts) const
         }
     }
     return rows;
-}
-
-// Binary insertion's line is thousands of numbers: shaped one by one they
-// took the first frame after its click ten times as long as the sort.
-qreal TLogRows::wordWidth(QStringView word, const QFontMetricsF &metrics) const
-{
-    qreal width = 0;
-    for (qsizetype i = 0; i < word.size(); ++i) {
-        const char16_t c = word[i].unicode();
-        if (c >= u'0' && c <= u'9')
-            width += m_regular.number.digits[std::size_t(c - u'0')];
-        else if (c == u'-' && i == 0 && word.size() > 1)
-            width += m_regular.number.minus;
-        else
-            return metrics.horizontalAdvance(word.toString());
-    }
-    return width;
 }
 
 int TLogRows::estimatedRows(qsizetype length) const

@@ -49,9 +49,6 @@ private:
         TNumberAdvances<qreal> number;
     };
     static TAdvances advancesOf(const QFont &font);
-    // The width of a word; one of digits and a leading minus, as the
-    // numbers of a log are written, is added up from their advances.
-    qreal wordWidth(QStringView word, const QFontMetricsF &metrics) const;
 
     QFont m_font;
     QFont m_bold;

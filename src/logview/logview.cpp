@@ -162,6 +162,11 @@ void TLogView::relayout()
     m_measuredLines = 0;
     m_measureOrder.clear();
     m_topLine = std::min(m_topLine, std::max<qsizetype>(0, lines - 1));
+    // The lines the first frame shows are wrapped now, as painting would
+    // wrap them: the scroll bar stands on their exact rows at once instead
+    // of being set, and painted, again after that frame.
+    if (lines > 0)
+        placeBelow(topPlace(), visibleRows());
     // The rows are counted once the first frame is painted, so the log shows
     // before any of that work.
     m_measure.stop();
@@ -179,14 +184,18 @@ void TLogView::measureSome()
     const TPassRecord &passes = m_log->passes();
     while (m_measuredLines < lines && clock.elapsed() < kMeasureSliceMs) {
         const qsizetype line = m_measuredLines;
-        int rows = 1;
+        // A line painting has wrapped has its rows exact already: binary
+        // insertion's line of thousands of numbers is wrapped once, not again.
+        const std::shared_ptr<const TWrappedLine> wrapped = knownWrappedLine(line);
+        int rows = wrapped ? int(wrapped->rowStarts.size()) : 1;
         if (line < passLines) {
             if (line == 0)
                 passes.orderAfter(1, m_measureOrder);
             else
                 passes.advance(line + 1, m_measureOrder);
-            rows = m_rows.passRows(m_measureOrder, passes.boldSlots(line + 1), nullptr);
-        } else {
+            if (!wrapped)
+                rows = m_rows.passRows(m_measureOrder, passes.boldSlots(line + 1), nullptr);
+        } else if (!wrapped) {
             rows = m_rows.textRows(m_log->line(line), nullptr);
         }
         setLineRows(line, rows);
@@ -209,11 +218,18 @@ void TLogView::setLineRows(qsizetype line, int rows)
     }
 }
 
-std::shared_ptr<const TLogView::TWrappedLine> TLogView::wrappedLine(qsizetype line)
+std::shared_ptr<const TLogView::TWrappedLine> TLogView::knownWrappedLine(qsizetype line) const
 {
     for (const std::shared_ptr<const TWrappedLine> &known : m_wrappedLines)
         if (known && known->line == line)
             return known;
+    return nullptr;
+}
+
+std::shared_ptr<const TLogView::TWrappedLine> TLogView::wrappedLine(qsizetype line)
+{
+    if (std::shared_ptr<const TWrappedLine> known = knownWrappedLine(line))
+        return known;
     auto fresh = std::make_shared<TWrappedLine>();
     fresh->line = line;
     fresh->rowStarts.push_back(0);
@@ -241,6 +257,10 @@ std::unique_ptr<QTextLayout> TLogView::rowLayout(const TWrappedLine &line, std::
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout->setTextOption(option);
+    // A row is laid out to be drawn or measured at once: without the cache
+    // the layout forgets its shaped glyphs as it ends and shapes the row
+    // again to draw it.
+    layout->setCacheEnabled(true);
     if (line.marks) {
         QList<QTextLayout::FormatRange> ranges;
         for (QTextLayout::FormatRange range : formatRanges(*line.marks, int(line.text.size()))) {

@@ -124,6 +124,8 @@ private:
     // Wraps a line, or finds it among those wrapped last, and makes its row
     // count exact.
     std::shared_ptr<const TWrappedLine> wrappedLine(qsizetype line);
+    // The line among those wrapped last, or nothing.
+    std::shared_ptr<const TWrappedLine> knownWrappedLine(qsizetype line) const;
     std::unique_ptr<QTextLayout> rowLayout(const TWrappedLine &line, std::size_t row) const;
     int rowHeight() const;
     int visibleRows() const;

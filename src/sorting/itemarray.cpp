@@ -24,8 +24,12 @@ qint32 ReadArrayFromGrid(TFormControls &controls, TItemArray &items)
 
     controls.row.setColCount(n);
     items = TItemArray(n);
-    for (qint32 i = 1; i <= n; ++i)
-        items[i] = inputToInt(controls.row.cell(i - 1), i - 1);
+    // The row converted each text as it was written; a text that is no
+    // integer is converted again here for its error.
+    for (qint32 i = 1; i <= n; ++i) {
+        const std::optional<qint32> value = controls.row.cellValue(i - 1);
+        items[i] = value ? *value : inputToInt(controls.row.cell(i - 1), i - 1);
+    }
     return n;
 }
 

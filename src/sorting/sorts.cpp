@@ -12,7 +12,11 @@ QString CostSentence(const TBinaryInsertionCost &cost)
     return QStringLiteral("Сравнений: %1, сдвигов: %2.").arg(cost.comparisons).arg(cost.moves);
 }
 
-qint32 SmallestSlotFrom(const TItemArray &items, qint32 from, qint32 n)
+// The pass's loop is some 17 bytes: where a build happened to lay it across
+// a 64-byte boundary every slot cost more, a direct exchange of 5000 values
+// a third longer. Starting the function on a boundary keeps the loop inside
+// one whatever else the build holds.
+[[gnu::aligned(64)]] qint32 SmallestSlotFrom(const TItemArray &items, qint32 from, qint32 n)
 {
     // Slots 1..n lie side by side; a pass over 5000 of them is the whole
     // cost of a sort, so it walks them directly with the smallest so far in

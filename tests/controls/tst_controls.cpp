@@ -1,5 +1,6 @@
 #include "controls/commandnews.h"
 #include "controls/controls.h"
+#include "platform/intconv.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -15,6 +16,9 @@ private slots:
     void hiddenCellsReturn();
     void unwrittenCellIsEmpty();
     void leadingCellsNotifyOnce();
+    void cellValueFollowsText_data();
+    void cellValueFollowsText();
+    void leadingValuesWriteTheirTexts();
     void modelContract();
     void logOutOfDate_data();
     void logOutOfDate();
@@ -103,6 +107,62 @@ void TestControls::leadingCellsNotifyOnce()
     QCOMPARE(changed.at(0).at(0).toModelIndex().column(), 0);
     QCOMPARE(changed.at(0).at(1).toModelIndex().column(), 2);
     QCOMPARE(row.cell(2), QStringLiteral("c"));
+}
+
+// The texts the sorts may meet, each written by every way a cell is written.
+void TestControls::cellValueFollowsText_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("plain") << "42";
+    QTest::newRow("negative") << "-7";
+    QTest::newRow("smallest") << "-2147483648";
+    QTest::newRow("one past the largest") << "2147483648";
+    QTest::newRow("leading spaces and sign") << "  +12";
+    QTest::newRow("hexadecimal") << "$7F";
+    QTest::newRow("trailing space") << "3 ";
+    QTest::newRow("blank") << " ";
+    QTest::newRow("empty") << "";
+    QTest::newRow("letter") << "x";
+}
+
+// The value a sort reads from a cell is what its text converts to, however
+// the text came there, and goes on being that while it is hidden.
+void TestControls::cellValueFollowsText()
+{
+    QFETCH(QString, text);
+    const std::optional<qint32> expected = TryStrToInt(text);
+
+    TGridRow row;
+    row.setColCount(4);
+    row.setLeadingValues(std::vector<qint32>{5, 6, 7, 8});
+    row.setLeadingCells({QStringLiteral("1"), QStringLiteral("2"), text});
+    row.setCell(0, text);
+    QVERIFY(row.setData(row.index(0, 1), text));
+    row.setCell(9, text);
+    for (int column : {0, 1, 2, 9})
+        QCOMPARE(row.cellValue(column), expected);
+    QCOMPARE(row.cellValue(3), std::optional<qint32>(8));
+    QCOMPARE(row.cellValue(5), std::nullopt);
+
+    row.setColCount(1);
+    row.setColCount(4);
+    QCOMPARE(row.cellValue(2), expected);
+}
+
+void TestControls::leadingValuesWriteTheirTexts()
+{
+    TGridRow row;
+    row.setColCount(4);
+    row.setLeadingCells({"x", "y", "z", "9"});
+    QSignalSpy changed(&row, &QAbstractItemModel::dataChanged);
+    const std::vector<qint32> values{-2147483647 - 1, 0, 2147483647};
+    row.setLeadingValues(values);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(row.cells().mid(0, 4), (QStringList{"-2147483648", "0", "2147483647", "9"}));
+    for (int c = 0; c < 3; ++c)
+        QCOMPARE(row.cellValue(c), std::optional<qint32>(values[std::size_t(c)]));
+    QCOMPARE(row.cellValue(3), std::optional<qint32>(9));
 }
 
 // Qt's own checker validates every signal and index the views will rely on.

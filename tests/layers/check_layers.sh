@@ -13,6 +13,7 @@ declare -A may_use=(
     [steps]="sorting controls rowgrid logview qtprompts log widgetkit platform"
     [rowgrid]="controls widgetkit platform"
     [logview]="log widgetkit platform"
+    [tasks]="sorting controls log platform"
     [sorting]="controls log platform"
     [filling]="controls log platform"
     [datafiles]="controls log platform"

@@ -90,6 +90,7 @@ private slots:
     void rowsAsWrapped();
     void textRowsBreakAsShaped_data();
     void textRowsBreakAsShaped();
+    void scrollRangeExactAtOnce();
     void walksCoverText_data();
     void walksCoverText();
     void answersBounded();
@@ -342,6 +343,25 @@ void TestLogView::textRowsBreakAsShaped()
                  qPrintable(start));
         QVERIFY2(metrics.horizontalAdvance(shown + QLatin1Char(' ') + nextWord) > width - 0.01, qPrintable(start));
     }
+}
+
+// The rows the first frame shows are counted as the log comes, so that the
+// scroll bar stands where it will stay rather than being set again once the
+// frame is painted: binary insertion's line of numbers, taller than the area,
+// has its range exact before any event is served.
+void TestLogView::scrollRangeExactAtOnce()
+{
+    QStringList cells;
+    for (int v = 0; v < 300; ++v)
+        cells << QString::number((v * 7919) % 200 - 100);
+    m_controls.fill(QString::number(cells.size()), cells, QString());
+    RunBinaryInsertion(m_controls);
+    m_view->showLog(m_controls.log);
+    const int maximum = m_view->verticalScrollBar()->maximum();
+    const QList<std::pair<int, int>> rows = walk(textOf(m_view.get()), QAccessible::LineBoundary, true);
+    const int shown = m_view->viewport()->height() / m_view->characterRect(0).height();
+    QVERIFY2(rows.size() > shown, "the log is taller than the area");
+    QCOMPARE(maximum, rows.size() - shown);
 }
 
 // clang-format off

@@ -49,6 +49,9 @@ grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$metainfo" || fail "th
 zcat "$work/root/usr/share/man/man1/sortdemo.1.gz" | grep -q "^\.TH SORTDEMO 1 .* \"sortdemo $version\"" ||
     fail "the manual page is not of version $version"
 [[ $(env -u DISPLAY "$work/root/usr/bin/sortdemo" --version) == "sortdemo $version" ]] || fail "--version is not $version"
+# It brings no library of its own: a search path of its own would have the
+# loader look beside it for each library before the system's places.
+! readelf -d "$work/root/usr/bin/sortdemo" | grep -E '\((RPATH|RUNPATH)\)' || fail "the program carries a library search path"
 
 # Errors fail; what lintian still says is listed.
 lintian --fail-on error --display-level '>=info' "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
