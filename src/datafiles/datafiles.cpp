@@ -200,13 +200,13 @@ TFileDialog MakeSaveDlg1()
     return dialog;
 }
 
-void OpenDataFile(TFormControls &controls, TFileDialog &openDialog, TFileDialogs &dialogs, TMessageBoxes &boxes,
+bool OpenDataFile(TFormControls &controls, TFileDialog &openDialog, TFileDialogs &dialogs, TMessageBoxes &boxes,
                   TBackgroundWork &work)
 {
     openDialog.filterIndex = 1;
     openDialog.options |= TFileDialog::ofPathMustExist | TFileDialog::ofFileMustExist;
     if (!dialogs.execute(openDialog))
-        return;
+        return false;
 
     const QString path = openDialog.fileName;
     // Shared with the reading, which a cancel leaves to run on alone.
@@ -215,21 +215,22 @@ void OpenDataFile(TFormControls &controls, TFileDialog &openDialog, TFileDialogs
         work.run(QStringLiteral("Чтение данных из файла ") + QFileInfo(path).fileName(),
                  [path, data](const std::atomic<bool> &cancelled) { readDataFile(path, *data, cancelled); });
     if (!finished)
-        return;
+        return false;
     if (data->check != TextFileOk) {
         boxes.showInformation(QStringLiteral("Невозможно считать данные из файла ") + path);
-        return;
+        return false;
     }
     if (!data->values)
-        return;
+        return false;
     if (data->values->count > MaxCount) {
         boxes.showInformation(CountLimitMessage());
-        return;
+        return false;
     }
     // A line too long to keep whole cannot be loaded.
     if (data->cut)
-        return;
+        return false;
     loadRow(controls, data->values->values);
+    return true;
 }
 
 void SaveResults(const TFormControls &controls, TFileDialog &saveDialog, TFileDialogs &dialogs, TMessageBoxes &boxes,

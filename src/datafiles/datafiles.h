@@ -13,8 +13,8 @@ TFileDialog MakeSaveDlg1();
 // be read and begins with a number; if the line of that number holds only
 // integers, they become the count and the row. The file is read through
 // work, so a slow one never freezes the window; a cancelled read changes
-// nothing and shows nothing.
-void OpenDataFile(TFormControls &controls, TFileDialog &openDialog, TFileDialogs &dialogs, TMessageBoxes &boxes,
+// nothing and shows nothing. True when the row was loaded.
+bool OpenDataFile(TFormControls &controls, TFileDialog &openDialog, TFileDialogs &dialogs, TMessageBoxes &boxes,
                   TBackgroundWork &work);
 
 // "Сохранить в файл": lets the user pick a file name and saves the row and

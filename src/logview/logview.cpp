@@ -105,13 +105,11 @@ void TLogView::setOutOfDateNote(const QString &note)
     m_outOfDateNote = note;
     showSummary();
     viewport()->update();
-    if (QAccessible::isActive()) {
-        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&changed);
-    }
 }
 
 // The tool tip is also what a screen reader hears as the log's description.
+// Setting it tells assistive technology nothing: Qt 6.4 would tell a changed
+// description by the log's path in place of the text, which Orca refuses.
 void TLogView::showSummary()
 {
     const QString summary = m_log->summary();

@@ -3,6 +3,7 @@
 #include "ui_unit1.h"
 
 #include "compare/compareform.h"
+#include "controls/commandnews.h"
 #include "datafiles/datafiles.h"
 #include "filling/fillcommands.h"
 #include "platform/commandmessages.h"
@@ -10,6 +11,7 @@
 #include "rowgrid/focuschain.h"
 #include "sorting/sorts.h"
 #include "steps/stepform.h"
+#include "widgetkit/announcer.h"
 #include "widgetkit/sansface.h"
 
 #include <QCloseEvent>
@@ -20,6 +22,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -35,7 +38,8 @@ const QString kOutOfDateNote = QStringLiteral("Массив изменён по�
 TForm1::TForm1(TMessageBoxes &boxes, TFileDialogs &fileDialogs, TRandomSource &random, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), m_openDialog1(MakeOpenDialog1()), m_saveDlg1(MakeSaveDlg1()),
       m_boxes(boxes), m_fileDialogs(fileDialogs), m_random(random),
-      m_fileDrops([this](const QString &path) { DropFile(path); }), m_fileWork(this), m_windowFrame(this)
+      m_fileDrops([this](const QString &path) { DropFile(path); }), m_fileWork(this), m_windowFrame(this),
+      m_announcer(new TAnnouncer(this))
 {
     // The form's face is an 11-pixel "MS Sans Serif"; where it is missing a
     // sans font with Cyrillic glyphs stands in. Set before the controls are
@@ -116,8 +120,12 @@ void TForm1::runCommand(Command command)
     const quint64 logBefore = m_controls.log.revision();
     std::optional<QString> failure;
     std::optional<int> failedInput;
+    QString news;
     try {
-        command();
+        if constexpr (std::is_void_v<std::invoke_result_t<Command>>)
+            command();
+        else
+            news = command();
     } catch (const EInputConvertError &error) {
         failure = error.message();
         failedInput = error.column();
@@ -135,6 +143,8 @@ void TForm1::runCommand(Command command)
         failure = copyFailure;
     if (failure)
         m_boxes.showError(ErrorBoxText(*failure));
+    else if (!news.isEmpty())
+        m_announcer->announce(news);
     if (failedInput)
         focusFailedInput(*failedInput);
 }
@@ -186,9 +196,11 @@ void TForm1::showLogCurrency()
 {
     const bool outOfDate = m_controls.logOutOfDate();
     ui->Label3->setOutOfDateNote(outOfDate ? kOutOfDateNote : QString());
-    // Disabled, the cost is drawn dimmed and a screen reader says so.
+    // Disabled, the cost is drawn dimmed and a screen reader says so; the
+    // note is its tool tip, which a screen reader takes for its description
+    // (a changed description reaches Orca from Qt 6.4 as a path, not a text).
     ui->Label5->setEnabled(!outOfDate);
-    ui->Label5->setAccessibleDescription(outOfDate ? kOutOfDateNote : QString());
+    ui->Label5->setToolTip(outOfDate ? kOutOfDateNote : QString());
 }
 
 QIcon TForm1::programIcon()
@@ -283,11 +295,15 @@ void TForm1::Button9Click()
 {
     m_windowFrame.setOuterHeight(kExpandedHeight, controlsExtent(true));
     setActionControlsVisible(true);
+    m_announcer->announce(ActionsShownNews());
 }
 
 void TForm1::Button2Click()
 {
-    runCommand([this] { RunDirectExchange(m_controls); });
+    runCommand([this] {
+        RunDirectExchange(m_controls);
+        return DirectExchangeNews(m_controls.row.colCount() - 1, m_controls.log.summary());
+    });
 }
 
 // The row is read as "Прямой обмен" reads it, with its checks and its
@@ -319,27 +335,42 @@ void TForm1::Button12Click()
 
 void TForm1::Button1Click()
 {
-    runCommand([this] { RunBinaryInsertion(m_controls); });
+    runCommand([this] {
+        RunBinaryInsertion(m_controls);
+        return BinaryInsertionNews(m_controls.row.colCount() - 1, m_controls.log.summary());
+    });
 }
 
 void TForm1::Button3Click()
 {
-    runCommand([this] { FillRowByHand(m_controls, m_boxes, *this); });
+    runCommand([this] {
+        const std::optional<qint32> count = FillRowByHand(m_controls, m_boxes, *this);
+        return count ? EmptyRowNews(*count) : QString();
+    });
 }
 
 void TForm1::Button4Click()
 {
-    runCommand([this] { FillRowRandomly(m_controls, m_boxes, *this, m_random); });
+    runCommand([this] {
+        const std::optional<qint32> count = FillRowRandomly(m_controls, m_boxes, *this, m_random);
+        return count ? RandomRowNews(*count) : QString();
+    });
 }
 
 void TForm1::Button5Click()
 {
-    runCommand([this] { ClearWindow(m_controls); });
+    runCommand([this] {
+        ClearWindow(m_controls);
+        return ClearedWindowNews();
+    });
 }
 
 void TForm1::Button6Click()
 {
-    runCommand([this] { OpenDataFile(m_controls, m_openDialog1, m_fileDialogs, m_boxes, m_fileWork); });
+    runCommand([this] {
+        return OpenDataFile(m_controls, m_openDialog1, m_fileDialogs, m_boxes, m_fileWork) ? loadedFileNews()
+                                                                                           : QString();
+    });
 }
 
 // A file dropped on the window is opened as if chosen in the open dialog;
@@ -350,8 +381,13 @@ void TForm1::DropFile(const QString &path)
         return;
     runCommand([this, &path] {
         TDroppedFileAnswer dropped(path);
-        OpenDataFile(m_controls, m_openDialog1, dropped, m_boxes, m_fileWork);
+        return OpenDataFile(m_controls, m_openDialog1, dropped, m_boxes, m_fileWork) ? loadedFileNews() : QString();
     });
+}
+
+QString TForm1::loadedFileNews() const
+{
+    return FileRowNews(m_controls.row.colCount());
 }
 
 void TForm1::OpenFileOnStart(const QString &path)

@@ -18,6 +18,7 @@
 namespace Ui {
 class TForm1;
 }
+class TAnnouncer;
 class TCompareForm;
 class TStepForm;
 
@@ -82,10 +83,13 @@ private:
     // The one place commands run: commits a half-typed cell first, turns an
     // error the command did not catch into the error box, keeps what the
     // command already changed, and copies the models into the widgets
-    // afterwards; then opens a file that came meanwhile.
+    // afterwards; then opens a file that came meanwhile. A command may
+    // return a sentence for a screen reader about what it changed, which is
+    // told unless it failed.
     template <typename Command>
     void runCommand(Command command);
     void openWaitingFile();
+    QString loadedFileNews() const;
     void focusFailedInput(int column);
     // Brings the widgets up to date with the models; what fails there (a log
     // too long for the memory left) is returned as the error box's message,
@@ -128,4 +132,5 @@ private:
     QPointer<TStepForm> m_stepForm;
     TWindowFrame m_windowFrame;
     QPointer<TCompareForm> m_compareForm;
+    TAnnouncer *m_announcer;
 };

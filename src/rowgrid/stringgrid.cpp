@@ -9,6 +9,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -133,6 +134,18 @@ public:
         return item.fontMetrics.horizontalAdvance(item.text) > text.width() - 2 * margin;
     }
 
+    // A closed editor is kept, hidden, until the next one closes. Orca
+    // presents a newly focused cell against the object it stood on before,
+    // and an editor already gone when Orca comes to the new one (on a slow
+    // or busy machine) broke that, so the new cell went unheard.
+    void destroyEditor(QWidget *editor, const QModelIndex &) const override
+    {
+        editor->hide();
+        if (m_retired)
+            m_retired->deleteLater();
+        m_retired = editor;
+    }
+
     // An editor not yet filled holds nothing the user typed.
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
@@ -190,6 +203,7 @@ private:
     }
 
     TStringGrid *m_grid;
+    mutable QPointer<QWidget> m_retired;
 };
 
 } // namespace
@@ -324,16 +338,19 @@ void TStringGrid::setModel(QAbstractItemModel *model)
     QTableView::setModel(model);
     if (!model)
         return;
-    connect(model, &QAbstractItemModel::columnsInserted, this, &TStringGrid::renameEditor);
-    connect(model, &QAbstractItemModel::columnsRemoved, this, &TStringGrid::renameEditor);
-    connect(model, &QAbstractItemModel::modelReset, this, &TStringGrid::renameEditor);
+    connect(model, &QAbstractItemModel::columnsInserted, this, &TStringGrid::reopenEditor);
+    connect(model, &QAbstractItemModel::columnsRemoved, this, &TStringGrid::reopenEditor);
+    connect(model, &QAbstractItemModel::modelReset, this, &TStringGrid::reopenEditor);
 }
 
-void TStringGrid::renameEditor()
+// A new editor, named anew, rather than the open one renamed: Qt 6.4 tells
+// a changed name by the field's path in place of the text, which Orca
+// refuses to speak, while it speaks a newly focused field whole. What the
+// editor held is in the model already: the commands write it back first.
+void TStringGrid::reopenEditor()
 {
-    const QModelIndex current = currentIndex();
-    if (auto *editor = qobject_cast<QLineEdit *>(indexWidget(current)))
-        NameCellEditor(editor, current.column(), model()->columnCount());
+    if (QWidget *editor = indexWidget(currentIndex()))
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 // QTableView tells assistive technology of a new current or selected cell by
@@ -397,14 +414,17 @@ void TStringGrid::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
-// Tab and Shift+Tab go round the row: from the last cell to the first and back.
+// Tab and Shift+Tab go round the row: from the last cell to the first and
+// back. Without a current cell (the row entered for the first time, when it
+// grew before it had the focus) the first cell is the next one.
 QModelIndex TStringGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
     const int columns = model() ? model()->columnCount() : 0;
     if (columns > 0 && (cursorAction == MoveNext || cursorAction == MovePrevious)) {
-        const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+        if (!currentIndex().isValid())
+            return model()->index(0, 0);
         const int step = cursorAction == MoveNext ? 1 : columns - 1;
-        return model()->index(0, (column + step) % columns);
+        return model()->index(0, (currentIndex().column() + step) % columns);
     }
     return QTableView::moveCursor(cursorAction, modifiers);
 }

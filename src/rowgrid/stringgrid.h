@@ -55,7 +55,7 @@ private:
     bool ownsFocus() const;
     void scheduleEditor();
     void editCurrentCell();
-    void renameEditor();
+    void reopenEditor();
 
     enum class TArrival { SelectingAll, AtStart, AtEnd };
     TArrival m_arrival = TArrival::SelectingAll;

@@ -200,9 +200,12 @@ private:
     }
 };
 
+// As the tool tip, which stands for the description of a field that has
+// none: a changed description would reach a screen reader as Qt 6.4 sends
+// it, the field's path in place of the text, which Orca refuses to speak.
 void describeEmptiness(QLineEdit *editor)
 {
-    editor->setAccessibleDescription(editor->text().isEmpty() ? emptyCellText() : QString());
+    editor->setToolTip(editor->text().isEmpty() ? emptyCellText() : QString());
 }
 
 } // namespace

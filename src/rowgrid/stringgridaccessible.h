@@ -22,6 +22,6 @@ void InstallStringGridAccessibility();
 // cell.
 void NameCellEditor(QLineEdit *editor, int column, int columns);
 
-// While the editor's text is empty its description says so, since an empty
-// field is otherwise heard as nothing at all.
+// While the editor's text is empty its description (its tool tip) says so,
+// since an empty field is otherwise heard as nothing at all.
 void DescribeCellEditorEmptiness(QLineEdit *editor);

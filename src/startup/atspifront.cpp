@@ -10,15 +10,20 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 // Where Qt serves the program's objects, each below it by its id.
 const QString kAccessiblePath = QStringLiteral("/org/a11y/atspi/accessible");
 const QString kTextInterface = QStringLiteral("org.a11y.atspi.Text");
+const QString kAccessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
 // A range up to this long is measured character by character; of a longer
 // one only its ends are, so that no answer costs more than this.
 constexpr int kMeasuredCharacters = 256;
+
+// A text's attributes at an offset, by name, as AT-SPI sends them.
+using TAttributeSet = QMap<QString, QString>;
 
 enum TCoordType : uint { CoordScreen = 0, CoordWindow = 1, CoordParent = 2 };
 
@@ -53,7 +58,7 @@ Q_DECLARE_METATYPE(TTextRange)
 
 namespace {
 
-QAccessibleTextInterface *textAt(const QString &path, QAccessibleInterface **object)
+QAccessibleInterface *objectAt(const QString &path)
 {
     const QString prefix = kAccessiblePath + QLatin1Char('/');
     if (!path.startsWith(prefix))
@@ -61,10 +66,31 @@ QAccessibleTextInterface *textAt(const QString &path, QAccessibleInterface **obj
     bool isId = false;
     const QAccessible::Id id = path.mid(prefix.size()).toUInt(&isId);
     QAccessibleInterface *found = isId ? QAccessible::accessibleInterface(id) : nullptr;
-    if (!found || !found->isValid())
+    return found && found->isValid() ? found : nullptr;
+}
+
+QAccessibleTextInterface *textAt(const QString &path, QAccessibleInterface **object)
+{
+    QAccessibleInterface *found = objectAt(path);
+    if (!found)
         return nullptr;
     *object = found;
     return found->textInterface();
+}
+
+// Qt's own table lists its cells and headers only and warns on the error
+// stream when asked where a widget inside it (its viewport, a scroll bar)
+// stands; a table of this program lists its viewport after its cells. So a
+// widget's place in a table is looked up among the table's children.
+std::optional<int> placeInTable(QAccessibleInterface *object)
+{
+    QAccessibleInterface *table = object->parent();
+    if (!table || !table->tableInterface() || !object->object() || !object->object()->isWidgetType())
+        return std::nullopt;
+    for (int i = table->childCount() - 1; i >= 0; --i)
+        if (table->child(i) == object)
+            return i;
+    return -1;
 }
 
 // Where the coordinates of a coordinate type start, on the screen.
@@ -111,6 +137,13 @@ public:
 
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
     {
+        if (message.interface() == kAccessibleInterface && message.member() == QLatin1String("GetIndexInParent")) {
+            if (QAccessibleInterface *object = objectAt(message.path()))
+                if (const std::optional<int> place = placeInTable(object)) {
+                    connection.send(message.createReply(*place));
+                    return true;
+                }
+        }
         if (message.interface() == kTextInterface) {
             QAccessibleInterface *object = nullptr;
             if (QAccessibleTextInterface *text = textAt(message.path(), &object)) {
@@ -153,6 +186,20 @@ private:
             const int at = std::clamp(offset, 0, count);
             return {QString(), at, at};
         }
+        if ((member == QLatin1String("GetAttributeRun") || member == QLatin1String("GetAttributes"))
+            && !arguments.isEmpty()) {
+            // Qt's line edit answers a character without attributes with a
+            // run that ends where it starts, and Orca takes the text up to
+            // the last run's end for the line: "5" of "54", "-" of "-7".
+            const int offset = arguments.at(0).toInt();
+            if (offset < 0 || offset >= count)
+                return {};
+            int start = offset;
+            int end = offset;
+            if (!text->attributes(offset, &start, &end).isEmpty() || end > offset)
+                return {};
+            return {QVariant::fromValue(TAttributeSet()), offset, offset + 1};
+        }
         if (member == QLatin1String("GetBoundedRanges")) {
             QDBusArgument ranges;
             ranges.beginArray(QMetaType::fromType<TTextRange>());
@@ -170,6 +217,7 @@ private:
 TAtSpiFront::TAtSpiFront(QObject *parent) : QObject(parent)
 {
     qDBusRegisterMetaType<TTextRange>();
+    qDBusRegisterMetaType<TAttributeSet>();
     QAccessible::installActivationObserver(this);
     if (QAccessible::isActive())
         accessibilityActiveChanged(true);

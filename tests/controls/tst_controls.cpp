@@ -1,3 +1,4 @@
+#include "controls/commandnews.h"
 #include "controls/controls.h"
 #include "platform/intconv.h"
 
@@ -21,6 +22,9 @@ private slots:
     void modelContract();
     void logOutOfDate_data();
     void logOutOfDate();
+    void countedWords_data();
+    void countedWords();
+    void newsAgreesWithCount();
 };
 
 namespace {
@@ -251,6 +255,43 @@ void TestControls::logOutOfDate()
         break;
     }
     QCOMPARE(controls.logOutOfDate(), outOfDate);
+}
+
+void TestControls::countedWords_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("words");
+
+    for (int count : {1, 21, 101, 1001, -1})
+        QTest::addRow("%d", count) << count << QStringLiteral("%1 проход").arg(count);
+    for (int count : {2, 3, 4, 22, 34, 102})
+        QTest::addRow("%d", count) << count << QStringLiteral("%1 прохода").arg(count);
+    for (int count : {0, 5, 9, 10, 11, 12, 13, 14, 15, 19, 20, 25, 100, 111, 112, 114, 5000})
+        QTest::addRow("%d", count) << count << QStringLiteral("%1 проходов").arg(count);
+}
+
+void TestControls::countedWords()
+{
+    QFETCH(int, count);
+    QFETCH(QString, words);
+    QCOMPARE(CountedWords(count, QStringLiteral("проход"), QStringLiteral("прохода"), QStringLiteral("проходов")),
+             words);
+}
+
+// Each sentence takes the form of its words that the count asks for; a
+// count below one fills no value.
+void TestControls::newsAgreesWithCount()
+{
+    QCOMPARE(RandomRowNews(1), QStringLiteral("Ряд: 1 случайное значение."));
+    QCOMPARE(RandomRowNews(3), QStringLiteral("Ряд: 3 случайных значения."));
+    QCOMPARE(RandomRowNews(-3), QStringLiteral("Ряд: 0 случайных значений."));
+    QCOMPARE(EmptyRowNews(2), QStringLiteral("Ряд: 2 пустые ячейки для ввода."));
+    QCOMPARE(EmptyRowNews(11), QStringLiteral("Ряд: 11 пустых ячеек для ввода."));
+    QCOMPARE(FileRowNews(21), QStringLiteral("Из файла: 21 значение."));
+    QCOMPARE(DirectExchangeNews(0, QStringLiteral("Сравнений: 0, обменов: 0.")),
+             QStringLiteral("Отсортировано прямым обменом: 0 проходов. Сравнений: 0, обменов: 0."));
+    QCOMPARE(BinaryInsertionNews(4, QStringLiteral("Сравнений: 5, сдвигов: 3.")),
+             QStringLiteral("Отсортировано двоичным включением: 4 шага. Сравнений: 5, сдвигов: 3."));
 }
 
 QTEST_GUILESS_MAIN(TestControls)

@@ -3,7 +3,8 @@
 screen reader meet it: a row of six values typed in the main window,
 "Сравнение методов", estimates typed and measured, the cost against n for
 reversed data measured to its end, and its table walked cell by cell with
-the headings; screenshots of the chart and the table are kept. Run by run_a11y.sh inside
+the headings, each object that tells of a change asked where it stands as a
+screen reader asks; screenshots of the chart and the table are kept. Run by run_a11y.sh inside
 its own X server and D-Bus session.
 Usage: compare_e2e.py SORTDEMO_BINARY OUTPUT_DIR ERROR_LOG
 """
@@ -22,6 +23,18 @@ TITLE = 'Сравнение методов'
 # The program's process, whose waits tell when its drawing has settled.
 program_pid = None
 POINTS = 101
+
+
+def ask_place(event):
+    """Asks where each object that tells of a change stands, as Orca does:
+    Qt's table warned on the error stream for the widgets inside it."""
+    try:
+        event.source.getIndexInParent()
+    except Exception:  # gone before it could be asked
+        pass
+
+
+pyatspi.Registry.registerEventListener(ask_place, 'object:state-changed', 'object:children-changed')
 
 
 def shot(name):

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Listens to the step window with the real Orca: its own Xvfb server with
+# Listens to a window of the program with the real Orca: its own Xvfb server with
 # openbox and its own D-Bus session and accessibility bus (session.sh),
 # speech-dispatcher speaking to a null ALSA device, and Orca writing its
 # debug log to a terminal, where Python writes line by line, so that every
-# speech line is there the moment it is spoken. steps_orca.py drives the
-# window by keys and waits for what Orca speaks. A failure prints the speech
+# speech line is there the moment it is spoken. The driver (steps_orca.py,
+# the step window; form_orca.py, the main window) drives it by keys and
+# waits for what Orca speaks. A failure prints the speech
 # heard; anything the program printed on its error stream fails the test,
 # except the platform's notices. SORTDEMO_KEEP_ORCA names a folder to keep
 # the work folder in, Orca's whole log with it.
-# Usage: run_orca.sh SORTDEMO_BINARY
+# Usage: run_orca.sh SORTDEMO_BINARY DRIVER
 set -euo pipefail
 
 binary=$1
+driver=$2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # shellcheck source=session.sh
@@ -64,7 +66,7 @@ orca_ended() { [[ -s $workdir/orca.pid ]] && ! kill -0 "$(cat "$workdir/orca.pid
 wait_until 120 eval 'orca_spoke || orca_ended' && orca_spoke ||
     fail "Orca did not start; its log ends: $(tail -5 "$speech" 2>/dev/null)"
 
-/usr/bin/python3 "$here/steps_orca.py" "$binary" "$speech" "$workdir/app.log"
+/usr/bin/python3 "$here/$driver" "$binary" "$speech" "$workdir/app.log"
 
 # Qt 6.4 waits a fixed 100 ms for a screen reader to pass each key on and
 # says so when Orca takes longer, as it does on a loaded machine, and again

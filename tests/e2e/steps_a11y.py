@@ -9,13 +9,14 @@ carries must be a string: a screen reader speaks nothing else. Run by
 run_a11y.sh inside its own X server and D-Bus session.
 Usage: steps_a11y.py SORTDEMO_BINARY ERROR_LOG
 """
+import subprocess
 import sys
 import time
 
 import pyatspi
 
-from atspi import Failure, application, keys, lineage_faults, named, pump, role, run_checks
-from steps_common import CHOOSE_CELL, CHOOSE_GAP, fill_row, row_cells, window
+from atspi import Failure, application, await_state, find, keys, lineage_faults, named, pump, role, run_checks, type_text
+from steps_common import CHOOSE_CELL, CHOOSE_GAP, click, fill_row, row_cells, window
 
 binary, error_log = sys.argv[1], sys.argv[2]
 ROW = [5, 2, 8, 2, 9, 1]
@@ -37,29 +38,46 @@ class Heard:
 
 
 heard = []
-# Texts of the row that are not strings. Qt 6.4 sends an object's path in
-# place of the new name or description of any name or description changed,
-# which Orca refuses to speak: the row tells by focus instead. Qt's own
-# widgets send such events too, on changes the program does not ask for.
+# Texts that are not strings. Qt 6.4 sends an object's path in place of the
+# new name or description of any name or description changed, which Orca
+# refuses to speak: the step row tells by focus instead, the main window's
+# row opens a new editor, its log and cost keep their note in the tool tip.
+# Qt's own widgets send such names too, on changes Orca does not speak: a
+# label's new text, a new editor named before it is shown.
 not_text = []
+# The objects that have had the focus, by their hash, as Orca keeps them.
+focused_once = set()
 
 
-def in_step_row(obj):
+def within(obj, role_name, name):
     while obj is not None:
-        if obj.name == 'Массив' and role(obj) == 'list':
+        if obj.name == name and role(obj) == role_name:
             return True
         obj = obj.parent
     return False
+
+
+def text_fault(event):
+    """Whether a text event that carries no string is one Orca would try to
+    speak: anything in the step row, a description in the main window, the
+    new name of an object that has had the focus."""
+    if event.type.startswith('object:announcement') or within(event.source, 'list', 'Массив'):
+        return True
+    if not within(event.source, 'filler', 'Form1'):
+        return False
+    return 'description' in event.type or hash(event.source) in focused_once
+
+
 TEXT_EVENTS = ('object:property-change:accessible-description', 'object:property-change:accessible-name',
                'object:announcement')
 
 
 def on_event(event):
     try:
-        if event.type.startswith(TEXT_EVENTS) and not isinstance(event.any_data, str) \
-                and in_step_row(event.source):
+        if event.type.startswith(TEXT_EVENTS) and not isinstance(event.any_data, str) and text_fault(event):
             not_text.append(f'{event.type} of {role(event.source)} {event.source.name!r} carried {event.any_data!r}')
         if event.type.startswith('object:state-changed:focused') and event.detail1 == 1:
+            focused_once.add(hash(event.source))
             item = Heard('focus', event.source)
             if not isinstance(item.description, str):
                 not_text.append(f'a focused {item.role} described by {item.description!r}')
@@ -93,6 +111,12 @@ def await_heard(kind, what, timeout=10, **expected):
                 print(f'steps-a11y: {what}: {item}')
                 return item
     raise Failure(f'{what}: expected a {kind} event with {expected}, heard {heard[heard_up_to:][-8:]}')
+
+
+def strings_only(what):
+    pump(0.3)
+    if not_text:
+        raise Failure(f'{what}: texts that are not strings: {not_text[:5]}')
 
 
 def check(item, what):
@@ -160,9 +184,26 @@ def checks(_program):
                 description=lambda d: d.startswith('Верно.') and d.endswith(step2))
     keys('y')
     await_heard('focus', 'a wrong comparison', name='5, место 2 из 6', description=f'Нет: 8 больше 5. {step2}')
-    pump(0.3)
-    if not_text:
-        raise Failure(f'texts that are not strings: {not_text[:5]}')
+
+    # The main window: a sort, a cell changed after it (the log and its cost
+    # out of date), and the row grown while a cell is edited.
+    named(form, 'push button', 'Прямой обмен').queryAction().doAction(0)
+    cost = await_state(lambda: find(form, lambda o: role(o) == 'label' and (o.name or '').startswith('Сравнений:')),
+                       'the sort told no cost')
+    main_row = named(form, 'table', 'Массив')
+    subprocess.run(['xdotool', 'search', '--name', '^Form1$', 'windowactivate', '--sync'], check=True)
+    click(main_row.getChildAtIndex(1))
+    await_heard('focus', 'the second cell of the main row', name='столбец 2 из 6')
+    type_text('7')
+    keys('Tab')
+    await_state(lambda: not cost.getState().contains(pyatspi.STATE_ENABLED), 'the cost was not dimmed')
+    if cost.description != 'Массив изменён после сортировки':
+        raise Failure(f'the dimmed cost is described as {cost.description!r}')
+    strings_only('the log and its cost out of date')
+    named(form, 'text', 'Кол строк').queryEditableText().setTextContents('8')
+    named(form, 'push button', 'В ручную').queryAction().doAction(0)
+    await_heard('focus', 'the cell of a row grown under it', name='столбец 3 из 8')
+    strings_only('the whole run')
 
 
 run_checks('steps-a11y', binary, error_log, checks, 'the row, a gap, the prompt and the verdicts heard')

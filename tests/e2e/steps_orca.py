@@ -7,77 +7,18 @@ time; a failure prints what was heard. Run by run_orca.sh.
 Usage: steps_orca.py SORTDEMO_BINARY ORCA_DEBUG_LOG ERROR_LOG
 """
 import os
-import re
 import sys
 import tempfile
-import time
 
 import pyatspi
 
-from atspi import Failure, application, await_state, find, keys, named, pump, role, run_checks
+from atspi import application, await_state, find, keys, named, role, run_checks
+from orca_speech import Speech
 
 binary, debug_log, error_log = sys.argv[1:4]
 ROW = [5, 2, 8, 1]
-# "12:00:00.000000 - SPEECH OUTPUT: 'Верно.'{'established': False}", the
-# voice's settings after the text where Orca gives them.
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?:\{.*\}| .*)?$")
-# Orca under a loaded machine speaks late, never not at all.
-PATIENCE = 60
-
-
-class Speech:
-    """The speech lines of Orca's debug log, read as they come."""
-
-    def __init__(self, path):
-        self.path = path
-        self.offset = 0
-        self.lines = []
-        self.heard_up_to = 0  # the lines before it have been matched
-
-    def read(self):
-        try:
-            with open(self.path, encoding='utf-8', errors='replace') as log:
-                log.seek(self.offset)
-                text = log.read()
-        except FileNotFoundError:
-            return
-        # A line still being written is read again with its end.
-        end = text.rfind('\n') + 1
-        self.offset += len(text[:end].encode('utf-8', errors='replace'))
-        for line in text[:end].splitlines():
-            found = SPOKEN.search(line.rstrip('\r'))
-            if found:
-                self.lines.append(found.group(1))
-
-    def since(self):
-        return ' | '.join(self.lines[self.heard_up_to:])
-
-    def await_words(self, what, *fragments, absent=()):
-        """Waits until the speech since the last match holds every fragment,
-        then checks that none of `absent` was said there."""
-        end = time.monotonic() + PATIENCE
-        while time.monotonic() < end:
-            pump(0.1)
-            self.read()
-            heard = self.since()
-            if all(f in heard for f in fragments):
-                wrong = [f for f in absent if f in heard]
-                if wrong:
-                    raise Failure(f'{what}: Orca said {wrong} in {heard!r}')
-                print(f'orca: {what}: {heard}')
-                self.heard_up_to = len(self.lines)
-                return heard
-        raise Failure(f'{what}: Orca did not say {list(fragments)}; it said since the last match: '
-                      f'{self.since()!r}; all it said: {self.lines[-40:]!r}')
-
-
 speech = Speech(debug_log)
-
-
-def press(key, what, *fragments, absent=()):
-    speech.heard_up_to = len(speech.lines)
-    keys(key)
-    return speech.await_words(what, *fragments, absent=absent)
+press = speech.press
 
 
 def checks(_program):
@@ -88,8 +29,7 @@ def checks(_program):
     named(form, 'push button', 'Действия').queryAction().doAction(0)
     steps = await_state(lambda: find(form, lambda o: role(o) == 'push button' and o.name == 'По шагам'
                                      and o.getState().contains(pyatspi.STATE_SHOWING)), 'the actions did not show')
-    speech.read()
-    speech.heard_up_to = len(speech.lines)
+    speech.skip_heard()
     steps.queryAction().doAction(0)
     pass1 = 'Проход 1 из 3: какое значение встанет на место 1?'
     speech.await_words('the first cell', '5, место 1 из 4', pass1)

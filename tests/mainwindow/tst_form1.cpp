@@ -4,6 +4,7 @@
 #include "qtprompts/qtfiledialogs.h"
 #include "qtprompts/qtmessageboxes.h"
 #include "startup/russiantexts.h"
+#include "widgetkit/announcer.h"
 #include "support/nextmodal.h"
 #include "support/windowfixture.h"
 
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -98,6 +100,9 @@ private slots:
     void sortsFromButtons_data();
     void sortsFromButtons();
     void badCellShowsErrorBox();
+    void commandsHeard_data();
+    void commandsHeard();
+    void openedFileHeard();
     void failedInputFocused_data();
     void failedInputFocused();
     void failedCellFocusedAfterRealBox();
@@ -108,6 +113,7 @@ private slots:
     void arrowsLeaveCellAtItsEnds();
     void halfTypedCellCounts();
     void startsInFirstCell();
+    void fileOnStartKeepsFirstCell();
     void rowHeardAsTable();
     void ctrlTabLeavesRow_data();
     void ctrlTabLeavesRow();
@@ -218,8 +224,10 @@ void TestForm1::everyControlDesigned()
     for (const TDesignedControl &control : kDesignedControls)
         designed << QString::fromLatin1(control.name);
     QStringList controls;
+    // The announcer is for the ear only, of no extent.
     for (const QWidget *control : m_window.form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        controls << control->objectName();
+        if (!qobject_cast<const TAnnouncer *>(control))
+            controls << control->objectName();
     designed.sort();
     controls.sort();
     QCOMPARE(controls, designed);
@@ -348,6 +356,84 @@ void TestForm1::sortsFromButtons()
     QCOMPARE(m_window.logText(), log);
     QCOMPARE(m_window.gridCells(), (QStringList{"3", "1", "2"}));
     QVERIFY(m_window.boxes.errors.isEmpty());
+}
+
+namespace {
+
+// What a screen reader reads of the announcer: its notification's name.
+QString heardNotice(TAnnouncer *announcer)
+{
+    QAccessibleInterface *notice = QAccessible::queryAccessibleInterface(announcer)->child(0);
+    if (!notice || notice->role() != QAccessible::Notification)
+        return QStringLiteral("(no notification)");
+    return notice->text(QAccessible::Name);
+}
+
+const QString kNothingNew = QStringLiteral("(nothing new)");
+
+} // namespace
+
+// clang-format off
+void TestForm1::commandsHeard_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("heard");
+    QTest::addColumn<bool>("withCost");
+
+    // The row holds 3 1 2 beforehand; a command that fails or is refused
+    // tells nothing (its box is heard).
+    QTest::newRow("random") << "5" << "Button4" << "Ряд: 5 случайных значений." << false;
+    QTest::newRow("by hand") << "1" << "Button3" << "Ряд: 1 пустая ячейка для ввода." << false;
+    QTest::newRow("refused count") << "0" << "Button4" << kNothingNew << false;
+    QTest::newRow("clearing") << "3" << "Button5" << "Окно очищено." << false;
+    QTest::newRow("actions") << "3" << "Button9" << "Действия показаны." << false;
+    QTest::newRow("direct exchange") << "3" << "Button2" << "Отсортировано прямым обменом: 2 прохода." << true;
+    QTest::newRow("binary insertion") << "3" << "Button1" << "Отсортировано двоичным включением: 2 шага." << true;
+    QTest::newRow("count 1 sorted") << "1" << "Button7" << "Отсортировано двоичным включением: 0 шагов." << true;
+    QTest::newRow("failed sort") << "4" << "Button2" << kNothingNew << false;
+}
+// clang-format on
+
+void TestForm1::commandsHeard()
+{
+    QFETCH(QString, count);
+    QFETCH(QString, button);
+    QFETCH(QString, heard);
+    QFETCH(bool, withCost);
+
+    m_window.enterRow({"3", "1", "2"});
+    m_window.typeCount(count);
+    auto *announcer = m_window.form->findChild<TAnnouncer *>();
+    announcer->announce(kNothingNew);
+    m_window.click(button);
+    if (withCost)
+        heard += QLatin1Char(' ') + m_window.child<QLabel>("Label5")->text();
+    QCOMPARE(heardNotice(announcer), heard);
+    QVERIFY(announcer->findChild<QWidget *>()->isVisible());
+    QCOMPARE(announcer->size(), QSize(0, 0));
+}
+
+void TestForm1::openedFileHeard()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("row.txt"));
+    QFile data(file);
+    QVERIFY(data.open(QIODevice::WriteOnly));
+    data.write("7 -2 9 4\n");
+    data.close();
+    auto *announcer = m_window.form->findChild<TAnnouncer *>();
+
+    m_window.click("Button9");
+    m_window.dialogs.answers << file;
+    m_window.click("Button6");
+    QCOMPARE(heardNotice(announcer), QStringLiteral("Из файла: 4 значения."));
+
+    // A dialog cancelled loads nothing and tells nothing.
+    announcer->announce(kNothingNew);
+    m_window.click("Button6");
+    QCOMPARE(heardNotice(announcer), kNothingNew);
 }
 
 void TestForm1::badCellShowsErrorBox()
@@ -609,6 +695,29 @@ void TestForm1::startsInFirstCell()
     QCOMPARE(m_window.gridCells(), QStringList{"7 "});
 }
 
+// A file named on the command line grows the row before the window is
+// first shown, so before the row first has the focus; the focus then comes
+// to the first cell (Qt's first focus asks the row for the cell after none).
+void TestForm1::fileOnStartKeepsFirstCell()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile data(dir.filePath(QStringLiteral("row.txt")));
+    QVERIFY(data.open(QIODevice::WriteOnly));
+    data.write("54 -7 8 1\n");
+    data.close();
+    m_window.form->close();
+    TForm1 form(m_window.boxes, m_window.dialogs, m_window.random);
+    form.OpenFileOnStart(data.fileName());
+    auto *view = form.findChild<QTableView *>(QStringLiteral("StringGrid1"));
+    QTRY_COMPARE(view->model()->columnCount(), 4);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTRY_VERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    QCOMPARE(view->currentIndex().column(), 0);
+    QTRY_COMPARE(qobject_cast<QLineEdit *>(QApplication::focusWidget())->text(), QStringLiteral("54"));
+}
+
 // What a screen reader reads of the row: the table "Массив" of its cells,
 // each named by its place, and the open editor named after its cell, with a
 // line of parents that leads back to the table.
@@ -653,10 +762,14 @@ void TestForm1::rowHeardAsTable()
     QCOMPARE(QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Description),
              QString());
 
-    // A row that grows while the editor is open: the editor counts anew.
+    // A row that grows while the editor is open: a new editor takes the
+    // focus, named anew (an open one renamed is not heard), on the same text.
+    QPointer<QWidget> before = QApplication::focusWidget();
     qobject_cast<TGridRow *>(view->model())->setColCount(7);
-    QCOMPARE(QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Name),
-             "столбец 2 из 7");
+    QTRY_COMPARE(QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Name),
+                 "столбец 2 из 7");
+    QVERIFY(QApplication::focusWidget() != before);
+    QTRY_COMPARE(qobject_cast<QLineEdit *>(QApplication::focusWidget())->text(), "54");
     QCOMPARE(table->tableInterface()->cellAt(0, 6)->text(QAccessible::Name), "столбец 7 из 7");
 }
 
