@@ -8,7 +8,8 @@ src=$1/src
 
 # What each folder may include besides itself.
 declare -A may_use=(
-    [mainwindow]="compare steps rowgrid logview sorting filling datafiles controls log qtprompts widgetkit platform"
+    [mainwindow]="compare steps taskform rowgrid logview sorting filling datafiles controls log qtprompts widgetkit platform"
+    [taskform]="tasks sorting controls rowgrid qtprompts log widgetkit platform"
     [compare]="sorting controls qtprompts log widgetkit platform"
     [steps]="sorting controls rowgrid logview qtprompts log widgetkit platform"
     [rowgrid]="controls widgetkit platform"

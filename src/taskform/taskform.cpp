@@ -1,0 +1,471 @@
+#include "taskform.h"
+
+#include "platform/atomicsave.h"
+#include "platform/commandmessages.h"
+#include "platform/countlimit.h"
+#include "platform/errors.h"
+#include "taskform/worksheet.h"
+#include "widgetkit/classroomwidgets.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <new>
+
+namespace {
+
+// Read from the back of a classroom, as the step window is.
+constexpr int kTextPixels = 18;
+constexpr QSize kWindowSize(1100, 800);
+// An array of a task shows whole up to so many lines, then scrolls.
+constexpr int kMostRowLines = 4;
+constexpr qint32 kDefaultLength = 8;
+constexpr qint32 kDefaultVariants = 4;
+constexpr std::array kDefaultKinds{TTaskKind::ExchangePassRow, TTaskKind::InsertionPlace, TTaskKind::ExamFragment};
+
+constexpr std::array kKinds{TTaskKind::ExchangePassRow,      TTaskKind::ExchangePassValue,
+                            TTaskKind::InsertionPlace,       TTaskKind::InsertionProbes,
+                            TTaskKind::InsertionComparisons, TTaskKind::InsertionMoves,
+                            TTaskKind::InsertionStepRow,     TTaskKind::ExamFragment};
+static_assert(kKinds.size() == kTaskKindCount);
+
+QString numbersText(const std::vector<qint32> &values)
+{
+    QStringList texts;
+    texts.reserve(qsizetype(values.size()));
+    for (const qint32 value : values)
+        texts << QString::number(value);
+    return texts.join(QLatin1Char(' '));
+}
+
+QString durationText(qint64 seconds)
+{
+    if (seconds < 60)
+        return QStringLiteral("%1 с").arg(seconds);
+    return QStringLiteral("%1 мин %2 с").arg(seconds / 60).arg(seconds % 60);
+}
+
+// A read-only text as tall as its lines, up to `mostLines`; a longer one
+// scrolls.
+QPlainTextEdit *readOnlyText(QWidget *parent, const QString &name, const QString &text, const QFont &face,
+                             int lines, int mostLines, const QString &accessibleName)
+{
+    auto *edit = new QPlainTextEdit(text, parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    edit->setFont(face);
+    edit->setAccessibleName(accessibleName);
+    const QFontMetrics metrics(face);
+    const int frame = 2 * edit->frameWidth() + int(2 * edit->document()->documentMargin());
+    edit->setFixedHeight(std::clamp(lines, 1, mostLines) * metrics.lineSpacing() + frame);
+    return edit;
+}
+
+QFont programFace(const QFont &base)
+{
+    QFont face = base;
+    face.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+    face.setStyleHint(QFont::Monospace);
+    face.setFixedPitch(true);
+    return face;
+}
+
+TFileDialog makePdfDialog()
+{
+    TFileDialog dialog;
+    dialog.kind = TFileDialog::Kind::Save;
+    dialog.title = QStringLiteral("Сохранить задания в PDF...");
+    dialog.filter = QStringLiteral("документ PDF (*.pdf)|*.pdf|все файлы (*.*)|*.*");
+    dialog.defaultExt = QStringLiteral("pdf");
+    dialog.options |= TFileDialog::ofOverwritePrompt | TFileDialog::ofPathMustExist;
+    return dialog;
+}
+
+} // namespace
+
+QString TaskKindName(TTaskKind kind)
+{
+    switch (kind) {
+    case TTaskKind::ExchangePassRow:
+        return QStringLiteral("Массив после прохода прямого обмена");
+    case TTaskKind::ExchangePassValue:
+        return QStringLiteral("Значение, которое проход прямого обмена ставит на место");
+    case TTaskKind::InsertionPlace:
+        return QStringLiteral("Место, куда шаг двоичного включения ставит значение");
+    case TTaskKind::InsertionProbes:
+        return QStringLiteral("С какими значениями сравнивает поиск двоичного включения");
+    case TTaskKind::InsertionComparisons:
+        return QStringLiteral("Сколько сравнений делает двоичное включение");
+    case TTaskKind::InsertionMoves:
+        return QStringLiteral("Сколько сдвигов делает двоичное включение");
+    case TTaskKind::InsertionStepRow:
+        return QStringLiteral("Массив после шага двоичного включения");
+    case TTaskKind::ExamFragment:
+        return QStringLiteral("Фрагмент программы: чему будет равно c");
+    }
+    return {};
+}
+
+TTaskForm::TTaskForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TRowSource mainRow, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_boxes(boxes), m_dialogs(dialogs), m_mainRow(std::move(mainRow)),
+      m_pdfDialog(makePdfDialog())
+{
+    setObjectName(QStringLiteral("TaskForm"));
+    setWindowTitle(QStringLiteral("Задания"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(ClassroomFace(font(), kTextPixels));
+
+    m_pages = Named(new QTabWidget(this), "TaskPages");
+
+    // The teacher's page: what the work is made of, then making and printing.
+    auto *teacher = new QWidget(m_pages);
+    m_titleEdit = Named(new QLineEdit(QStringLiteral("Сортировка массива"), teacher), "TaskTitle");
+    m_length = Named(new QSpinBox(teacher), "TaskLength");
+    m_length->setRange(2, MaxCount);
+    m_length->setValue(kDefaultLength);
+    m_length->setToolTip(QStringLiteral("На листе — от 5 до %1 значений, на экране — до %2.")
+                             .arg(kLongestPrintedRow)
+                             .arg(MaxCount));
+    m_variantCount = Named(new QSpinBox(teacher), "TaskVariants");
+    m_variantCount->setRange(1, kMostVariants);
+    m_variantCount->setValue(kDefaultVariants);
+    m_seed = Named(new QLineEdit(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")), teacher), "TaskSeed");
+    m_seed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,19}")), m_seed));
+    m_seed->setToolTip(QStringLiteral("Один и тот же код при тех же настройках всегда даёт те же варианты."));
+    m_fromRow = Named(new QCheckBox(QStringLiteral("Массив из ряда главного окна"), teacher), "TaskFromRow");
+    m_fromRow->setToolTip(QStringLiteral("Все варианты — на значениях ряда главного окна, как он записан сейчас."));
+    connect(m_fromRow, &QCheckBox::toggled, m_length, &QWidget::setDisabled);
+
+    auto *kinds = Named(new QGroupBox(QStringLiteral("Задания в каждом варианте"), teacher), "TaskKinds");
+    auto *kindsLayout = new QVBoxLayout(kinds);
+    for (std::size_t k = 0; k < kKinds.size(); ++k) {
+        const QByteArray name = "TaskKind" + QByteArray::number(qsizetype(k + 1));
+        m_kinds[k] = Named(new QCheckBox(TaskKindName(kKinds[k]), kinds), name.constData());
+        m_kinds[k]->setChecked(std::find(kDefaultKinds.begin(), kDefaultKinds.end(), kKinds[k]) != kDefaultKinds.end());
+        kindsLayout->addWidget(m_kinds[k]);
+    }
+
+    auto *make = Named(new QPushButton(QStringLiteral("Создать"), teacher), "TaskMake");
+    auto *pdf = Named(new QPushButton(QStringLiteral("PDF…"), teacher), "TaskPdf");
+    pdf->setToolTip(QStringLiteral("Лист заданий: по странице на вариант, в конце ключ с ответами."));
+    auto *printButton = Named(new QPushButton(QStringLiteral("Печать…"), teacher), "TaskPrint");
+    m_made = WrappedLabel(teacher, "TaskMade", font());
+    m_made->setText(QStringLiteral("Выберите задания и нажмите «Создать»."));
+
+    auto *settings = new QFormLayout;
+    settings->addRow(QStringLiteral("Название работы:"), m_titleEdit);
+    settings->addRow(QStringLiteral("Длина массива:"), m_length);
+    settings->addRow(QStringLiteral("Вариантов:"), m_variantCount);
+    settings->addRow(QStringLiteral("Код вариантов:"), m_seed);
+    settings->addRow(m_fromRow);
+    auto *teacherButtons = new QHBoxLayout;
+    teacherButtons->addWidget(make);
+    teacherButtons->addWidget(pdf);
+    teacherButtons->addWidget(printButton);
+    teacherButtons->addStretch(1);
+    auto *teacherLayout = new QVBoxLayout(teacher);
+    teacherLayout->addLayout(settings);
+    teacherLayout->addWidget(kinds);
+    teacherLayout->addLayout(teacherButtons);
+    teacherLayout->addWidget(m_made);
+    teacherLayout->addStretch(1);
+    m_pages->addTab(teacher, QStringLiteral("Учитель"));
+
+    // The pupil's page: who, which variant, its tasks with an answer each.
+    auto *pupil = new QWidget(m_pages);
+    m_pupil = Named(new QLineEdit(pupil), "TaskPupil");
+    m_className = Named(new QLineEdit(pupil), "TaskClass");
+    m_className->setMaximumWidth(QFontMetrics(font()).horizontalAdvance(QStringLiteral("10Б")) * 3);
+    m_variant = Named(new QSpinBox(pupil), "TaskVariant");
+    m_variant->setRange(1, 1);
+    auto *again = Named(new QPushButton(QStringLiteral("Заново"), pupil), "TaskAgain");
+    again->setToolTip(QStringLiteral("Вариант с начала: ответы стираются, время идёт заново."));
+    m_variantTitle = WrappedLabel(pupil, "TaskVariantTitle", ClassroomFace(font(), kTextPixels, true));
+    m_taskList = Named(new QWidget, "TaskList");
+    m_taskLayout = new QVBoxLayout(m_taskList);
+    auto *scroll = new QScrollArea(pupil);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(m_taskList);
+    m_check = Named(new QPushButton(QStringLiteral("Проверить"), pupil), "TaskCheck");
+    m_score = WrappedLabel(pupil, "TaskScore", ClassroomFace(font(), kTextPixels, true));
+
+    auto *who = new QHBoxLayout;
+    const auto labelled = [pupil, who](const QString &text, QWidget *field, int stretch) {
+        auto *label = new QLabel(text, pupil);
+        label->setBuddy(field);
+        who->addWidget(label);
+        who->addWidget(field, stretch);
+    };
+    labelled(QStringLiteral("Фамилия, имя:"), m_pupil, 3);
+    labelled(QStringLiteral("Класс:"), m_className, 0);
+    labelled(QStringLiteral("Вариант:"), m_variant, 0);
+    who->addWidget(again);
+    auto *checkLine = new QHBoxLayout;
+    checkLine->addWidget(m_check);
+    checkLine->addWidget(m_score, 1);
+    auto *pupilLayout = new QVBoxLayout(pupil);
+    pupilLayout->addLayout(who);
+    pupilLayout->addWidget(m_variantTitle);
+    pupilLayout->addWidget(scroll, 1);
+    pupilLayout->addLayout(checkLine);
+    m_pages->addTab(pupil, QStringLiteral("Ученик"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages);
+
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() * 9 / 10 : kWindowSize;
+    resize(kWindowSize.boundedTo(room));
+
+    connect(make, &QPushButton::clicked, this, [this] { runAction([this] { this->make(); }); });
+    connect(pdf, &QPushButton::clicked, this, [this] { runAction([this] { savePdf(); }); });
+    connect(printButton, &QPushButton::clicked, this, [this] { runAction([this] { print(); }); });
+    connect(m_variant, &QSpinBox::valueChanged, this, [this] { runAction([this] { beginVariant(); }); });
+    connect(again, &QPushButton::clicked, this, [this] { runAction([this] { beginVariant(); }); });
+    connect(m_check, &QPushButton::clicked, this, [this] { runAction([this] { check(); }); });
+    beginVariant();
+}
+
+TTaskForm::~TTaskForm() = default;
+
+template <typename Action>
+void TTaskForm::runAction(Action action)
+{
+    if (m_acting)
+        return;
+    m_acting = true;
+    std::optional<QString> failure;
+    try {
+        action();
+    } catch (const std::bad_alloc &) {
+        failure = OutOfMemoryMessage();
+    } catch (const ECommandError &error) {
+        failure = error.message();
+    } catch (const std::exception &error) {
+        failure = QString::fromLocal8Bit(error.what());
+    }
+    if (failure)
+        m_boxes.showError(ErrorBoxText(*failure));
+    m_acting = false;
+}
+
+void TTaskForm::showWindow()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+TWorkSettings TTaskForm::chosenSettings() const
+{
+    TWorkSettings settings;
+    settings.title = m_titleEdit->text().simplified();
+    if (settings.title.isEmpty())
+        throw ECommandError(QStringLiteral("Впишите название работы: оно будет на листе и в результатах."));
+    for (std::size_t k = 0; k < kKinds.size(); ++k)
+        if (m_kinds[k]->isChecked())
+            settings.kinds.push_back(kKinds[k]);
+    if (settings.kinds.empty())
+        throw ECommandError(QStringLiteral("Выберите хотя бы одно задание для вариантов."));
+    bool read = false;
+    settings.seed = m_seed->text().toULongLong(&read);
+    if (!read)
+        throw ECommandError(QStringLiteral("Код вариантов — целое число от 0 до 18446744073709551615."));
+    settings.length = qint32(m_length->value());
+    settings.variants = qint32(m_variantCount->value());
+    return settings;
+}
+
+void TTaskForm::make()
+{
+    TWorkSettings settings = chosenSettings();
+    if (m_fromRow->isChecked()) {
+        std::optional<std::vector<qint32>> row = m_mainRow();
+        if (!row)
+            return;
+        if (row->size() < 2)
+            throw ECommandError(QStringLiteral("В ряду главного окна меньше двух значений: заданий из него не составить."));
+        settings.row = std::move(*row);
+        settings.length = qint32(settings.row.size());
+        m_length->setValue(settings.length);
+    }
+    std::vector<TVariant> variants = MakeVariants(settings);
+    m_title = settings.title;
+    m_variants = std::move(variants);
+    const bool printable = !WorksheetRefusal(m_variants);
+    m_made->setText(QStringLiteral("Создано вариантов: %1. Заданий в каждом: %2. Значений в массиве: %3.%4")
+                        .arg(m_variants.size())
+                        .arg(settings.kinds.size())
+                        .arg(settings.length)
+                        .arg(printable ? QString() : QStringLiteral(" Такие массивы решают на экране, не на листе.")));
+    const QSignalBlocker quiet(m_variant);
+    m_variant->setRange(1, qint32(m_variants.size()));
+    m_variant->setValue(1);
+    beginVariant();
+}
+
+void TTaskForm::checkPrintable() const
+{
+    if (m_variants.empty())
+        throw ECommandError(QStringLiteral("Вариантов ещё нет: выберите задания и нажмите «Создать»."));
+    if (std::optional<QString> refusal = WorksheetRefusal(m_variants))
+        throw ECommandError(*refusal);
+}
+
+void TTaskForm::savePdf()
+{
+    checkPrintable();
+    m_pdfDialog.filterIndex = 1;
+    if (!m_dialogs.execute(m_pdfDialog))
+        return;
+    const QString path = m_pdfDialog.fileName;
+    const TSaveReport report = SaveAtomically(path, [this](QIODevice &file) {
+        QPdfWriter pdf(&file);
+        PrepareWorksheetPages(pdf);
+        pdf.setResolution(300);
+        pdf.setTitle(m_title);
+        pdf.setCreator(QStringLiteral("sortdemo"));
+        return PaintWorksheet(pdf, m_title, m_variants);
+    });
+    if (!report.saved())
+        throw ECommandError(QStringLiteral("Невозможно записать файл %1: задания не сохранены.").arg(path));
+    m_boxes.showInformation(QStringLiteral("Задания сохранены!"));
+}
+
+void TTaskForm::print()
+{
+    checkPrintable();
+    QPrinter printer(QPrinter::HighResolution);
+    PrepareWorksheetPages(printer);
+    printer.setDocName(m_title);
+    if (!m_printDialogs->choosePrinter(printer, this))
+        return;
+    if (!PaintWorksheet(printer, m_title, m_variants))
+        throw ECommandError(QStringLiteral("Не удалось напечатать задания: принтер не принял страницы."));
+}
+
+void TTaskForm::beginVariant()
+{
+    m_result.reset();
+    m_answers.clear();
+    while (QLayoutItem *item = m_taskLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_score->clear();
+    m_check->setEnabled(!m_variants.empty());
+    m_variant->setEnabled(!m_variants.empty());
+    if (m_variants.empty()) {
+        m_variantTitle->setText(QStringLiteral("Заданий пока нет: учитель создаёт их на странице «Учитель»."));
+        return;
+    }
+    const TVariant &variant = m_variants[std::size_t(m_variant->value() - 1)];
+    m_variantTitle->setText(QStringLiteral("%1. Вариант %2").arg(m_title).arg(variant.number));
+    const QFontMetrics metrics(font());
+    const int lineWidth = std::max(1, width() - 120);
+    for (std::size_t k = 0; k < variant.tasks.size(); ++k) {
+        const TTask &task = variant.tasks[k];
+        const QString number = QString::number(k + 1);
+        QLabel *question = WrappedLabel(m_taskList, "", font());
+        question->setObjectName(QStringLiteral("TaskQuestion") + number);
+        question->setText(QStringLiteral("%1. %2").arg(number, task.question));
+        m_taskLayout->addWidget(question);
+        if (!task.code.isEmpty()) {
+            const int lines = int(task.code.count(QLatin1Char('\n'))) + 1;
+            QPlainTextEdit *code = readOnlyText(m_taskList, QStringLiteral("TaskCode") + number, task.code,
+                                                programFace(font()), lines, lines,
+                                                QStringLiteral("Программа задания %1").arg(number));
+            code->setLineWrapMode(QPlainTextEdit::NoWrap);
+            m_taskLayout->addWidget(code);
+        }
+        if (!task.row.empty()) {
+            const QString values = numbersText(task.row);
+            const int lines = metrics.horizontalAdvance(values) / lineWidth + 1;
+            m_taskLayout->addWidget(readOnlyText(m_taskList, QStringLiteral("TaskRow") + number, values, font(), lines,
+                                                 kMostRowLines, QStringLiteral("Массив задания %1").arg(number)));
+        }
+        auto *answer = new QLineEdit(m_taskList);
+        answer->setObjectName(QStringLiteral("TaskAnswer") + number);
+        answer->setAccessibleName(QStringLiteral("Ответ к заданию %1").arg(number));
+        answer->setPlaceholderText(task.shape == TAnswerShape::Numbers ? QStringLiteral("числа через пробел или запятую")
+                                                                       : QStringLiteral("число"));
+        QLabel *verdict = WrappedLabel(m_taskList, "", font());
+        verdict->setObjectName(QStringLiteral("TaskVerdict") + number);
+        auto *answerLine = new QHBoxLayout;
+        auto *answerLabel = new QLabel(QStringLiteral("Ответ:"), m_taskList);
+        answerLabel->setBuddy(answer);
+        answerLine->addWidget(answerLabel);
+        answerLine->addWidget(answer, 1);
+        m_taskLayout->addLayout(answerLine);
+        m_taskLayout->addWidget(verdict);
+        m_answers.push_back({answer, verdict});
+    }
+    m_taskLayout->addStretch(1);
+    // Enter moves on to the next answer, as on a paper form.
+    for (std::size_t k = 0; k + 1 < m_answers.size(); ++k)
+        connect(m_answers[k].answer, &QLineEdit::returnPressed, m_answers[k + 1].answer,
+                [next = m_answers[k + 1].answer] { next->setFocus(Qt::TabFocusReason); });
+    m_begun.start();
+}
+
+void TTaskForm::check()
+{
+    if (m_variants.empty() || m_result)
+        return;
+    const QString pupil = m_pupil->text().simplified();
+    if (pupil.isEmpty()) {
+        m_pupil->setFocus(Qt::OtherFocusReason);
+        throw ECommandError(QStringLiteral("Впишите фамилию и имя: они пойдут в результат."));
+    }
+    const TVariant &variant = m_variants[std::size_t(m_variant->value() - 1)];
+    TWorkResult result;
+    result.pupil = pupil;
+    result.className = m_className->text().simplified();
+    result.finished = QDateTime::currentDateTime();
+    result.work = m_title;
+    result.variant = variant.number;
+    result.seconds = m_begun.elapsed() / 1000;
+    std::vector<TGrade> grades;
+    for (std::size_t k = 0; k < variant.tasks.size(); ++k) {
+        const TTask &task = variant.tasks[k];
+        const QString typed = m_answers[k].answer->text();
+        TGrade grade = GradeAnswer(task, typed);
+        TTaskResult done;
+        done.question = task.question + QStringLiteral(" Массив: ") + numbersText(task.row);
+        done.rightAnswer = AnswerText(task);
+        done.pupilAnswer = typed;
+        done.right = grade.verdict == TGradeVerdict::Right;
+        result.right += done.right ? 1 : 0;
+        result.tasks.push_back(std::move(done));
+        grades.push_back(std::move(grade));
+    }
+    // Shown only once everything is graded, so that a failure leaves the
+    // answers as they were, still open.
+    for (std::size_t k = 0; k < grades.size(); ++k) {
+        m_answers[k].verdict->setText(grades[k].text);
+        m_answers[k].answer->setReadOnly(true);
+    }
+    m_score->setText(QStringLiteral("Верно: %1 из %2. Время: %3.")
+                         .arg(result.right)
+                         .arg(result.tasks.size())
+                         .arg(durationText(result.seconds)));
+    m_check->setEnabled(false);
+    m_result = std::move(result);
+}
