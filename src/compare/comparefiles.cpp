@@ -1,6 +1,6 @@
 #include "comparefiles.h"
 
-#include "platform/atomicsave.h"
+#include "platform/dialogsave.h"
 
 namespace {
 
@@ -38,10 +38,5 @@ TFileDialog MakeComparePdfDialog()
 void SaveCompareFile(TFileDialog &dialog, TFileDialogs &dialogs, TMessageBoxes &boxes, const QString &saved,
                      const std::function<bool(QIODevice &file)> &write)
 {
-    dialog.filterIndex = 1;
-    if (!dialogs.execute(dialog))
-        return;
-    const QString path = dialog.fileName;
-    const TSaveReport report = SaveAtomically(path, write);
-    boxes.showInformation(report.saved() ? saved : QStringLiteral("Невозможно записать файл ") + path);
+    SaveThroughDialog(dialog, dialogs, boxes, saved, write);
 }

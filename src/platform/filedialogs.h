@@ -7,7 +7,8 @@
 // and read; only showing it needs the window system.
 struct TFileDialog
 {
-    enum class Kind { Open, Save };
+    // Folder picks a folder to open; it has no filter and no extension.
+    enum class Kind { Open, Save, Folder };
 
     // Options as the commands speak of them; combined as bits.
     enum Option : unsigned {

@@ -253,12 +253,17 @@ bool TQtFileDialogs::execute(TFileDialog &settings)
     TNameOnlyIconProvider icons;
     TFileDialogWidget dialog(m_owner, settings);
     dialog.setIconProvider(&icons);
-    const bool opening = settings.kind == TFileDialog::Kind::Open;
-    dialog.setObjectName(opening ? QStringLiteral("OpenDialog1") : QStringLiteral("SaveDlg1"));
+    const bool folder = settings.kind == TFileDialog::Kind::Folder;
+    const bool opening = settings.kind == TFileDialog::Kind::Open || folder;
+    dialog.setObjectName(folder    ? QStringLiteral("FolderDialog")
+                         : opening ? QStringLiteral("OpenDialog1")
+                                   : QStringLiteral("SaveDlg1"));
     dialog.setProxyModel(new TLocalDetails(&dialog));
     dialog.setAcceptMode(opening ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(opening && settings.has(TFileDialog::ofFileMustExist) ? QFileDialog::ExistingFile
-                                                                             : QFileDialog::AnyFile);
+    dialog.setFileMode(folder                                                  ? QFileDialog::Directory
+                       : opening && settings.has(TFileDialog::ofFileMustExist) ? QFileDialog::ExistingFile
+                                                                               : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::ShowDirsOnly, folder);
     // The entries carry their own "(*.dat)" in the description; Qt's extra
     // pattern list behind it would only repeat it.
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);

@@ -9,11 +9,12 @@ src=$1/src
 # What each folder may include besides itself.
 declare -A may_use=(
     [mainwindow]="compare steps taskform rowgrid logview sorting filling datafiles controls log qtprompts widgetkit platform"
-    [taskform]="tasks sorting controls rowgrid qtprompts log widgetkit platform"
     [compare]="sorting controls qtprompts log widgetkit platform"
-    [steps]="sorting controls rowgrid logview qtprompts log widgetkit platform"
+    [taskform]="tasks sorting controls rowgrid qtprompts log widgetkit platform"
+    [steps]="tasks sorting controls rowgrid logview qtprompts log widgetkit platform"
     [rowgrid]="controls widgetkit platform"
     [logview]="log widgetkit platform"
+    [tasks]="sorting controls log platform"
     [sorting]="controls log platform"
     [filling]="controls log platform"
     [datafiles]="controls log platform"

@@ -1,0 +1,203 @@
+#include "resultsfile.h"
+
+#include "platform/dialogsave.h"
+#include "tasks/tasks.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace {
+
+namespace Key {
+const QString pupil = QStringLiteral("pupil");
+const QString className = QStringLiteral("class");
+const QString finished = QStringLiteral("finished");
+const QString work = QStringLiteral("work");
+const QString variant = QStringLiteral("variant");
+const QString tasks = QStringLiteral("tasks");
+const QString right = QStringLiteral("right");
+const QString seconds = QStringLiteral("seconds");
+const QString question = QStringLiteral("question");
+const QString rightAnswer = QStringLiteral("rightAnswer");
+const QString answer = QStringLiteral("answer");
+const QString rule = QStringLiteral("rule");
+} // namespace Key
+
+// The date and time with the offset they were taken at, so that a file
+// read in another time zone still says when the work was done.
+QString timeText(const QDateTime &time)
+{
+    return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate);
+}
+
+QJsonObject taskObject(const TTaskResult &task)
+{
+    return {{Key::question, task.question},
+            {Key::rightAnswer, task.rightAnswer},
+            {Key::answer, task.pupilAnswer},
+            {Key::right, task.right},
+            {Key::rule, task.rule}};
+}
+
+TTaskResult readTask(TFieldReader &fields, const QJsonObject &object)
+{
+    TTaskResult task;
+    task.question = fields.string(object, Key::question);
+    task.rightAnswer = fields.string(object, Key::rightAnswer);
+    task.pupilAnswer = fields.string(object, Key::answer);
+    task.right = fields.boolean(object, Key::right);
+    task.rule = fields.string(object, Key::rule);
+    return task;
+}
+
+TResultsRead readResults(const QJsonObject &object)
+{
+    TFieldReader fields;
+    TWorkResult result;
+    result.pupil = fields.string(object, Key::pupil);
+    result.className = fields.string(object, Key::className);
+    const QString finished = fields.string(object, Key::finished);
+    result.finished = QDateTime::fromString(finished, Qt::ISODate);
+    if (!fields.failed() && !result.finished.isValid())
+        fields.fail(QStringLiteral("в поле «%1» не дата и время ISO 8601").arg(Key::finished));
+    result.work = fields.string(object, Key::work);
+    result.variant = qint32(fields.integer(object, Key::variant, 0, kMostVariants));
+    const QJsonArray tasks = fields.array(object, Key::tasks);
+    for (qsizetype i = 0; i < tasks.size() && !fields.failed(); ++i) {
+        const QString where = QStringLiteral("задание %1").arg(i + 1);
+        const QJsonObject task = fields.object(tasks.at(i), where);
+        fields.setPlace(where);
+        result.tasks.push_back(readTask(fields, task));
+    }
+    fields.setPlace({});
+    result.right = qint32(fields.integer(object, Key::right, 0, qint64(result.tasks.size())));
+    const auto rightTasks =
+        std::count_if(result.tasks.begin(), result.tasks.end(), [](const auto &t) { return t.right; });
+    if (!fields.failed() && result.right != rightTasks)
+        fields.fail(
+            QStringLiteral("в поле «%1» %2 верных, а в заданиях %3").arg(Key::right).arg(result.right).arg(rightTasks));
+    result.seconds = fields.integer(object, Key::seconds, 0, kMostWorkSeconds);
+    if (fields.failed())
+        return {fields.problem(), {}};
+    return {{}, std::move(result)};
+}
+
+// What a name for Linux cannot hold, or should not: '/' would reach
+// another folder; control characters, NUL among them, are refused or
+// unreadable; a lone surrogate has no UTF-8.
+QString safeNamePart(QString text)
+{
+    // No name part is longer than a whole name may be.
+    text.truncate(255);
+    for (QChar &c : text) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
+            c = QLatin1Char('-');
+        else if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            c = QLatin1Char(' ');
+    }
+    text = QString::fromUtf8(text.toUtf8()).simplified();
+    // A leading dot hides the file; "." and ".." name folders.
+    qsizetype start = 0;
+    while (start < text.size() && (text[start] == QLatin1Char('.') || text[start].isSpace()))
+        ++start;
+    return text.mid(start);
+}
+
+qsizetype utf8Size(const QString &text)
+{
+    return text.toUtf8().size();
+}
+
+// Cuts the longer part by one character at a time, never inside a
+// surrogate pair, until the name fits.
+void fitName(QString &pupil, QString &work, const QString &fixed, qsizetype most)
+{
+    const auto total = [&] { return utf8Size(pupil) + utf8Size(work) + utf8Size(fixed); };
+    while (total() > most && !(pupil.isEmpty() && work.isEmpty())) {
+        QString &longer = utf8Size(pupil) >= utf8Size(work) ? pupil : work;
+        longer.chop(longer.size() >= 2 && longer.back().isLowSurrogate() ? 2 : 1);
+        longer = longer.trimmed();
+    }
+}
+
+} // namespace
+
+const TDocumentKind &ResultsDocument()
+{
+    static const TDocumentKind kind{QStringLiteral("sortdemo-results"), 1,
+                                    QStringLiteral("это не файл результатов работы")};
+    return kind;
+}
+
+QByteArray ResultsFileBytes(const TWorkResult &result)
+{
+    QJsonArray tasks;
+    for (const TTaskResult &task : result.tasks)
+        tasks.append(taskObject(task));
+    const QJsonObject object{
+        {Key::pupil, result.pupil}, {Key::className, result.className}, {Key::finished, timeText(result.finished)},
+        {Key::work, result.work},   {Key::variant, result.variant},     {Key::tasks, tasks},
+        {Key::right, result.right}, {Key::seconds, result.seconds}};
+    return DocumentBytes(object, ResultsDocument());
+}
+
+TResultsRead ParseResultsFile(const QByteArray &bytes)
+{
+    const TDocumentRead document = ParseDocument(bytes, ResultsDocument());
+    if (document.problem.failed())
+        return {document.problem, {}};
+    return readResults(document.object);
+}
+
+TResultsRead ReadResultsFile(const QString &path, const std::atomic<bool> *cancelled)
+{
+    const TDocumentRead document = ReadDocumentFile(path, ResultsDocument(), cancelled);
+    if (document.problem.failed())
+        return {document.problem, {}};
+    return readResults(document.object);
+}
+
+QString SuggestedResultsName(const TWorkResult &result)
+{
+    static const QString kSeparator = QStringLiteral(" — ");
+    static const QString kExtension = QStringLiteral(".json");
+    QString pupil = safeNamePart(result.pupil);
+    QString work = safeNamePart(result.work);
+    const QString date = result.finished.date().toString(Qt::ISODate);
+    // The separators of the parts that are there, the date and the extension.
+    const qsizetype separators = (pupil.isEmpty() ? 0 : 1) + (work.isEmpty() ? 0 : 1);
+    fitName(pupil, work, kSeparator.repeated(separators) + date + kExtension, 255);
+    QStringList parts;
+    for (const QString &part : {pupil, work, date})
+        if (!part.isEmpty())
+            parts << part;
+    return parts.join(kSeparator) + kExtension;
+}
+
+TFileDialog MakeResultsDialog()
+{
+    TFileDialog dialog;
+    dialog.kind = TFileDialog::Kind::Save;
+    dialog.title = QStringLiteral("Сохранить результаты работы...");
+    dialog.filter = QStringLiteral("результаты работы (*.json)|*.json|все файлы (*.*)|*.*");
+    dialog.defaultExt = QStringLiteral("json");
+    dialog.options |= TFileDialog::ofOverwritePrompt | TFileDialog::ofPathMustExist;
+    return dialog;
+}
+
+bool SaveResultsFile(const TWorkResult &result, const QString &taskFile, TFileDialog &dialog, TFileDialogs &dialogs,
+                     TMessageBoxes &boxes)
+{
+    const QString name = SuggestedResultsName(result);
+    const QString folder = !taskFile.isEmpty()          ? QFileInfo(taskFile).absolutePath()
+                           : !dialog.fileName.isEmpty() ? QFileInfo(dialog.fileName).absolutePath()
+                                                        : QString();
+    dialog.fileName = folder.isEmpty() ? name : QDir(folder).filePath(name);
+    const QByteArray bytes = ResultsFileBytes(result);
+    return SaveThroughDialog(dialog, dialogs, boxes, QStringLiteral("Результаты работы сохранены!"),
+                             [&](QIODevice &file) { return file.write(bytes) == bytes.size(); });
+}
