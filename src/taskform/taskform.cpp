@@ -1,13 +1,16 @@
 #include "taskform.h"
 
-#include "platform/atomicsave.h"
 #include "platform/commandmessages.h"
 #include "platform/countlimit.h"
+#include "platform/dialogsave.h"
 #include "platform/errors.h"
+#include "taskform/journalform.h"
 #include "taskform/worksheet.h"
+#include "tasks/resultsfile.h"
 #include "widgetkit/classroomwidgets.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDate>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -64,11 +67,10 @@ QString durationText(qint64 seconds)
 
 // A read-only text as tall as its lines, up to `mostLines`; a longer one
 // scrolls.
-QPlainTextEdit *readOnlyText(QWidget *parent, const QString &name, const QString &text, const QFont &face,
-                             int lines, int mostLines, const QString &accessibleName)
+QPlainTextEdit *readOnlyText(QWidget *parent, const QString &text, const QFont &face, int lines, int mostLines,
+                             const QString &accessibleName)
 {
     auto *edit = new QPlainTextEdit(text, parent);
-    edit->setObjectName(name);
     edit->setReadOnly(true);
     edit->setFont(face);
     edit->setAccessibleName(accessibleName);
@@ -125,7 +127,7 @@ QString TaskKindName(TTaskKind kind)
 
 TTaskForm::TTaskForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TRowSource mainRow, QWidget *parent)
     : QWidget(parent, Qt::Window), m_boxes(boxes), m_dialogs(dialogs), m_mainRow(std::move(mainRow)),
-      m_pdfDialog(makePdfDialog())
+      m_pdfDialog(makePdfDialog()), m_resultsDialog(MakeResultsDialog())
 {
     setObjectName(QStringLiteral("TaskForm"));
     setWindowTitle(QStringLiteral("Задания"));
@@ -166,6 +168,8 @@ TTaskForm::TTaskForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TRowSource mai
     auto *pdf = Named(new QPushButton(QStringLiteral("PDF…"), teacher), "TaskPdf");
     pdf->setToolTip(QStringLiteral("Лист заданий: по странице на вариант, в конце ключ с ответами."));
     auto *printButton = Named(new QPushButton(QStringLiteral("Печать…"), teacher), "TaskPrint");
+    auto *journal = Named(new QPushButton(QStringLiteral("Журнал…"), teacher), "TaskJournal");
+    journal->setToolTip(QStringLiteral("Результаты из папки, куда собраны файлы учеников."));
     m_made = WrappedLabel(teacher, "TaskMade", font());
     m_made->setText(QStringLiteral("Выберите задания и нажмите «Создать»."));
 
@@ -180,6 +184,7 @@ TTaskForm::TTaskForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TRowSource mai
     teacherButtons->addWidget(pdf);
     teacherButtons->addWidget(printButton);
     teacherButtons->addStretch(1);
+    teacherButtons->addWidget(journal);
     auto *teacherLayout = new QVBoxLayout(teacher);
     teacherLayout->addLayout(settings);
     teacherLayout->addWidget(kinds);
@@ -198,13 +203,11 @@ TTaskForm::TTaskForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TRowSource mai
     auto *again = Named(new QPushButton(QStringLiteral("Заново"), pupil), "TaskAgain");
     again->setToolTip(QStringLiteral("Вариант с начала: ответы стираются, время идёт заново."));
     m_variantTitle = WrappedLabel(pupil, "TaskVariantTitle", ClassroomFace(font(), kTextPixels, true));
-    m_taskList = Named(new QWidget, "TaskList");
-    m_taskLayout = new QVBoxLayout(m_taskList);
-    auto *scroll = new QScrollArea(pupil);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(m_taskList);
+    m_taskScroll = new QScrollArea(pupil);
+    m_taskScroll->setWidgetResizable(true);
     m_check = Named(new QPushButton(QStringLiteral("Проверить"), pupil), "TaskCheck");
     m_score = WrappedLabel(pupil, "TaskScore", ClassroomFace(font(), kTextPixels, true));
+    m_saveResult = Named(new QPushButton(QStringLiteral("Сохранить результат…"), pupil), "TaskSaveResult");
 
     auto *who = new QHBoxLayout;
     const auto labelled = [pupil, who](const QString &text, QWidget *field, int stretch) {
@@ -220,10 +223,11 @@ TTaskForm::TTaskForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TRowSource mai
     auto *checkLine = new QHBoxLayout;
     checkLine->addWidget(m_check);
     checkLine->addWidget(m_score, 1);
+    checkLine->addWidget(m_saveResult);
     auto *pupilLayout = new QVBoxLayout(pupil);
     pupilLayout->addLayout(who);
     pupilLayout->addWidget(m_variantTitle);
-    pupilLayout->addWidget(scroll, 1);
+    pupilLayout->addWidget(m_taskScroll, 1);
     pupilLayout->addLayout(checkLine);
     m_pages->addTab(pupil, QStringLiteral("Ученик"));
 
@@ -240,6 +244,8 @@ TTaskForm::TTaskForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TRowSource mai
     connect(m_variant, &QSpinBox::valueChanged, this, [this] { runAction([this] { beginVariant(); }); });
     connect(again, &QPushButton::clicked, this, [this] { runAction([this] { beginVariant(); }); });
     connect(m_check, &QPushButton::clicked, this, [this] { runAction([this] { check(); }); });
+    connect(m_saveResult, &QPushButton::clicked, this, [this] { runAction([this] { saveResult(); }); });
+    connect(journal, &QPushButton::clicked, this, [this] { runAction([this] { openJournal(); }); });
     beginVariant();
 }
 
@@ -332,11 +338,7 @@ void TTaskForm::checkPrintable() const
 void TTaskForm::savePdf()
 {
     checkPrintable();
-    m_pdfDialog.filterIndex = 1;
-    if (!m_dialogs.execute(m_pdfDialog))
-        return;
-    const QString path = m_pdfDialog.fileName;
-    const TSaveReport report = SaveAtomically(path, [this](QIODevice &file) {
+    SaveThroughDialog(m_pdfDialog, m_dialogs, m_boxes, QStringLiteral("Задания сохранены!"), [this](QIODevice &file) {
         QPdfWriter pdf(&file);
         PrepareWorksheetPages(pdf);
         pdf.setResolution(300);
@@ -344,9 +346,6 @@ void TTaskForm::savePdf()
         pdf.setCreator(QStringLiteral("sortdemo"));
         return PaintWorksheet(pdf, m_title, m_variants);
     });
-    if (!report.saved())
-        throw ECommandError(QStringLiteral("Невозможно записать файл %1: задания не сохранены.").arg(path));
-    m_boxes.showInformation(QStringLiteral("Задания сохранены!"));
 }
 
 void TTaskForm::print()
@@ -365,64 +364,73 @@ void TTaskForm::beginVariant()
 {
     m_result.reset();
     m_answers.clear();
-    while (QLayoutItem *item = m_taskLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     m_score->clear();
+    m_saveResult->setEnabled(false);
     m_check->setEnabled(!m_variants.empty());
     m_variant->setEnabled(!m_variants.empty());
-    if (m_variants.empty()) {
+    // A list of its own for each start, so that nothing of the last one stays.
+    auto *list = Named(new QWidget, "TaskList");
+    auto *layout = new QVBoxLayout(list);
+    if (m_variants.empty())
         m_variantTitle->setText(QStringLiteral("Заданий пока нет: учитель создаёт их на странице «Учитель»."));
-        return;
-    }
-    const TVariant &variant = m_variants[std::size_t(m_variant->value() - 1)];
+    else
+        addTasks(*layout, m_variants[std::size_t(m_variant->value() - 1)]);
+    layout->addStretch(1);
+    m_taskScroll->setWidget(list);
+    m_begun.start();
+}
+
+void TTaskForm::addTasks(QVBoxLayout &layout, const TVariant &variant)
+{
+    QWidget *list = layout.parentWidget();
     m_variantTitle->setText(QStringLiteral("%1. Вариант %2").arg(m_title).arg(variant.number));
     const QFontMetrics metrics(font());
-    const int lineWidth = std::max(1, width() - 120);
+    const int lineWidth = std::max(1, m_taskScroll->viewport()->width() - 2 * metrics.averageCharWidth());
+    const auto named = [](QWidget *widget, const char *name, const QString &number) {
+        widget->setObjectName(QLatin1String(name) + number);
+        return widget;
+    };
     for (std::size_t k = 0; k < variant.tasks.size(); ++k) {
         const TTask &task = variant.tasks[k];
         const QString number = QString::number(k + 1);
-        QLabel *question = WrappedLabel(m_taskList, "", font());
-        question->setObjectName(QStringLiteral("TaskQuestion") + number);
+        QLabel *question = WrappedLabel(list, "", font());
+        named(question, "TaskQuestion", number);
         question->setText(QStringLiteral("%1. %2").arg(number, task.question));
-        m_taskLayout->addWidget(question);
+        layout.addWidget(question);
         if (!task.code.isEmpty()) {
             const int lines = int(task.code.count(QLatin1Char('\n'))) + 1;
-            QPlainTextEdit *code = readOnlyText(m_taskList, QStringLiteral("TaskCode") + number, task.code,
-                                                programFace(font()), lines, lines,
+            QPlainTextEdit *code = readOnlyText(list, task.code, programFace(font()), lines, lines,
                                                 QStringLiteral("Программа задания %1").arg(number));
             code->setLineWrapMode(QPlainTextEdit::NoWrap);
-            m_taskLayout->addWidget(code);
+            layout.addWidget(named(code, "TaskCode", number));
         }
         if (!task.row.empty()) {
             const QString values = numbersText(task.row);
             const int lines = metrics.horizontalAdvance(values) / lineWidth + 1;
-            m_taskLayout->addWidget(readOnlyText(m_taskList, QStringLiteral("TaskRow") + number, values, font(), lines,
-                                                 kMostRowLines, QStringLiteral("Массив задания %1").arg(number)));
+            layout.addWidget(named(readOnlyText(list, values, font(), lines, kMostRowLines,
+                                                QStringLiteral("Массив задания %1").arg(number)),
+                                   "TaskRow", number));
         }
-        auto *answer = new QLineEdit(m_taskList);
-        answer->setObjectName(QStringLiteral("TaskAnswer") + number);
+        auto *answer = new QLineEdit(list);
+        named(answer, "TaskAnswer", number);
         answer->setAccessibleName(QStringLiteral("Ответ к заданию %1").arg(number));
         answer->setPlaceholderText(task.shape == TAnswerShape::Numbers ? QStringLiteral("числа через пробел или запятую")
                                                                        : QStringLiteral("число"));
-        QLabel *verdict = WrappedLabel(m_taskList, "", font());
-        verdict->setObjectName(QStringLiteral("TaskVerdict") + number);
+        QLabel *verdict = WrappedLabel(list, "", font());
+        named(verdict, "TaskVerdict", number);
         auto *answerLine = new QHBoxLayout;
-        auto *answerLabel = new QLabel(QStringLiteral("Ответ:"), m_taskList);
+        auto *answerLabel = new QLabel(QStringLiteral("Ответ:"), list);
         answerLabel->setBuddy(answer);
         answerLine->addWidget(answerLabel);
         answerLine->addWidget(answer, 1);
-        m_taskLayout->addLayout(answerLine);
-        m_taskLayout->addWidget(verdict);
+        layout.addLayout(answerLine);
+        layout.addWidget(verdict);
         m_answers.push_back({answer, verdict});
     }
-    m_taskLayout->addStretch(1);
     // Enter moves on to the next answer, as on a paper form.
     for (std::size_t k = 0; k + 1 < m_answers.size(); ++k)
         connect(m_answers[k].answer, &QLineEdit::returnPressed, m_answers[k + 1].answer,
                 [next = m_answers[k + 1].answer] { next->setFocus(Qt::TabFocusReason); });
-    m_begun.start();
 }
 
 void TTaskForm::check()
@@ -467,5 +475,30 @@ void TTaskForm::check()
                          .arg(result.tasks.size())
                          .arg(durationText(result.seconds)));
     m_check->setEnabled(false);
+    m_saveResult->setEnabled(true);
     m_result = std::move(result);
+    // Offered at once, so that no work is left unsaved by a pupil who
+    // closes the window; the button is there for a cancelled or failed save.
+    saveResult();
+}
+
+void TTaskForm::saveResult()
+{
+    if (m_result)
+        SaveResultsFile(*m_result, m_taskFile, m_resultsDialog, m_dialogs, m_boxes);
+}
+
+void TTaskForm::openJournal()
+{
+    if (!m_journal)
+        m_journal = new TJournalForm(m_boxes, m_dialogs, this);
+    m_journal->start();
+}
+
+// The journal belongs to this window and goes with it.
+void TTaskForm::closeEvent(QCloseEvent *event)
+{
+    if (m_journal)
+        m_journal->close();
+    QWidget::closeEvent(event);
 }

@@ -7,6 +7,7 @@
 #include "tasks/workresult.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -18,9 +19,11 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 class QTabWidget;
 class QVBoxLayout;
+class TJournalForm;
 
 // The name of a task kind as the teacher chooses it.
 QString TaskKindName(TTaskKind kind);
@@ -43,14 +46,18 @@ QString TaskKindName(TTaskKind kind);
 //   TaskMade         what was made
 //   TaskPdf          "PDF…": the worksheet and its key written to a file
 //   TaskPrint        "Печать…": the same pages printed
+//   TaskJournal      "Журнал…": the results files of a folder (TJournalForm)
 //   TaskPupil        the pupil's name
 //   TaskClass        the pupil's class
 //   TaskVariant      the variant the pupil does
 //   TaskList         the variant's tasks; for task k TaskQuestionk,
 //                    TaskRowk (its array), TaskCodek (an exam fragment),
 //                    TaskAnswerk and TaskVerdictk
-//   TaskCheck        "Проверить": every answer graded
+//   TaskAgain        "Заново": the variant begun again, its answers empty
+//   TaskCheck        "Проверить": every answer graded, then the result
+//                    offered for saving at once
 //   TaskScore        the score once checked
+//   TaskSaveResult   "Сохранить результат…": the result saved (again)
 class TTaskForm : public QWidget
 {
     Q_OBJECT
@@ -83,7 +90,13 @@ private:
     // The pupil's page shows the variant chosen, its answers empty, and its
     // time starts.
     void beginVariant();
+    // The variant's tasks into the list: each question, its program and its
+    // array, and a field for the answer with its verdict under it.
+    void addTasks(QVBoxLayout &layout, const TVariant &variant);
     void check();
+    void saveResult();
+    void openJournal();
+    void closeEvent(QCloseEvent *event) override;
     // Runs what the person asked for; what fails there becomes the error box.
     // One at a time: a dialog's wait does not let a second one start.
     template <typename Action>
@@ -95,6 +108,10 @@ private:
     TQtPrintDialogs m_qtPrintDialogs;
     TPrintDialogs *m_printDialogs = &m_qtPrintDialogs;
     TFileDialog m_pdfDialog;
+    TFileDialog m_resultsDialog;
+    // The task file the variants came from; empty when made here.
+    QString m_taskFile;
+    QPointer<TJournalForm> m_journal;
     bool m_acting = false;
 
     QString m_title;
@@ -114,10 +131,10 @@ private:
     QLineEdit *m_className;
     QSpinBox *m_variant;
     QLabel *m_variantTitle;
-    QWidget *m_taskList;
-    QVBoxLayout *m_taskLayout;
+    QScrollArea *m_taskScroll;
     QPushButton *m_check;
     QLabel *m_score;
+    QPushButton *m_saveResult;
     struct TAnswerFields
     {
         QLineEdit *answer;

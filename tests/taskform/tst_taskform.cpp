@@ -6,8 +6,10 @@
 #include "platform/countlimit.h"
 #include "support/windowfixture.h"
 #include "support/writefaults.h"
+#include "taskform/journalform.h"
 #include "taskform/taskform.h"
 #include "taskform/worksheet.h"
+#include "tasks/resultsfile.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -107,6 +109,7 @@ private slots:
     void refusesToMake();
     void checkGradesTheAnswers();
     void checkNeedsTheName();
+    void journalOpensAFolderOfResults();
     void longArrayOnScreen();
     void worksheetHasEveryVariantAndTheKey();
     void printedPagesAreTheWorksheet();
@@ -342,10 +345,15 @@ void TestTaskForm::checkGradesTheAnswers()
     make({TTaskKind::ExchangePassRow, TTaskKind::ExchangePassValue, TTaskKind::InsertionComparisons}, 7, 2, 33);
     part<QTabWidget>(QStringLiteral("TaskPages"))->setCurrentIndex(1);
     part<QSpinBox>(QStringLiteral("TaskVariant"))->setValue(2);
+    // Nothing of the first variant's list stays to be typed into.
+    QCOMPARE(tasks()->findChildren<QLineEdit *>(QStringLiteral("TaskAnswer1")).size(), 1);
     const TVariant &variant = tasks()->variants()[1];
     // QTest types Latin-1 only.
     part<QLineEdit>(QStringLiteral("TaskPupil"))->setText(QStringLiteral("Иванова Мария"));
     part<QLineEdit>(QStringLiteral("TaskClass"))->setText(QStringLiteral("7Б"));
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("результат.json"));
+    m_window.dialogs.answers << saved;
     // Right with commas for spaces, wrong by one, and nothing at all.
     const QStringList typed{AnswerText(variant.tasks[0]).replace(QLatin1Char(' '), QStringLiteral(", ")),
                             QString::number(variant.tasks[1].answer.front() + 1), QString()};
@@ -354,6 +362,9 @@ void TestTaskForm::checkGradesTheAnswers()
     clickPart(QStringLiteral("TaskCheck"));
     QVERIFY(m_window.boxes.errors.isEmpty());
 
+    // The save is offered at once, under the name the results file takes.
+    QCOMPARE(m_window.dialogs.shown.size(), 1);
+    QCOMPARE(m_window.boxes.information, QStringList{"Результаты работы сохранены!"});
     for (int k = 0; k < typed.size(); ++k) {
         const TGrade grade = GradeAnswer(variant.tasks[std::size_t(k)], typed[k]);
         QCOMPARE(part<QLabel>(QStringLiteral("TaskVerdict%1").arg(k + 1))->text(), grade.text);
@@ -379,12 +390,25 @@ void TestTaskForm::checkGradesTheAnswers()
         QCOMPARE(task.right, k == 0);
         QVERIFY(task.question.startsWith(variant.tasks[std::size_t(k)].question));
     }
+    QCOMPARE(QFileInfo(m_window.dialogs.shown.front().fileName).fileName(), SuggestedResultsName(*result));
+    const TResultsRead read = ReadResultsFile(saved);
+    QVERIFY2(!read.problem.failed(), qPrintable(read.problem.text));
+    QCOMPARE(read.result.pupil, result->pupil);
+    QCOMPARE(read.result.variant, 2);
+    QCOMPARE(read.result.right, 1);
+    QCOMPARE(read.result.tasks, result->tasks);
+
+    // The button offers the save again, as after a cancelled one.
+    QVERIFY(part<QPushButton>(QStringLiteral("TaskSaveResult"))->isEnabled());
+    clickPart(QStringLiteral("TaskSaveResult"));
+    QCOMPARE(m_window.dialogs.shown.size(), 2);
 
     // «Заново» opens the variant again, empty, for a new try.
     clickPart(QStringLiteral("TaskAgain"));
     QVERIFY(!tasks()->result());
     QCOMPARE(part<QLineEdit>(QStringLiteral("TaskAnswer1"))->text(), QString());
     QVERIFY(part<QPushButton>(QStringLiteral("TaskCheck"))->isEnabled());
+    QVERIFY(!part<QPushButton>(QStringLiteral("TaskSaveResult"))->isEnabled());
 }
 
 void TestTaskForm::checkNeedsTheName()
@@ -398,6 +422,28 @@ void TestTaskForm::checkNeedsTheName()
     QVERIFY(!tasks()->result());
     QCOMPARE(part<QLabel>(QStringLiteral("TaskVerdict1"))->text(), QString());
     QVERIFY(!part<QLineEdit>(QStringLiteral("TaskAnswer1"))->isReadOnly());
+}
+
+// «Журнал…» lists the folder the teacher picks, the result just saved
+// among its files; it goes with the tasks window.
+void TestTaskForm::journalOpensAFolderOfResults()
+{
+    open();
+    make({TTaskKind::InsertionMoves}, 6, 1, 3);
+    part<QLineEdit>(QStringLiteral("TaskPupil"))->setText(QStringLiteral("Сидоров Пётр"));
+    QTemporaryDir dir;
+    m_window.dialogs.answers << dir.filePath(QStringLiteral("работа.json")) << dir.path();
+    clickPart(QStringLiteral("TaskCheck"));
+    clickPart(QStringLiteral("TaskJournal"));
+    QPointer<TJournalForm> journal = tasks()->findChild<TJournalForm *>(QStringLiteral("JournalForm"));
+    QVERIFY(journal);
+    QVERIFY(journal->isVisible());
+    QCOMPARE(journal->model().files().size(), std::size_t(1));
+    QCOMPARE(journal->model().index(0, 0).data().toString(), QStringLiteral("Сидоров Пётр"));
+    clickPart(QStringLiteral("TaskJournal"));
+    QCOMPARE(tasks()->findChildren<TJournalForm *>().size(), 1);
+    tasks()->close();
+    QTRY_VERIFY(!journal);
 }
 
 // An array of the count limit is done on screen, but not put on paper.
@@ -419,6 +465,7 @@ void TestTaskForm::longArrayOnScreen()
 
     const std::optional<QString> refusal = WorksheetRefusal(tasks()->variants());
     QVERIFY(refusal);
+    m_window.dialogs.shown.clear();
     for (const char *button : {"TaskPdf", "TaskPrint"})
         clickPart(QLatin1String(button));
     QCOMPARE(m_window.boxes.errors, QStringList(2, ErrorBoxText(*refusal)));
@@ -511,9 +558,7 @@ void TestTaskForm::failedWriteLeavesNothing()
         QVERIFY(limit.limited());
         clickPart(QStringLiteral("TaskPdf"));
     }
-    QCOMPARE(m_window.boxes.errors,
-             QStringList{ErrorBoxText(QStringLiteral("Невозможно записать файл %1: задания не сохранены.").arg(path))});
-    QVERIFY(m_window.boxes.information.isEmpty());
+    QCOMPARE(m_window.boxes.information, QStringList{QStringLiteral("Невозможно записать файл ") + path});
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), existing ? QStringList{"задания.pdf"} : QStringList());
     if (existing) {
         QFile file(path);
