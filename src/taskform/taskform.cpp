@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTextBlock>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -65,20 +66,47 @@ QString durationText(qint64 seconds)
     return QStringLiteral("%1 мин %2 с").arg(seconds / 60).arg(seconds % 60);
 }
 
-// A read-only text as tall as its lines, up to `mostLines`; a longer one
-// scrolls.
-QPlainTextEdit *readOnlyText(QWidget *parent, const QString &text, const QFont &face, int lines, int mostLines,
-                             const QString &accessibleName)
+// A read-only text as tall as its lines at the width it has, up to
+// `mostLines`; a longer one scrolls. An array of thousands of values is laid
+// out only as far as it is shown.
+class TFittedText : public QPlainTextEdit
 {
-    auto *edit = new QPlainTextEdit(text, parent);
-    edit->setReadOnly(true);
-    edit->setFont(face);
-    edit->setAccessibleName(accessibleName);
-    const QFontMetrics metrics(face);
-    const int frame = 2 * edit->frameWidth() + int(2 * edit->document()->documentMargin());
-    edit->setFixedHeight(std::clamp(lines, 1, mostLines) * metrics.lineSpacing() + frame);
-    return edit;
-}
+public:
+    TFittedText(const QString &text, const QFont &face, int mostLines, const QString &accessibleName, QWidget *parent)
+        : QPlainTextEdit(text, parent), m_mostLines(mostLines)
+    {
+        setReadOnly(true);
+        setFont(face);
+        setAccessibleName(accessibleName);
+        m_advance = fontMetrics().horizontalAdvance(text);
+        fit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QPlainTextEdit::resizeEvent(event);
+        fit();
+    }
+
+private:
+    void fit()
+    {
+        const qreal most = qreal(m_mostLines * fontMetrics().lineSpacing());
+        qreal height = most;
+        if (lineWrapMode() == NoWrap || m_advance < m_mostLines * viewport()->width()) {
+            height = 0;
+            for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+                height += blockBoundingRect(block).height();
+            height = std::min(height, most);
+        }
+        const int frame = 2 * frameWidth() + int(std::ceil(2 * document()->documentMargin()));
+        setFixedHeight(int(std::ceil(height)) + frame);
+    }
+
+    int m_mostLines;
+    int m_advance = 0;
+};
 
 QFont programFace(const QFont &base)
 {
@@ -384,8 +412,6 @@ void TTaskForm::addTasks(QVBoxLayout &layout, const TVariant &variant)
 {
     QWidget *list = layout.parentWidget();
     m_variantTitle->setText(QStringLiteral("%1. Вариант %2").arg(m_title).arg(variant.number));
-    const QFontMetrics metrics(font());
-    const int lineWidth = std::max(1, m_taskScroll->viewport()->width() - 2 * metrics.averageCharWidth());
     const auto named = [](QWidget *widget, const char *name, const QString &number) {
         widget->setObjectName(QLatin1String(name) + number);
         return widget;
@@ -393,24 +419,24 @@ void TTaskForm::addTasks(QVBoxLayout &layout, const TVariant &variant)
     for (std::size_t k = 0; k < variant.tasks.size(); ++k) {
         const TTask &task = variant.tasks[k];
         const QString number = QString::number(k + 1);
+        if (k > 0)
+            layout.addSpacing(fontMetrics().height());
         QLabel *question = WrappedLabel(list, "", font());
         named(question, "TaskQuestion", number);
         question->setText(QStringLiteral("%1. %2").arg(number, task.question));
         layout.addWidget(question);
         if (!task.code.isEmpty()) {
-            const int lines = int(task.code.count(QLatin1Char('\n'))) + 1;
-            QPlainTextEdit *code = readOnlyText(list, task.code, programFace(font()), lines, lines,
-                                                QStringLiteral("Программа задания %1").arg(number));
+            auto *code = new TFittedText(task.code, programFace(font()), int(task.code.count(QLatin1Char('\n'))) + 1,
+                                         QStringLiteral("Программа задания %1").arg(number), list);
+            // A program keeps its lines, and shows whole.
             code->setLineWrapMode(QPlainTextEdit::NoWrap);
+            code->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             layout.addWidget(named(code, "TaskCode", number));
         }
-        if (!task.row.empty()) {
-            const QString values = numbersText(task.row);
-            const int lines = metrics.horizontalAdvance(values) / lineWidth + 1;
-            layout.addWidget(named(readOnlyText(list, values, font(), lines, kMostRowLines,
-                                                QStringLiteral("Массив задания %1").arg(number)),
+        if (!task.row.empty())
+            layout.addWidget(named(new TFittedText(numbersText(task.row), font(), kMostRowLines,
+                                                   QStringLiteral("Массив задания %1").arg(number), list),
                                    "TaskRow", number));
-        }
         auto *answer = new QLineEdit(list);
         named(answer, "TaskAnswer", number);
         answer->setAccessibleName(QStringLiteral("Ответ к заданию %1").arg(number));
