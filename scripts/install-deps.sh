@@ -19,8 +19,9 @@ run_packages=(
 )
 # The fuzzers' compiler, the benchmarks, the X servers, window managers and
 # input for the end-to-end tests, the accessibility bus, the FUSE file
-# system, the package's checks, pdftotext for the PDFs the tests read, and
-# the screen reader Orca with its speech, which a test listens to.
+# system, the package's checks, pdftotext for the PDFs the tests read, the
+# screen reader Orca with its speech, which a test listens to, and Python and
+# Free Pascal, which run the exam fragments the tasks print.
 test_packages=(
     clang libclang-rt-14-dev
     libbenchmark-dev
@@ -30,6 +31,7 @@ test_packages=(
     desktop-file-utils dpkg-dev file appstream lintian
     poppler-utils
     orca speech-dispatcher speech-dispatcher-espeak-ng
+    python3 fp-compiler
 )
 # Sourced, the script gives its lists and installs nothing: the check of the
 # set-up commands reads them here rather than keeping copies.

@@ -44,28 +44,6 @@ void moveAlong(std::vector<qint32> &bySlot, const TRowMovement &movement)
     }
 }
 
-// The wrong rules as the summary names them.
-QString ruleName(TWrongRule rule)
-{
-    switch (rule) {
-    case TWrongRule::None:
-        break;
-    case TWrongRule::Largest:
-        return QStringLiteral("взято наибольшее из оставшихся вместо наименьшего");
-    case TWrongRule::FirstSmaller:
-        return QStringLiteral("взято первое меньшее значение вместо наименьшего");
-    case TWrongRule::SkipsPlace:
-        return QStringLiteral("поиск наименьшего начат не с того места");
-    case TWrongRule::EqualAsSmaller:
-        return QStringLiteral("равное значение принято за меньшее");
-    case TWrongRule::BeforeEqual:
-        return QStringLiteral("значение поставлено перед равными ему");
-    case TWrongRule::NotSmallestSoFar:
-        return QStringLiteral("сравнение не с наименьшим из просмотренных");
-    }
-    return {};
-}
-
 // "1 раз", "2 раза", "5 раз", "12 раз", "22 раза".
 QString timesText(qint32 n)
 {
@@ -365,6 +343,27 @@ protected:
 
 } // namespace
 
+QString WrongRuleName(TWrongRule rule)
+{
+    switch (rule) {
+    case TWrongRule::None:
+        break;
+    case TWrongRule::Largest:
+        return QStringLiteral("взято наибольшее из оставшихся вместо наименьшего");
+    case TWrongRule::FirstSmaller:
+        return QStringLiteral("взято первое меньшее значение вместо наименьшего");
+    case TWrongRule::SkipsPlace:
+        return QStringLiteral("поиск наименьшего начат не с того места");
+    case TWrongRule::EqualAsSmaller:
+        return QStringLiteral("равное значение принято за меньшее");
+    case TWrongRule::BeforeEqual:
+        return QStringLiteral("значение поставлено перед равными ему");
+    case TWrongRule::NotSmallestSoFar:
+        return QStringLiteral("сравнение не с наименьшим из просмотренных");
+    }
+    return {};
+}
+
 qint32 TRowMovement::from(qint32 slot) const
 {
     switch (kind) {
@@ -434,7 +433,7 @@ QString TStepLesson::summaryText() const
     if (*most == 0)
         return {};
     return QStringLiteral("Чаще всего: %1 (%2).")
-        .arg(ruleName(TWrongRule(most - m_ruleCounts.begin())), timesText(*most));
+        .arg(WrongRuleName(TWrongRule(most - m_ruleCounts.begin())), timesText(*most));
 }
 
 std::vector<TStepOutcome> TStepLesson::outcomes() const
@@ -459,12 +458,17 @@ QString TStepLesson::testReport() const
         if (outcome.right)
             line += QStringLiteral("верно.");
         else if (outcome.rule != TWrongRule::None)
-            line += QStringLiteral("неверно — %1, исправлено.").arg(ruleName(outcome.rule));
+            line += QStringLiteral("неверно — %1, исправлено.").arg(WrongRuleName(outcome.rule));
         else
             line += QStringLiteral("неверно, исправлено.");
         lines << line;
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+TWrongRule TStepLesson::ruleOf(qint32 choice) const
+{
+    return m_level == TStepLevel::Whole && isChoice(choice) ? judge(choice).rule : TWrongRule::None;
 }
 
 bool TStepLesson::lastStepCorrected() const

@@ -25,6 +25,10 @@ enum class TWrongRule : quint8 {
 };
 constexpr std::size_t kWrongRuleCount = 7;
 
+// A wrong rule as a summary names it ("равное значение принято за
+// меньшее"); empty for None.
+QString WrongRuleName(TWrongRule rule);
+
 // How a lesson is taken: as practice, with show and back, or as a test
 // ("Контрольная"), where a wrong answer is corrected by the program.
 enum class TStepMode { Practice, Test };
@@ -168,6 +172,10 @@ public:
     qint32 firstChoice() const { return m_level == TStepLevel::Whole ? firstStepChoice() : m_comparison.slot; }
     qint32 lastChoice() const { return m_level == TStepLevel::Whole ? lastStepChoice() : m_comparison.slot; }
     bool isChoice(qint32 choice) const { return !finished() && choice >= firstChoice() && choice <= lastChoice(); }
+    // The wrong rule that `choice` as the answer to the next step at the
+    // "Весь шаг" level follows, as its verdict would name it; None for a
+    // right answer, one no known rule gives, and no choice of the step.
+    TWrongRule ruleOf(qint32 choice) const;
     // The wrong answers given to the next step so far; in the "По
     // сравнениям" level the compared cell, once answered wrong.
     const std::vector<qint32> &wrongChoices() const { return m_wrong; }
