@@ -304,7 +304,7 @@ void TForm1::Button10Click()
         TItemArray items;
         ReadArrayFromGrid(m_controls, items);
         if (!m_stepForm)
-            m_stepForm = new TStepForm(m_boxes, this);
+            m_stepForm = new TStepForm(m_boxes, m_fileDialogs, this);
         m_stepForm->startOn(items.values());
     });
 }

@@ -121,6 +121,23 @@ protected:
             QStringLiteral("Нет: на место %1 встаёт наименьшее из значений с %1-го по %2-е.").arg(place).arg(size())};
     }
 
+    QString testQuestion() const override
+    {
+        const QString asked = level() == TStepLevel::Whole
+                                  ? QStringLiteral("какое значение встанет на место %1?")
+                                  : QStringLiteral("сравнения при поиске наименьшего для места %1.");
+        return QStringLiteral("Проход %1 из %2: ").arg(nextStep()).arg(stepCount()) + asked.arg(nextStep()) + rowText();
+    }
+    QString choiceText(qint32 choice) const override
+    {
+        return QStringLiteral("%1 (место %2)").arg(IntToStr(value(choice))).arg(choice);
+    }
+    qint32 rightChoice() const override { return SmallestSlotFrom(items(), nextStep(), size()); }
+    QString comparisonText(const TComparison &c) const override
+    {
+        return QStringLiteral("%1 < %2").arg(IntToStr(value(c.slot)), IntToStr(value(c.against)));
+    }
+
     TDoneStep planStep() const override
     {
         TDoneStep step;
@@ -265,6 +282,21 @@ protected:
             return {false, QStringLiteral("Нет: справа от этого места есть значение не больше %1.").arg(v)};
         }
         return {false, QStringLiteral("Нет: слева от этого места есть значение больше %1.").arg(v)};
+    }
+
+    QString testQuestion() const override
+    {
+        const QString asked = level() == TStepLevel::Whole ? QStringLiteral("куда встанет значение %1?")
+                                                           : QStringLiteral("сравнения при поиске места для %1.");
+        return QStringLiteral("Шаг %1 из %2: ").arg(nextStep()).arg(stepCount())
+               + asked.arg(IntToStr(value(inserted()))) + rowText();
+    }
+    // Gap g is the place g + 1 the value takes.
+    QString choiceText(qint32 gap) const override { return QStringLiteral("место %1").arg(gap + 1); }
+    qint32 rightChoice() const override { return rightGap(); }
+    QString comparisonText(const TComparison &c) const override
+    {
+        return QStringLiteral("%1 < %2").arg(IntToStr(value(c.against)), IntToStr(value(c.slot)));
     }
 
     TDoneStep planStep() const override
@@ -441,7 +473,8 @@ std::vector<TStepOutcome> TStepLesson::outcomes() const
     std::vector<TStepOutcome> all;
     all.reserve(m_records.size());
     for (const TStepRecord &step : m_records)
-        all.push_back({step.mark != TMark::None, step.mark == TMark::Right, step.rule, step.corrected});
+        all.push_back({step.mark != TMark::None, step.mark == TMark::Right, step.rule, step.corrected, step.question,
+                       step.rightAnswer, step.answer});
     return all;
 }
 
@@ -480,7 +513,7 @@ TAnswerResult TStepLesson::answer(qint32 choice)
 {
     if (m_level != TStepLevel::Whole || !isChoice(choice))
         return TAnswerResult::Ignored;
-    return count(judge(choice), choice, [this] { makeStep(); });
+    return count(judge(choice), choice, {choiceText(choice), choiceText(rightChoice())}, [this] { makeStep(); });
 }
 
 TAnswerResult TStepLesson::answerComparison(bool smaller)
@@ -489,7 +522,10 @@ TAnswerResult TStepLesson::answerComparison(bool smaller)
         return TAnswerResult::Ignored;
     const bool truth = isSmaller(m_comparison);
     TVerdict verdict = smaller == truth ? TVerdict{true, kRight} : wrongComparison(m_comparison, smaller);
-    return count(std::move(verdict), m_comparison.slot, [this, truth] {
+    const QString compared = comparisonText(m_comparison) + QStringLiteral(": ");
+    const auto yesNo = [](bool yes) { return yes ? QStringLiteral("да") : QStringLiteral("нет"); };
+    const TTestNote note{compared + yesNo(smaller), compared + yesNo(truth)};
+    return count(std::move(verdict), m_comparison.slot, note, [this, truth] {
         const TSearch next = advance(m_search, truth);
         if (searchEnds(next)) {
             makeStep();
@@ -502,7 +538,7 @@ TAnswerResult TStepLesson::answerComparison(bool smaller)
 }
 
 template <typename Go>
-TAnswerResult TStepLesson::count(TVerdict verdict, qint32 choice, Go go)
+TAnswerResult TStepLesson::count(TVerdict verdict, qint32 choice, const TTestNote &note, Go go)
 {
     const bool test = m_mode == TStepMode::Test;
     if (!verdict.right && !test && std::find(m_wrong.begin(), m_wrong.end(), choice) == m_wrong.end())
@@ -510,6 +546,8 @@ TAnswerResult TStepLesson::count(TVerdict verdict, qint32 choice, Go go)
 
     const TStepRecord recordBefore = record();
     const TStepScore scoreBefore = m_score;
+    if (test)
+        noteTestAnswer(note);
     if (!verdict.right) {
         if (!record().made && record().rule == TWrongRule::None)
             record().rule = verdict.rule;
@@ -536,6 +574,30 @@ TAnswerResult TStepLesson::count(TVerdict verdict, qint32 choice, Go go)
         ++m_ruleCounts[std::size_t(verdict.rule)];
     m_verdict = verdict.right || !test ? std::move(verdict.text) : QStringLiteral("Нет");
     return verdict.right ? TAnswerResult::Right : TAnswerResult::Wrong;
+}
+
+void TStepLesson::noteTestAnswer(const TTestNote &note)
+{
+    TStepRecord &step = record();
+    if (step.question.isEmpty())
+        step.question = testQuestion();
+    const auto append = [](QString &to, const QString &text) {
+        if (!to.isEmpty())
+            to += QStringLiteral("; ");
+        to += text;
+    };
+    append(step.answer, note.given);
+    append(step.rightAnswer, note.right);
+}
+
+QString TStepLesson::rowText() const
+{
+    if (size() > kMostTagged)
+        return {};
+    QStringList values;
+    for (qint32 slot = 1; slot <= size(); ++slot)
+        values << IntToStr(value(slot));
+    return QStringLiteral(" Массив: %1.").arg(values.join(QLatin1Char(' ')));
 }
 
 void TStepLesson::markNotRight()

@@ -40,6 +40,13 @@ struct TStepOutcome
     bool right = false;
     TWrongRule rule = TWrongRule::None; // the first wrong rule followed in it
     bool corrected = false; // made by the program after a wrong answer
+    // In a test, what the step asked with the row as it stood, its right
+    // answer and the pupil's, as a results file keeps them; in "По
+    // сравнениям" each comparison with its answer ("5 < 3: нет; 1 < 3: да").
+    // Empty in practice and for a step not yet answered.
+    QString question;
+    QString rightAnswer;
+    QString answer;
     friend bool operator==(const TStepOutcome &, const TStepOutcome &) = default;
 };
 
@@ -110,6 +117,8 @@ public:
     TStepLevel level() const { return m_level; }
     TStepMode mode() const { return m_mode; }
     qint32 size() const { return qint32(m_row.size()); }
+    // The row as it was given, before any step.
+    const std::vector<qint32> &givenRow() const { return m_row; }
     // N values take N - 1 steps; one value or none takes none.
     qint32 stepCount() const { return std::max(size() - 1, 0); }
     qint32 stepsDone() const { return qint32(m_done.size()); }
@@ -262,6 +271,16 @@ protected:
     virtual qint32 lastStepChoice() const = 0;
     virtual QString stepPrompt() const = 0;
     virtual TVerdict judge(qint32 choice) const = 0;
+    // For a test's record: the next step's question without the keys that
+    // answer it, a choice as words ("4 (место 3)"), the right choice, and
+    // a comparison as "5 < 3".
+    virtual QString testQuestion() const = 0;
+    virtual QString choiceText(qint32 choice) const = 0;
+    virtual qint32 rightChoice() const = 0;
+    virtual QString comparisonText(const TComparison &comparison) const = 0;
+    // The row as it stands, for a test's question: " Массив: 3 0 4." on
+    // rows a pupil can follow, nothing on longer ones.
+    QString rowText() const;
     // The comparisons of the next step, as the method makes them: where they
     // start, what the one at `search` compares, its question, whether its
     // right answer is "Да", the verdict on a wrong answer, where the search
@@ -291,8 +310,15 @@ private:
     bool searchBegun() const;
     // Counts the answer and the step if it is the step's first answer, and
     // on a right answer goes on with `go`; what fails there counts nothing.
+    // In a test, an answer and the right one, for the step's record.
+    struct TTestNote
+    {
+        QString given;
+        QString right;
+    };
     template <typename Go>
-    TAnswerResult count(TVerdict verdict, qint32 choice, Go go);
+    TAnswerResult count(TVerdict verdict, qint32 choice, const TTestNote &note, Go go);
+    void noteTestAnswer(const TTestNote &note);
 
     TStepLevel m_level;
     TStepMode m_mode;
@@ -316,6 +342,9 @@ private:
         bool made = false;
         TWrongRule rule = TWrongRule::None;
         bool corrected = false;
+        QString question;
+        QString rightAnswer;
+        QString answer;
     };
     TStepRecord &record() { return m_records[std::size_t(nextStep() - 1)]; }
     // Marks the next step wrong, unless it has been made before.

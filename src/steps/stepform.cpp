@@ -4,6 +4,8 @@
 #include "platform/commandmessages.h"
 #include "steps/stepgrid.h"
 #include "steps/stepoverview.h"
+#include "tasks/resultsfile.h"
+#include "tasks/steptest.h"
 #include "widgetkit/classroomwidgets.h"
 
 #include <QButtonGroup>
@@ -11,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -72,8 +75,9 @@ QString ToldText(const TStepLesson &lesson, TTold what, bool stepped)
     return parts.join(QLatin1Char(' '));
 }
 
-TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_boxes(boxes), m_lesson(MakeStepLesson(TStepMethod::DirectExchange, {}))
+TStepForm::TStepForm(TMessageBoxes &boxes, TFileDialogs &dialogs, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_boxes(boxes), m_dialogs(dialogs), m_resultsDialog(MakeResultsDialog()),
+      m_lesson(MakeStepLesson(TStepMethod::DirectExchange, {}))
 {
     setObjectName(QStringLiteral("StepForm"));
     setWindowTitle(QStringLiteral("Пошаговая сортировка"));
@@ -117,6 +121,13 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     m_cost = WrappedLabel(this, "StepCost", font());
     m_summary = WrappedLabel(this, "StepSummary", font());
     m_probes = WrappedLabel(this, "StepProbes", font());
+    m_resultRow = new QWidget(this);
+    m_pupil = Named(new QLineEdit(m_resultRow), "StepPupil");
+    m_pupil->setPlaceholderText(QStringLiteral("Фамилия и имя"));
+    m_class = Named(new QLineEdit(m_resultRow), "StepClass");
+    m_class->setPlaceholderText(QStringLiteral("7Б"));
+    m_saveResult = Named(new QPushButton(QStringLiteral("Сохранить результат…"), m_resultRow), "StepSaveResult");
+    m_saveResult->setAutoDefault(true);
     m_tags = Named(new QCheckBox(QStringLiteral("Различать равные"), this), "StepTags");
     auto *logCaption = new QLabel(QStringLiteral("Ход сортировки"), this);
     m_log = Named(new TLogView(this), "StepLog");
@@ -176,6 +187,17 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     layout->addWidget(m_cost);
     layout->addWidget(m_probes);
     layout->addWidget(m_summary);
+    auto *result = new QHBoxLayout(m_resultRow);
+    result->setContentsMargins(0, 0, 0, 0);
+    for (const auto &[field, caption] :
+         {std::pair{m_pupil, QStringLiteral("Ученик:")}, std::pair{m_class, QStringLiteral("Класс:")}}) {
+        auto *label = new QLabel(caption, m_resultRow);
+        label->setBuddy(field);
+        result->addWidget(label);
+        result->addWidget(field, field == m_pupil ? 3 : 1);
+    }
+    result->addWidget(m_saveResult);
+    layout->addWidget(m_resultRow);
     layout->addWidget(m_tags);
     layout->addWidget(logCaption);
     layout->addWidget(m_log, 1);
@@ -204,6 +226,7 @@ TStepForm::TStepForm(TMessageBoxes &boxes, QWidget *parent)
     connect(m_back, &QPushButton::clicked, this, &TStepForm::stepBack);
     connect(m_restart, &QPushButton::clicked, this, &TStepForm::restart);
     connect(m_test, &QPushButton::clicked, this, &TStepForm::startTest);
+    connect(m_saveResult, &QPushButton::clicked, this, &TStepForm::saveTestResult);
     connect(m_play, &QPushButton::toggled, this, &TStepForm::play);
     connect(m_player, &QTimer::timeout, this, &TStepForm::playNext);
     connect(m_speed, &QSpinBox::valueChanged, this, [this] {
@@ -398,7 +421,30 @@ void TStepForm::startTest()
 {
     runStep([this] {
         setLesson(MakeStepLesson(chosenMethod(), m_row, chosenLevel(), TStepMode::Test));
+        m_testClock.start();
+        m_testEnded = {};
+        noteTestEnd();
         m_grid->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void TStepForm::noteTestEnd()
+{
+    if (m_lesson->mode() != TStepMode::Test || !m_lesson->finished() || m_testEnded.isValid())
+        return;
+    m_testEnded = QDateTime::currentDateTime();
+    m_testSeconds = m_testClock.isValid() ? m_testClock.elapsed() / 1000 : 0;
+}
+
+// The pupil's name is theirs to type: the file's name is made safe from it.
+void TStepForm::saveTestResult()
+{
+    runStep([this] {
+        if (!m_testEnded.isValid())
+            return;
+        const TWorkResult result = MakeStepTestResult(*m_lesson, m_pupil->text().trimmed(), m_class->text().trimmed(),
+                                                      m_testEnded, m_testSeconds);
+        SaveResultsFile(result, QString(), m_resultsDialog, m_dialogs, m_boxes);
     });
 }
 
@@ -446,6 +492,9 @@ void TStepForm::showLesson(TLessonChanges changes)
     m_summary->setText(summary.join(QLatin1Char('\n')));
     m_summary->setVisible(!m_summary->text().isEmpty());
     m_probes->setText(lesson.probesText());
+    noteTestEnd();
+    const bool testEnded = lesson.mode() == TStepMode::Test && lesson.finished();
+    m_resultRow->setVisible(testEnded);
     const bool comparing = lesson.level() == TStepLevel::Compare;
     m_yes->setVisible(comparing);
     m_no->setVisible(comparing);

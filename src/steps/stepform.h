@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/filedialogs.h"
 #include "platform/prompts.h"
 #include "sorting/steplesson.h"
 #include "steps/stepgrid.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <memory>
@@ -11,6 +14,7 @@
 #include <vector>
 
 class QCheckBox;
+class QLineEdit;
 class QSpinBox;
 class QLabel;
 class QPushButton;
@@ -57,6 +61,9 @@ QString ToldText(const TStepLesson &lesson, TTold what, bool stepped);
 //   StepScore, StepCost     the score and the cost so far
 //   StepSummary             at the end, the wrong rule followed most often,
 //                           and after a test each step's answer
+//   StepPupil, StepClass    after a test, the pupil's name and class
+//   StepSaveResult          after a test, "Сохранить результат…": the
+//                           results file, through the save dialog
 //   StepProbes              the values binary insertion's search compared
 //   StepTags                "Различать равные": equal values told apart in the
 //                           row and the step log, on rows they can be followed in
@@ -66,8 +73,9 @@ class TStepForm : public QWidget
     Q_OBJECT
 
 public:
-    // `boxes` shows what goes wrong here, as the form's error box does.
-    explicit TStepForm(TMessageBoxes &boxes, QWidget *parent = nullptr);
+    // `boxes` shows what goes wrong here, as the form's error box does;
+    // `dialogs` asks where a test's results file goes.
+    TStepForm(TMessageBoxes &boxes, TFileDialogs &dialogs, QWidget *parent = nullptr);
     ~TStepForm() override;
 
     // Starts again on a copy of `row` with the method chosen, shows the
@@ -90,6 +98,9 @@ private:
     void stepBack();
     void restart();
     void startTest();
+    // A test that has reached its end keeps when it ended and how long it took.
+    void noteTestEnd();
+    void saveTestResult();
     void play(bool on);
     void playNext();
     // Runs what the pupil asked for; what fails there becomes the error box
@@ -102,6 +113,8 @@ private:
     void showLog();
 
     TMessageBoxes &m_boxes;
+    TFileDialogs &m_dialogs;
+    TFileDialog m_resultsDialog;
     std::vector<qint32> m_row;
     // Shared with the grid, which shows it.
     std::shared_ptr<TStepLesson> m_lesson;
@@ -126,6 +139,14 @@ private:
     QLabel *m_summary;
     QLabel *m_probes;
     QCheckBox *m_tags;
+    QWidget *m_resultRow;
+    QLineEdit *m_pupil;
+    QLineEdit *m_class;
+    QPushButton *m_saveResult;
+    // From the test's start; when it ended, and how long it took, once it has.
+    QElapsedTimer m_testClock;
+    QDateTime m_testEnded;
+    qint64 m_testSeconds = 0;
     // The step log with equal values told apart, while they are.
     TLogCaption m_taggedLog;
     TLogView *m_log;

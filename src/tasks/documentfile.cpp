@@ -6,6 +6,7 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -47,6 +48,36 @@ std::optional<TDocumentRead> readBytes(const QString &path, const std::atomic<bo
     }
 }
 
+// What a name for Linux cannot hold, or should not: '/' would reach
+// another folder; control characters, NUL among them, are refused or
+// unreadable; a lone surrogate has no UTF-8. Results travel on memory
+// sticks, whose FAT file system also refuses : * ? " < > | and '\\'.
+QString safeNamePart(QString text)
+{
+    static const QString kRefusedOnSticks = QStringLiteral(":*?\"<>|");
+    // No name part is longer than a whole name may be.
+    text.truncate(255);
+    for (QChar &c : text) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
+            c = QLatin1Char('-');
+        else if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format
+                 || kRefusedOnSticks.contains(c))
+            c = QLatin1Char(' ');
+    }
+    text = QString::fromUtf8(text.toUtf8()).simplified();
+    // A leading dot hides the file; "." and ".." name folders.
+    qsizetype start = 0;
+    while (start < text.size() && (text[start] == QLatin1Char('.') || text[start].isSpace()))
+        ++start;
+    return text.mid(start);
+}
+
+qsizetype utf8Size(const QString &text)
+{
+    return text.toUtf8().size();
+}
+
+
 } // namespace
 
 TDocumentRead ParseDocument(const QByteArray &bytes, const TDocumentKind &kind)
@@ -56,7 +87,7 @@ TDocumentRead ParseDocument(const QByteArray &bytes, const TDocumentKind &kind)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
-        return damaged(QStringLiteral("это не документ JSON (ошибка у байта %1)").arg(error.offset + 1));
+        return damaged(QStringLiteral("это не документ JSON"));
     if (!document.isObject() || document.object().value(kFormatKey) != kind.format)
         return failure(TDocumentFault::Foreign, kind.foreignText);
     const QJsonObject object = document.object();
@@ -174,4 +205,27 @@ TDocumentProblem TFieldReader::problem() const
     if (!failed())
         return {};
     return {TDocumentFault::Damaged, QStringLiteral("файл повреждён: ") + m_fault};
+}
+
+QString SafeFileName(const QStringList &parts, const QString &extension)
+{
+    static const QString kSeparator = QStringLiteral(" — ");
+    constexpr qsizetype kMostBytes = 255;
+    QStringList kept;
+    for (const QString &part : parts)
+        if (QString safe = safeNamePart(part); !safe.isEmpty())
+            kept << safe;
+    const auto size = [&] { return utf8Size(kept.join(kSeparator) + extension); };
+    // The longest part loses its last character, never half a surrogate
+    // pair, until the name fits.
+    while (size() > kMostBytes && !kept.isEmpty()) {
+        const auto longest = std::max_element(kept.begin(), kept.end(), [](const QString &a, const QString &b) {
+            return utf8Size(a) < utf8Size(b);
+        });
+        longest->chop(longest->size() >= 2 && longest->back().isLowSurrogate() ? 2 : 1);
+        *longest = longest->trimmed();
+        if (longest->isEmpty())
+            kept.erase(longest);
+    }
+    return kept.join(kSeparator) + extension;
 }

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 
@@ -56,6 +57,14 @@ TDocumentRead ReadDocumentFile(const QString &path, const TDocumentKind &kind,
 
 // The document with its kind's format and version, as indented JSON.
 QByteArray DocumentBytes(QJsonObject object, const TDocumentKind &kind);
+
+// A file name made of parts typed by people (a pupil's name, a work's
+// title): joined by " — ", each made safe, so that no part can reach
+// another folder or make a name the file system refuses: no '/', no
+// control characters, no leading dots, no characters a memory stick's FAT
+// refuses, and with the extension at most 255 bytes, the longest part cut
+// first. Empty parts are left out.
+QString SafeFileName(const QStringList &parts, const QString &extension);
 
 // Takes fields out of a document, checking each one's type and range; the
 // first field that is wrong is the document's fault, and the fields asked

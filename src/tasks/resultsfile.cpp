@@ -86,44 +86,6 @@ TResultsRead readResults(const QJsonObject &object)
     return {{}, std::move(result)};
 }
 
-// What a name for Linux cannot hold, or should not: '/' would reach
-// another folder; control characters, NUL among them, are refused or
-// unreadable; a lone surrogate has no UTF-8.
-QString safeNamePart(QString text)
-{
-    // No name part is longer than a whole name may be.
-    text.truncate(255);
-    for (QChar &c : text) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
-            c = QLatin1Char('-');
-        else if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
-            c = QLatin1Char(' ');
-    }
-    text = QString::fromUtf8(text.toUtf8()).simplified();
-    // A leading dot hides the file; "." and ".." name folders.
-    qsizetype start = 0;
-    while (start < text.size() && (text[start] == QLatin1Char('.') || text[start].isSpace()))
-        ++start;
-    return text.mid(start);
-}
-
-qsizetype utf8Size(const QString &text)
-{
-    return text.toUtf8().size();
-}
-
-// Cuts the longer part by one character at a time, never inside a
-// surrogate pair, until the name fits.
-void fitName(QString &pupil, QString &work, const QString &fixed, qsizetype most)
-{
-    const auto total = [&] { return utf8Size(pupil) + utf8Size(work) + utf8Size(fixed); };
-    while (total() > most && !(pupil.isEmpty() && work.isEmpty())) {
-        QString &longer = utf8Size(pupil) >= utf8Size(work) ? pupil : work;
-        longer.chop(longer.size() >= 2 && longer.back().isLowSurrogate() ? 2 : 1);
-        longer = longer.trimmed();
-    }
-}
-
 } // namespace
 
 const TDocumentKind &ResultsDocument()
@@ -163,19 +125,8 @@ TResultsRead ReadResultsFile(const QString &path, const std::atomic<bool> *cance
 
 QString SuggestedResultsName(const TWorkResult &result)
 {
-    static const QString kSeparator = QStringLiteral(" — ");
-    static const QString kExtension = QStringLiteral(".json");
-    QString pupil = safeNamePart(result.pupil);
-    QString work = safeNamePart(result.work);
-    const QString date = result.finished.date().toString(Qt::ISODate);
-    // The separators of the parts that are there, the date and the extension.
-    const qsizetype separators = (pupil.isEmpty() ? 0 : 1) + (work.isEmpty() ? 0 : 1);
-    fitName(pupil, work, kSeparator.repeated(separators) + date + kExtension, 255);
-    QStringList parts;
-    for (const QString &part : {pupil, work, date})
-        if (!part.isEmpty())
-            parts << part;
-    return parts.join(kSeparator) + kExtension;
+    return SafeFileName({result.pupil, result.work, result.finished.date().toString(Qt::ISODate)},
+                        QStringLiteral(".json"));
 }
 
 TFileDialog MakeResultsDialog()

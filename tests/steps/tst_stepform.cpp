@@ -6,6 +6,7 @@
 #include "steps/stepgrid.h"
 #include "steps/stepoverview.h"
 #include "support/windowfixture.h"
+#include "tasks/resultsfile.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -13,13 +14,15 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QSpinBox>
-#include <QTimer>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -77,6 +80,7 @@ private slots:
     void noStep();
     void summaryAtTheEnd();
     void test();
+    void testSavedAsResults();
     void equalValuesToldApart();
     void playback();
     void fitsTheScreen();
@@ -591,6 +595,52 @@ void TestStepForm::test()
     QVERIFY(m_window.boxes.errors.isEmpty());
 }
 
+// At a test's end the pupil types name and class and saves the work: the
+// dialog offers a name made of them, and the file holds every step.
+void TestStepForm::testSavedAsResults()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    open({"3", "1", "2"});
+    act(QStringLiteral("StepBinary"));
+    act(QStringLiteral("StepTest"));
+    auto *pupil = child<QLineEdit>(steps(), QStringLiteral("StepPupil"));
+    auto *save = child<QPushButton>(steps(), QStringLiteral("StepSaveResult"));
+    QVERIFY(!pupil->isVisible() && !save->isVisible());
+    act(QStringLiteral("gap 1"));
+    act(QStringLiteral("gap 1"));
+    QTRY_VERIFY(save->isVisible());
+    QVERIFY(pupil->isVisible());
+    // Typed as a Russian layout types: QTest's own key clicks know no Cyrillic.
+    const auto type = [](QWidget *field, const QString &text) {
+        for (QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    };
+    type(pupil, QStringLiteral("Иванова Мария"));
+    type(child<QLineEdit>(steps(), QStringLiteral("StepClass")), QStringLiteral("7Б"));
+
+    const QString path = dir.filePath(QStringLiteral("result.json"));
+    m_window.dialogs.answers << path;
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(m_window.dialogs.shown.size(), 1);
+    QVERIFY(m_window.dialogs.shown[0].fileName.startsWith(
+        QStringLiteral("Иванова Мария — Двоичное включение, весь шаг, 3 1 2 — ")));
+    QCOMPARE(m_window.boxes.information, QStringList{QStringLiteral("Результаты работы сохранены!")});
+    const TResultsRead read = ReadResultsFile(path);
+    QCOMPARE(read.problem.text, QString());
+    QCOMPARE(read.result.pupil, QStringLiteral("Иванова Мария"));
+    QCOMPARE(read.result.className, QStringLiteral("7Б"));
+    QCOMPARE(read.result.right, 1);
+    QCOMPARE(read.result.tasks.size(), 2u);
+    QCOMPARE(read.result.tasks[0].pupilAnswer, QStringLiteral("место 2"));
+    QCOMPARE(read.result.tasks[0].rightAnswer, QStringLiteral("место 1"));
+    QVERIFY(std::abs(read.result.finished.secsTo(QDateTime::currentDateTime())) < 600);
+
+    // Practice again: nothing to save.
+    act(QStringLiteral("StepRestart"));
+    QVERIFY(!save->isVisible());
+}
+
 // "Различать равные" tells equal values apart in the row and the step log,
 // never in the main log, and is offered on rows short enough to follow.
 void TestStepForm::equalValuesToldApart()
@@ -658,12 +708,11 @@ void TestStepForm::fitsTheScreen()
 {
     open(kRow);
     const QRect area = m_window.form->screen()->availableGeometry();
-    QVERIFY2(area.contains(steps()->frameGeometry()),
-             qPrintable(QStringLiteral("%1x%2 on %3x%4")
-                            .arg(steps()->frameGeometry().width())
-                            .arg(steps()->frameGeometry().height())
-                            .arg(area.width())
-                            .arg(area.height())));
+    QVERIFY2(area.contains(steps()->frameGeometry()), qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                                                     .arg(steps()->frameGeometry().width())
+                                                                     .arg(steps()->frameGeometry().height())
+                                                                     .arg(area.width())
+                                                                     .arg(area.height())));
     if (area.width() >= m_window.form->frameGeometry().width() + steps()->frameGeometry().width())
         QVERIFY(!steps()->frameGeometry().intersects(m_window.form->frameGeometry()));
 }
@@ -864,8 +913,8 @@ void TestStepForm::tabGoesRoundTheWindow()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(visited, (QStringList{"StepShow", "StepBack", "StepRestart", "StepPlay", "StepSpeed", "StepTest", "StepTags",
-                                   "StepLog", "StepDirect", "StepWhole"}));
+    QCOMPARE(visited, (QStringList{"StepShow", "StepBack", "StepRestart", "StepPlay", "StepSpeed", "StepTest",
+                                   "StepTags", "StepLog", "StepDirect", "StepWhole"}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("StepGrid"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);

@@ -1,0 +1,226 @@
+// The class journal's window as a teacher meets it: a folder chosen in the
+// folder dialog, its table sorted by a click on a heading, switched to
+// tasks, saved as CSV; each dialog through the seam, the folder dialog also
+// as the real Qt one.
+#include "qtprompts/qtfiledialogs.h"
+#include "support/findchild.h"
+#include "support/nextmodal.h"
+#include "support/recorders.h"
+#include "taskform/journalform.h"
+#include "tasks/resultsfile.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+namespace {
+
+TWorkResult result(const QString &pupil, qint32 right, qint32 total)
+{
+    TWorkResult work;
+    work.pupil = pupil;
+    work.className = QStringLiteral("7Б");
+    work.finished = QDateTime(QDate(2026, 12, 17), QTime(9, 30), QTimeZone(3 * 3600));
+    work.work = QStringLiteral("Прямой обмен");
+    work.variant = 1;
+    for (qint32 i = 0; i < total; ++i)
+        work.tasks.push_back({QStringLiteral("Вопрос %1").arg(i + 1), QStringLiteral("1"),
+                              i < right ? QStringLiteral("1") : QStringLiteral("2"), i < right, QString()});
+    work.right = right;
+    work.seconds = 300;
+    return work;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+} // namespace
+
+class TestJournalForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void listsTheFolderChosen();
+    void sortsByTheHeadingClicked();
+    void switchesToTasks();
+    void savesCsv();
+    void keepsTheTableOnACancelOrAnUnreadableFolder();
+    void choosesAFolderInTheRealDialog();
+
+private:
+    QTableView *table() const { return child<QTableView>(m_form, QStringLiteral("JournalTable")); }
+    QString cell(int row, int column) const { return table()->model()->index(row, column).data().toString(); }
+    void startOn(const QString &folder);
+
+    QTemporaryDir m_dir;
+    TRecordingBoxes m_boxes;
+    TScriptedDialogs m_dialogs;
+    QPointer<TJournalForm> m_form;
+};
+
+void TestJournalForm::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    const QDir folder(m_dir.path());
+    QVERIFY(
+        writeFile(folder.filePath(QStringLiteral("1.json")), ResultsFileBytes(result(QStringLiteral("Жуков"), 3, 4))));
+    QVERIFY(writeFile(folder.filePath(QStringLiteral("2.json")),
+                      ResultsFileBytes(result(QStringLiteral("Абрамов"), 1, 4))));
+    QVERIFY(writeFile(folder.filePath(QStringLiteral("3.json")), "{\"format\": \"sortdemo-results\", \"version\": 2}"));
+}
+
+void TestJournalForm::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support )")));
+    m_boxes = {};
+    m_dialogs = {};
+    m_form = new TJournalForm(m_boxes, m_dialogs);
+}
+
+void TestJournalForm::cleanup()
+{
+    if (m_form)
+        m_form->close();
+    QTRY_VERIFY(!m_form);
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void TestJournalForm::startOn(const QString &folder)
+{
+    m_dialogs.answers << folder;
+    m_form->start();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+}
+
+void TestJournalForm::listsTheFolderChosen()
+{
+    startOn(m_dir.path());
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Журнал"));
+    QCOMPARE(m_dialogs.shown.size(), 1);
+    QCOMPARE(m_dialogs.shown[0].kind, TFileDialog::Kind::Folder);
+    QCOMPARE(table()->model()->rowCount(), 3);
+    QCOMPARE(cell(0, 0), QStringLiteral("Жуков"));
+    QCOMPARE(cell(0, 5), QStringLiteral("3 из 4"));
+    QCOMPARE(cell(2, 8), QStringLiteral("3.json"));
+    QVERIFY(cell(2, 9).startsWith(QStringLiteral("файл записан более новой версией программы")));
+    QCOMPARE(child<QLabel>(m_form, QStringLiteral("JournalPath"))->text(),
+             QDir::toNativeSeparators(m_dir.path()) + QStringLiteral(": 3 файла, не прочитано: 1"));
+    QVERIFY(m_boxes.information.isEmpty());
+}
+
+void TestJournalForm::sortsByTheHeadingClicked()
+{
+    startOn(m_dir.path());
+    QHeaderView *header = table()->horizontalHeader();
+    const auto clickHeading = [&](int section) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(section) + 4, header->height() / 2));
+    };
+    clickHeading(5);
+    QCOMPARE(QStringList({cell(0, 0), cell(1, 0), cell(2, 0)}), (QStringList{"", "Абрамов", "Жуков"}));
+    clickHeading(5);
+    QCOMPARE(QStringList({cell(0, 0), cell(1, 0), cell(2, 0)}), (QStringList{"Жуков", "Абрамов", ""}));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+void TestJournalForm::switchesToTasks()
+{
+    startOn(m_dir.path());
+    QTest::mouseClick(child<QRadioButton>(m_form, QStringLiteral("JournalByTask")), Qt::LeftButton);
+    QCOMPARE(table()->model()->columnCount(), 8);
+    // Four tasks and the file that was not read.
+    QCOMPARE(table()->model()->rowCount(), 5);
+    QCOMPARE(cell(0, 3), QStringLiteral("2 из 2"));
+    QCOMPARE(cell(3, 3), QStringLiteral("0 из 2"));
+    QCOMPARE(cell(3, 5), QStringLiteral("Жуков, Абрамов"));
+    QTest::mouseClick(child<QRadioButton>(m_form, QStringLiteral("JournalByPupil")), Qt::LeftButton);
+    QCOMPARE(table()->model()->columnCount(), 10);
+}
+
+void TestJournalForm::savesCsv()
+{
+    auto *save = child<QPushButton>(m_form, QStringLiteral("JournalExport"));
+    QVERIFY(!save->isEnabled());
+    startOn(m_dir.path());
+    QVERIFY(save->isEnabled());
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    const QString path = out.filePath(QStringLiteral("журнал.csv"));
+    m_dialogs.answers << path;
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(m_dialogs.shown.last().kind, TFileDialog::Kind::Save);
+    QVERIFY(m_dialogs.shown.last().has(TFileDialog::ofOverwritePrompt));
+    QCOMPARE(m_boxes.information, QStringList{QStringLiteral("Журнал сохранён!")});
+    const QByteArray csv = readAll(path);
+    QCOMPARE(csv, m_form->model().csv());
+    QVERIFY(csv.startsWith("\xEF\xBB\xBF" + QStringLiteral("Ученик,Класс,").toUtf8()));
+    QCOMPARE(csv.count("\r\n"), 4);
+}
+
+void TestJournalForm::keepsTheTableOnACancelOrAnUnreadableFolder()
+{
+    startOn(m_dir.path());
+    QTest::mouseClick(child<QPushButton>(m_form, QStringLiteral("JournalFolder")), Qt::LeftButton);
+    QCOMPARE(m_dialogs.shown.size(), 2);
+    QCOMPARE(table()->model()->rowCount(), 3);
+
+    const QString missing = m_dir.filePath(QStringLiteral("missing"));
+    m_dialogs.answers << missing;
+    QTest::mouseClick(child<QPushButton>(m_form, QStringLiteral("JournalFolder")), Qt::LeftButton);
+    QCOMPARE(m_boxes.information, QStringList{QStringLiteral("Невозможно прочитать папку ") + missing});
+    QCOMPARE(table()->model()->rowCount(), 3);
+}
+
+// The real folder dialog lists folders and gives the one chosen.
+void TestJournalForm::choosesAFolderInTheRealDialog()
+{
+    delete m_form;
+    TQtFileDialogs real;
+    m_form = new TJournalForm(m_boxes, real);
+    real.setOwner(m_form);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    QString name;
+    bool onlyFolders = false;
+    const TNextModal<QFileDialog> next([&](QFileDialog *dialog) {
+        name = dialog->objectName();
+        onlyFolders = dialog->fileMode() == QFileDialog::Directory && dialog->testOption(QFileDialog::ShowDirsOnly);
+        dialog->findChild<QListView *>(QStringLiteral("listView"))->selectionModel()->clear();
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(m_dir.path());
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    m_form->chooseFolder();
+    QCOMPARE(next.failure(), QString());
+    QCOMPARE(name, QStringLiteral("FolderDialog"));
+    QVERIFY(onlyFolders);
+    QCOMPARE(table()->model()->rowCount(), 3);
+    QVERIFY(m_boxes.information.isEmpty());
+}
+
+QTEST_MAIN(TestJournalForm)
+#include "tst_journalform.moc"
