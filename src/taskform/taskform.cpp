@@ -6,11 +6,14 @@
 #include "platform/errors.h"
 #include "taskform/journalform.h"
 #include "taskform/worksheet.h"
+#include "tasks/journal.h"
 #include "tasks/resultsfile.h"
+#include "tasks/workfile.h"
 #include "widgetkit/classroomwidgets.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDate>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -57,13 +60,6 @@ QString numbersText(const std::vector<qint32> &values)
     for (const qint32 value : values)
         texts << QString::number(value);
     return texts.join(QLatin1Char(' '));
-}
-
-QString durationText(qint64 seconds)
-{
-    if (seconds < 60)
-        return QStringLiteral("%1 с").arg(seconds);
-    return QStringLiteral("%1 мин %2 с").arg(seconds / 60).arg(seconds % 60);
 }
 
 // A read-only text as tall as its lines at the width it has, up to
@@ -130,32 +126,10 @@ TFileDialog makePdfDialog()
 
 } // namespace
 
-QString TaskKindName(TTaskKind kind)
-{
-    switch (kind) {
-    case TTaskKind::ExchangePassRow:
-        return QStringLiteral("Массив после прохода прямого обмена");
-    case TTaskKind::ExchangePassValue:
-        return QStringLiteral("Значение, которое проход прямого обмена ставит на место");
-    case TTaskKind::InsertionPlace:
-        return QStringLiteral("Место, куда шаг двоичного включения ставит значение");
-    case TTaskKind::InsertionProbes:
-        return QStringLiteral("С какими значениями сравнивает поиск двоичного включения");
-    case TTaskKind::InsertionComparisons:
-        return QStringLiteral("Сколько сравнений делает двоичное включение");
-    case TTaskKind::InsertionMoves:
-        return QStringLiteral("Сколько сдвигов делает двоичное включение");
-    case TTaskKind::InsertionStepRow:
-        return QStringLiteral("Массив после шага двоичного включения");
-    case TTaskKind::ExamFragment:
-        return QStringLiteral("Фрагмент программы: чему будет равно c");
-    }
-    return {};
-}
-
 TTaskForm::TTaskForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TRowSource mainRow, QWidget *parent)
     : QWidget(parent, Qt::Window), m_boxes(boxes), m_dialogs(dialogs), m_mainRow(std::move(mainRow)),
-      m_pdfDialog(makePdfDialog()), m_resultsDialog(MakeResultsDialog())
+      m_pdfDialog(makePdfDialog()), m_resultsDialog(MakeResultsDialog()), m_workOpenDialog(MakeWorkOpenDialog()),
+      m_workSaveDialog(MakeWorkSaveDialog())
 {
     setObjectName(QStringLiteral("TaskForm"));
     setWindowTitle(QStringLiteral("Задания"));
@@ -182,12 +156,16 @@ TTaskForm::TTaskForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TRowSource mai
     m_fromRow = Named(new QCheckBox(QStringLiteral("Массив из ряда главного окна"), teacher), "TaskFromRow");
     m_fromRow->setToolTip(QStringLiteral("Все варианты — на значениях ряда главного окна, как он записан сейчас."));
     connect(m_fromRow, &QCheckBox::toggled, m_length, &QWidget::setDisabled);
+    m_language = Named(new QComboBox(teacher), "TaskLanguage");
+    m_language->addItem(QStringLiteral("Паскаль"), int(TFragmentLanguage::Pascal));
+    m_language->addItem(QStringLiteral("Python"), int(TFragmentLanguage::Python));
+    m_language->setToolTip(QStringLiteral("На каком языке записаны фрагменты программ во всех вариантах."));
 
     auto *kinds = Named(new QGroupBox(QStringLiteral("Задания в каждом варианте"), teacher), "TaskKinds");
     auto *kindsLayout = new QVBoxLayout(kinds);
     for (std::size_t k = 0; k < kKinds.size(); ++k) {
         const QByteArray name = "TaskKind" + QByteArray::number(qsizetype(k + 1));
-        m_kinds[k] = Named(new QCheckBox(TaskKindName(kKinds[k]), kinds), name.constData());
+        m_kinds[k] = Named(new QCheckBox(TaskKindTitle(kKinds[k]), kinds), name.constData());
         m_kinds[k]->setChecked(std::find(kDefaultKinds.begin(), kDefaultKinds.end(), kKinds[k]) != kDefaultKinds.end());
         kindsLayout->addWidget(m_kinds[k]);
     }
@@ -196,6 +174,8 @@ TTaskForm::TTaskForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TRowSource mai
     auto *pdf = Named(new QPushButton(QStringLiteral("PDF…"), teacher), "TaskPdf");
     pdf->setToolTip(QStringLiteral("Лист заданий: по странице на вариант, в конце ключ с ответами."));
     auto *printButton = Named(new QPushButton(QStringLiteral("Печать…"), teacher), "TaskPrint");
+    auto *saveWork = Named(new QPushButton(QStringLiteral("Сохранить задание…"), teacher), "TaskSaveWork");
+    saveWork->setToolTip(QStringLiteral("Файл задания для учеников: по нему программа делает те же варианты."));
     auto *journal = Named(new QPushButton(QStringLiteral("Журнал…"), teacher), "TaskJournal");
     journal->setToolTip(QStringLiteral("Результаты из папки, куда собраны файлы учеников."));
     m_made = WrappedLabel(teacher, "TaskMade", font());
@@ -206,11 +186,13 @@ TTaskForm::TTaskForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TRowSource mai
     settings->addRow(QStringLiteral("Длина массива:"), m_length);
     settings->addRow(QStringLiteral("Вариантов:"), m_variantCount);
     settings->addRow(QStringLiteral("Код вариантов:"), m_seed);
+    settings->addRow(QStringLiteral("Язык фрагментов:"), m_language);
     settings->addRow(m_fromRow);
     auto *teacherButtons = new QHBoxLayout;
     teacherButtons->addWidget(make);
     teacherButtons->addWidget(pdf);
     teacherButtons->addWidget(printButton);
+    teacherButtons->addWidget(saveWork);
     teacherButtons->addStretch(1);
     teacherButtons->addWidget(journal);
     auto *teacherLayout = new QVBoxLayout(teacher);
@@ -228,6 +210,8 @@ TTaskForm::TTaskForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TRowSource mai
     m_className->setMaximumWidth(QFontMetrics(font()).horizontalAdvance(QStringLiteral("10Б")) * 3);
     m_variant = Named(new QSpinBox(pupil), "TaskVariant");
     m_variant->setRange(1, 1);
+    auto *openWork = Named(new QPushButton(QStringLiteral("Открыть…"), pupil), "TaskOpen");
+    openWork->setToolTip(QStringLiteral("Файл задания, который дал учитель."));
     auto *again = Named(new QPushButton(QStringLiteral("Заново"), pupil), "TaskAgain");
     again->setToolTip(QStringLiteral("Вариант с начала: ответы стираются, время идёт заново."));
     m_variantTitle = WrappedLabel(pupil, "TaskVariantTitle", ClassroomFace(font(), kTextPixels, true));
@@ -248,6 +232,7 @@ TTaskForm::TTaskForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TRowSource mai
     labelled(QStringLiteral("Класс:"), m_className, 0);
     labelled(QStringLiteral("Вариант:"), m_variant, 0);
     who->addWidget(again);
+    who->addWidget(openWork);
     auto *checkLine = new QHBoxLayout;
     checkLine->addWidget(m_check);
     checkLine->addWidget(m_score, 1);
@@ -273,6 +258,8 @@ TTaskForm::TTaskForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TRowSource mai
     connect(again, &QPushButton::clicked, this, [this] { runAction([this] { beginVariant(); }); });
     connect(m_check, &QPushButton::clicked, this, [this] { runAction([this] { check(); }); });
     connect(m_saveResult, &QPushButton::clicked, this, [this] { runAction([this] { saveResult(); }); });
+    connect(saveWork, &QPushButton::clicked, this, [this] { runAction([this] { this->saveWork(); }); });
+    connect(openWork, &QPushButton::clicked, this, [this] { runAction([this] { this->openWork(); }); });
     connect(journal, &QPushButton::clicked, this, [this] { runAction([this] { openJournal(); }); });
     beginVariant();
 }
@@ -316,14 +303,13 @@ TWorkSettings TTaskForm::chosenSettings() const
     for (std::size_t k = 0; k < kKinds.size(); ++k)
         if (m_kinds[k]->isChecked())
             settings.kinds.push_back(kKinds[k]);
-    if (settings.kinds.empty())
-        throw ECommandError(QStringLiteral("Выберите хотя бы одно задание для вариантов."));
     bool read = false;
     settings.seed = m_seed->text().toULongLong(&read);
     if (!read)
         throw ECommandError(QStringLiteral("Код вариантов — целое число от 0 до 18446744073709551615."));
     settings.length = qint32(m_length->value());
     settings.variants = qint32(m_variantCount->value());
+    settings.language = TFragmentLanguage(m_language->currentData().toInt());
     return settings;
 }
 
@@ -334,25 +320,67 @@ void TTaskForm::make()
         std::optional<std::vector<qint32>> row = m_mainRow();
         if (!row)
             return;
-        if (row->size() < 2)
-            throw ECommandError(QStringLiteral("В ряду главного окна меньше двух значений: заданий из него не составить."));
         settings.row = std::move(*row);
         settings.length = qint32(settings.row.size());
-        m_length->setValue(settings.length);
     }
+    if (const QString problem = WorkSettingsProblem(settings); !problem.isEmpty())
+        throw ECommandError(problem);
+    if (!settings.row.empty())
+        m_length->setValue(settings.length);
+    takeWork(std::move(settings), QString());
+}
+
+void TTaskForm::takeWork(TWorkSettings settings, const QString &taskFile)
+{
     std::vector<TVariant> variants = MakeVariants(settings);
-    m_title = settings.title;
+    m_settings = std::move(settings);
     m_variants = std::move(variants);
+    m_taskFile = taskFile;
     const bool printable = !WorksheetRefusal(m_variants);
     m_made->setText(QStringLiteral("Создано вариантов: %1. Заданий в каждом: %2. Значений в массиве: %3.%4")
                         .arg(m_variants.size())
-                        .arg(settings.kinds.size())
-                        .arg(settings.length)
+                        .arg(m_settings.kinds.size())
+                        .arg(m_variants.empty() || m_variants.front().tasks.empty()
+                                 ? m_settings.length
+                                 : qint32(m_variants.front().tasks.front().row.size()))
                         .arg(printable ? QString() : QStringLiteral(" Такие массивы решают на экране, не на листе.")));
     const QSignalBlocker quiet(m_variant);
-    m_variant->setRange(1, qint32(m_variants.size()));
+    m_variant->setRange(1, std::max(1, qint32(m_variants.size())));
     m_variant->setValue(1);
     beginVariant();
+}
+
+// The teacher's page shows what the file holds, so that its sheet can be
+// printed and the file saved again.
+void TTaskForm::showSettings(const TWorkSettings &settings)
+{
+    m_titleEdit->setText(settings.title);
+    for (std::size_t k = 0; k < kKinds.size(); ++k)
+        m_kinds[k]->setChecked(std::find(settings.kinds.begin(), settings.kinds.end(), kKinds[k]) !=
+                               settings.kinds.end());
+    m_fromRow->setChecked(false);
+    m_length->setValue(settings.row.empty() ? settings.length : qint32(settings.row.size()));
+    m_variantCount->setValue(settings.variants);
+    m_seed->setText(QString::number(settings.seed));
+    m_language->setCurrentIndex(m_language->findData(int(settings.language)));
+}
+
+void TTaskForm::openWork()
+{
+    std::optional<TOpenedWork> opened = OpenWorkFile(m_workOpenDialog, m_dialogs, m_boxes);
+    if (!opened)
+        return;
+    if (const QString problem = WorkSettingsProblem(opened->settings); !problem.isEmpty())
+        throw ECommandError(problem);
+    showSettings(opened->settings);
+    takeWork(std::move(opened->settings), opened->path);
+}
+
+void TTaskForm::saveWork()
+{
+    if (m_variants.empty())
+        throw ECommandError(QStringLiteral("Вариантов ещё нет: выберите задания и нажмите «Создать»."));
+    SaveWorkFile(m_settings, m_workSaveDialog, m_dialogs, m_boxes);
 }
 
 void TTaskForm::checkPrintable() const
@@ -370,9 +398,9 @@ void TTaskForm::savePdf()
         QPdfWriter pdf(&file);
         PrepareWorksheetPages(pdf);
         pdf.setResolution(300);
-        pdf.setTitle(m_title);
+        pdf.setTitle(m_settings.title);
         pdf.setCreator(QStringLiteral("sortdemo"));
-        return PaintWorksheet(pdf, m_title, m_variants);
+        return PaintWorksheet(pdf, m_settings.title, m_variants);
     });
 }
 
@@ -381,10 +409,10 @@ void TTaskForm::print()
     checkPrintable();
     QPrinter printer(QPrinter::HighResolution);
     PrepareWorksheetPages(printer);
-    printer.setDocName(m_title);
+    printer.setDocName(m_settings.title);
     if (!m_printDialogs->choosePrinter(printer, this))
         return;
-    if (!PaintWorksheet(printer, m_title, m_variants))
+    if (!PaintWorksheet(printer, m_settings.title, m_variants))
         throw ECommandError(QStringLiteral("Не удалось напечатать задания: принтер не принял страницы."));
 }
 
@@ -411,7 +439,7 @@ void TTaskForm::beginVariant()
 void TTaskForm::addTasks(QVBoxLayout &layout, const TVariant &variant)
 {
     QWidget *list = layout.parentWidget();
-    m_variantTitle->setText(QStringLiteral("%1. Вариант %2").arg(m_title).arg(variant.number));
+    m_variantTitle->setText(QStringLiteral("%1. Вариант %2").arg(m_settings.title).arg(variant.number));
     const auto named = [](QWidget *widget, const char *name, const QString &number) {
         widget->setObjectName(QLatin1String(name) + number);
         return widget;
@@ -472,8 +500,10 @@ void TTaskForm::check()
     TWorkResult result;
     result.pupil = pupil;
     result.className = m_className->text().simplified();
-    result.finished = QDateTime::currentDateTime();
-    result.work = m_title;
+    // To the second, as the results file keeps it.
+    const QDateTime now = QDateTime::currentDateTime();
+    result.finished = now.addMSecs(-now.time().msec());
+    result.work = m_settings.title;
     result.variant = variant.number;
     result.seconds = m_begun.elapsed() / 1000;
     std::vector<TGrade> grades;
@@ -486,6 +516,7 @@ void TTaskForm::check()
         done.rightAnswer = AnswerText(task);
         done.pupilAnswer = typed;
         done.right = grade.verdict == TGradeVerdict::Right;
+        done.rule = WrongRuleName(grade.rule);
         result.right += done.right ? 1 : 0;
         result.tasks.push_back(std::move(done));
         grades.push_back(std::move(grade));
@@ -499,7 +530,7 @@ void TTaskForm::check()
     m_score->setText(QStringLiteral("Верно: %1 из %2. Время: %3.")
                          .arg(result.right)
                          .arg(result.tasks.size())
-                         .arg(durationText(result.seconds)));
+                         .arg(DurationText(result.seconds)));
     m_check->setEnabled(false);
     m_saveResult->setEnabled(true);
     m_result = std::move(result);

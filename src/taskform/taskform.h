@@ -16,6 +16,7 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,9 +25,6 @@ class QSpinBox;
 class QTabWidget;
 class QVBoxLayout;
 class TJournalForm;
-
-// The name of a task kind as the teacher chooses it.
-QString TaskKindName(TTaskKind kind);
 
 // The tasks window, "Задания": the teacher makes variants of a work and
 // prints them with their key; a pupil does a variant on screen and has it
@@ -41,15 +39,18 @@ QString TaskKindName(TTaskKind kind);
 //   TaskLength       the length of each variant's array
 //   TaskVariants     how many variants
 //   TaskSeed         the code the variants are made from
+//   TaskLanguage     the language of the exam fragments: Pascal or Python
 //   TaskFromRow      every variant on the main window's row as it stands
 //   TaskMake         "Создать"
 //   TaskMade         what was made
 //   TaskPdf          "PDF…": the worksheet and its key written to a file
 //   TaskPrint        "Печать…": the same pages printed
+//   TaskSaveWork     "Сохранить задание…": the settings as a task file
 //   TaskJournal      "Журнал…": the results files of a folder (TJournalForm)
 //   TaskPupil        the pupil's name
 //   TaskClass        the pupil's class
 //   TaskVariant      the variant the pupil does
+//   TaskOpen         "Открыть…": a task file the teacher gave
 //   TaskList         the variant's tasks; for task k TaskQuestionk,
 //                    TaskRowk (its array), TaskCodek (an exam fragment),
 //                    TaskAnswerk and TaskVerdictk
@@ -83,6 +84,11 @@ public:
 private:
     TWorkSettings chosenSettings() const;
     void make();
+    // The variants of the settings from now on, for the sheet and the pupil.
+    void takeWork(TWorkSettings settings, const QString &taskFile);
+    void showSettings(const TWorkSettings &settings);
+    void openWork();
+    void saveWork();
     void savePdf();
     void print();
     // The variants as the sheet prints them, or an error when they cannot be.
@@ -109,12 +115,14 @@ private:
     TPrintDialogs *m_printDialogs = &m_qtPrintDialogs;
     TFileDialog m_pdfDialog;
     TFileDialog m_resultsDialog;
+    TFileDialog m_workOpenDialog;
+    TFileDialog m_workSaveDialog;
     // The task file the variants came from; empty when made here.
     QString m_taskFile;
     QPointer<TJournalForm> m_journal;
     bool m_acting = false;
 
-    QString m_title;
+    TWorkSettings m_settings;
     std::vector<TVariant> m_variants;
     std::optional<TWorkResult> m_result;
     QElapsedTimer m_begun;
@@ -126,6 +134,7 @@ private:
     QSpinBox *m_variantCount;
     QLineEdit *m_seed;
     QCheckBox *m_fromRow;
+    QComboBox *m_language;
     QLabel *m_made;
     QLineEdit *m_pupil;
     QLineEdit *m_className;

@@ -40,13 +40,6 @@ QFont codeFace(double points)
     return face;
 }
 
-// The kinds whose answer is a whole array, written into cells under the
-// task's own; the others are answered on a line.
-bool answeredInCells(const TTask &task)
-{
-    return task.kind == TTaskKind::ExchangePassRow || task.kind == TTaskKind::InsertionStepRow;
-}
-
 // Lays the sheet out from the top of each page down. In a dry run it only
 // measures, so that a task can be kept on one page when it fits one.
 class TSheet
@@ -243,9 +236,11 @@ private:
     void answer(const TTask &task)
     {
         const QFont face = sheetFace(12);
-        if (answeredInCells(task)) {
+        // An array is written into cells under the task's own; a number, or
+        // values whose count is part of the answer, on a line.
+        if (const qint32 known = KnownAnswerCount(task); known > 1) {
             paragraph(QStringLiteral("Ответ:"), face, mm(1));
-            cells(QStringList(qsizetype(task.row.size())), cellWidth(task.row), false);
+            cells(QStringList(known), cellWidth(task.row), false);
             return;
         }
         const double x = label(QStringLiteral("Ответ: "), face, 0);

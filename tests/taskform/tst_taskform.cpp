@@ -12,6 +12,7 @@
 #include "tasks/resultsfile.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -109,6 +110,8 @@ private slots:
     void refusesToMake();
     void checkGradesTheAnswers();
     void checkNeedsTheName();
+    void verdictNamesTheWrongRule();
+    void taskFileGivesTheSameVariants();
     void journalOpensAFolderOfResults();
     void longArrayOnScreen();
     void worksheetHasEveryVariantAndTheKey();
@@ -215,13 +218,15 @@ void TestTaskForm::makesWhatTheSettingsSay_data()
     QTest::addColumn<int>("length");
     QTest::addColumn<int>("variants");
     QTest::addColumn<quint64>("seed");
+    QTest::addColumn<bool>("python");
 
-    QTest::newRow("one kind, one variant") << std::vector{TTaskKind::ExchangePassRow} << 5 << 1 << quint64(1);
-    QTest::newRow("every kind") << kAllKinds << 12 << 3 << quint64(20261217);
-    QTest::newRow("the most variants") << std::vector{TTaskKind::InsertionPlace, TTaskKind::ExamFragment} << 8
-                                       << int(kMostVariants) << quint64(7);
+    QTest::newRow("one kind, one variant") << std::vector{TTaskKind::ExchangePassRow} << 5 << 1 << quint64(1) << false;
+    QTest::newRow("every kind") << kAllKinds << 12 << 3 << quint64(20261217) << false;
+    QTest::newRow("the most variants, Python")
+        << std::vector{TTaskKind::InsertionPlace, TTaskKind::ExamFragment} << 8 << int(kMostVariants) << quint64(7)
+        << true;
     QTest::newRow("largest seed") << std::vector{TTaskKind::InsertionMoves} << 30 << 2
-                                  << std::numeric_limits<quint64>::max();
+                                  << std::numeric_limits<quint64>::max() << false;
 }
 
 // «Создать» makes the variants of exactly what the page says, the same
@@ -232,9 +237,12 @@ void TestTaskForm::makesWhatTheSettingsSay()
     QFETCH(int, length);
     QFETCH(int, variants);
     QFETCH(quint64, seed);
+    QFETCH(bool, python);
 
     open();
     part<QLineEdit>(QStringLiteral("TaskTitle"))->setText(QStringLiteral("  Контрольная   по сортировке "));
+    auto *language = part<QComboBox>(QStringLiteral("TaskLanguage"));
+    language->setCurrentIndex(language->findText(python ? QStringLiteral("Python") : QStringLiteral("Паскаль")));
     make(kinds, length, variants, seed);
     QVERIFY(m_window.boxes.errors.isEmpty());
 
@@ -244,6 +252,7 @@ void TestTaskForm::makesWhatTheSettingsSay()
     settings.length = length;
     settings.variants = variants;
     settings.seed = seed;
+    settings.language = python ? TFragmentLanguage::Python : TFragmentLanguage::Pascal;
     const std::vector<TVariant> expected = MakeVariants(settings);
     QCOMPARE(tasks()->variants().size(), std::size_t(variants));
     QVERIFY(tasks()->variants() == expected);
@@ -295,12 +304,16 @@ void TestTaskForm::refusesToMake_data()
     QTest::addColumn<QStringList>("row"); // empty: from the seed
     QTest::addColumn<QString>("error"); // empty: the sorts' own error for that row
 
-    QTest::newRow("no kind") << "Работа" << false << QStringList() << "Выберите хотя бы одно задание для вариантов.";
+    // The problems the tasks' own check names.
+    TWorkSettings noKind;
+    TWorkSettings oneValue;
+    oneValue.kinds = {TTaskKind::InsertionMoves};
+    oneValue.row = {3};
+    QTest::newRow("no kind") << "Работа" << false << QStringList() << WorkSettingsProblem(noKind);
     QTest::newRow("no title") << "   " << true << QStringList()
                               << "Впишите название работы: оно будет на листе и в результатах.";
     QTest::newRow("a bad cell") << "Работа" << true << QStringList{"3", "x", "1"} << "";
-    QTest::newRow("one value") << "Работа" << true << QStringList{"3"}
-                               << "В ряду главного окна меньше двух значений: заданий из него не составить.";
+    QTest::newRow("one value") << "Работа" << true << QStringList{"3"} << WorkSettingsProblem(oneValue);
 }
 
 // What cannot be made says why and leaves the variants made before.
@@ -422,6 +435,70 @@ void TestTaskForm::checkNeedsTheName()
     QVERIFY(!tasks()->result());
     QCOMPARE(part<QLabel>(QStringLiteral("TaskVerdict1"))->text(), QString());
     QVERIFY(!part<QLineEdit>(QStringLiteral("TaskAnswer1"))->isReadOnly());
+}
+
+// A wrong answer a known wrong rule gives is named in its verdict and kept
+// with the result, named as the journal counts it.
+void TestTaskForm::verdictNamesTheWrongRule()
+{
+    open();
+    make({TTaskKind::ExchangePassValue}, 8, 6, 12);
+    part<QLineEdit>(QStringLiteral("TaskPupil"))->setText(QStringLiteral("Кузнецов Олег"));
+    // The first variant with a value of its array that a wrong rule takes.
+    std::optional<std::pair<int, qint32>> found;
+    TGrade expected;
+    for (const TVariant &variant : tasks()->variants())
+        for (const qint32 value : variant.tasks.front().row)
+            if (!found) {
+                const TGrade grade = GradeAnswer(variant.tasks.front(), QString::number(value));
+                if (grade.rule != TWrongRule::None) {
+                    found.emplace(variant.number, value);
+                    expected = grade;
+                }
+            }
+    QVERIFY(found);
+    part<QSpinBox>(QStringLiteral("TaskVariant"))->setValue(found->first);
+    QTest::keyClicks(part<QLineEdit>(QStringLiteral("TaskAnswer1")), QString::number(found->second));
+    clickPart(QStringLiteral("TaskCheck"));
+    const QString verdict = part<QLabel>(QStringLiteral("TaskVerdict1"))->text();
+    QCOMPARE(verdict, expected.text);
+    QVERIFY(tasks()->result());
+    const TTaskResult &task = tasks()->result()->tasks.front();
+    QVERIFY(!task.right);
+    QCOMPARE(task.rule, WrongRuleName(expected.rule));
+    QVERIFY(!task.rule.isEmpty());
+}
+
+// «Сохранить задание…» keeps the settings; «Открыть…» of that file makes
+// the same variants, shows the settings, and the result is offered beside
+// the task file.
+void TestTaskForm::taskFileGivesTheSameVariants()
+{
+    open();
+    part<QLineEdit>(QStringLiteral("TaskTitle"))->setText(QStringLiteral("Вставки"));
+    make({TTaskKind::InsertionPlace, TTaskKind::InsertionStepRow}, 9, 5, 404);
+    const std::vector<TVariant> made = tasks()->variants();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("вставки.json"));
+    m_window.dialogs.answers << file;
+    clickPart(QStringLiteral("TaskSaveWork"));
+    QVERIFY(QFileInfo::exists(file));
+
+    make({TTaskKind::InsertionMoves}, 6, 2, 1);
+    QVERIFY(tasks()->variants() != made);
+    m_window.dialogs.answers << file;
+    clickPart(QStringLiteral("TaskOpen"));
+    QVERIFY2(m_window.boxes.errors.isEmpty(), qPrintable(m_window.boxes.errors.join(QLatin1Char('\n'))));
+    QVERIFY(tasks()->variants() == made);
+    QCOMPARE(part<QLineEdit>(QStringLiteral("TaskTitle"))->text(), QStringLiteral("Вставки"));
+    QCOMPARE(part<QLineEdit>(QStringLiteral("TaskSeed"))->text(), QStringLiteral("404"));
+    QCOMPARE(part<QSpinBox>(QStringLiteral("TaskVariants"))->value(), 5);
+    QVERIFY(part<QCheckBox>(QStringLiteral("TaskKind%1").arg(kindBox(TTaskKind::InsertionStepRow)))->isChecked());
+    QVERIFY(!part<QCheckBox>(QStringLiteral("TaskKind%1").arg(kindBox(TTaskKind::InsertionMoves)))->isChecked());
+
+    part<QLineEdit>(QStringLiteral("TaskPupil"))->setText(QStringLiteral("Орлова Анна"));
+    clickPart(QStringLiteral("TaskCheck"));
+    QCOMPARE(QFileInfo(m_window.dialogs.shown.back().fileName).absolutePath(), QFileInfo(file).absolutePath());
 }
 
 // «Журнал…» lists the folder the teacher picks, the result just saved
