@@ -54,6 +54,10 @@ public:
 
     bool failed() const { return m_failed; }
 
+    // What heads each further page of what is being drawn, so that a loose
+    // page can be put back with its variant.
+    void setContinued(const QString &heading) { m_continued = heading; }
+
     // Starts a new page unless nothing is on this one yet.
     void startPage()
     {
@@ -108,6 +112,11 @@ private:
         if (!m_device.newPage())
             m_failed = true;
         m_y = 0;
+        if (!m_continued.isEmpty()) {
+            m_painter.setPen(QPen(Qt::darkGray, mm(0.3)));
+            paragraph(m_continued, sheetFace(9), mm(3));
+            m_painter.setPen(QPen(Qt::black, mm(0.3)));
+        }
     }
 
     // A new page when what follows would cross this one's foot.
@@ -256,6 +265,7 @@ private:
     double m_y = 0;
     bool m_dry = false;
     bool m_failed = false;
+    QString m_continued;
 };
 
 } // namespace
@@ -289,12 +299,16 @@ bool PaintWorksheet(QPagedPaintDevice &device, const QString &title, const std::
         return false;
     TSheet sheet(device, painter);
     for (const TVariant &variant : variants) {
+        sheet.setContinued(QString());
         sheet.startPage();
         sheet.variantHead(title, variant.number);
+        sheet.setContinued(QStringLiteral("%1. Вариант %2, продолжение").arg(title).arg(variant.number));
         for (std::size_t k = 0; k < variant.tasks.size(); ++k)
             sheet.task(qsizetype(k + 1), variant.tasks[k]);
     }
+    sheet.setContinued(QString());
     sheet.startPage();
+    sheet.setContinued(QStringLiteral("Ключ: %1, продолжение").arg(title));
     sheet.key(title, variants);
     return painter.end() && !sheet.failed();
 }

@@ -10,13 +10,14 @@ Usage: tasks_e2e.py SORTDEMO_BINARY OUTPUT_DIR ERROR_LOG
 """
 import json
 import os
+import re
 import subprocess
 import sys
 
 import pyatspi
 
 from atspi import Failure, application, await_state, find, keep_screenshot, keys, named, pump, role, run_checks, type_text
-from steps_common import click, direct_exchange_answers, fill_row, text_of, window
+from steps_common import click, fill_row, text_of, window
 
 binary, out, error_log = sys.argv[1], sys.argv[2], sys.argv[3]
 os.makedirs(out, exist_ok=True)
@@ -107,17 +108,16 @@ def pupil(app, tasks):
     set_text(named(tasks, 'text', 'Фамилия, имя:'), PUPIL)
     set_text(named(tasks, 'text', 'Класс:'), '7Б')
     answers = [named(tasks, 'text', f'Ответ к заданию {k}') for k in (1, 2, 3)]
-    # The first task asks for the row after a pass of direct exchange; its
-    # pass is in the question, which the pupil reads.
+    # The first task asks for the row after pass k of direct exchange; the
+    # pupil reads k in the question and makes the passes.
     question = label_starting(tasks, '1. ')
-    passes = [int(word.split('-')[0]) for word in question.split() if word.split('-')[0].isdigit()]
-    after = ROW
-    if passes:
-        items = list(ROW)
-        for i in range(passes[0]):
-            k = min(range(i, len(items)), key=lambda j: (items[j], j))
-            items[i], items[k] = items[k], items[i]
-        after = items
+    passes = re.search(r'после (\d+)-го прохода', question)
+    if passes is None:
+        raise Failure(f'the first task reads {question!r}')
+    after = list(ROW)
+    for i in range(int(passes.group(1))):
+        k = min(range(i, len(after)), key=lambda j: (after[j], j))
+        after[i], after[k] = after[k], after[i]
     typed = [', '.join(str(v) for v in after), '100', '']
     for field, text in zip(answers, typed):
         click(field)
@@ -130,8 +130,11 @@ def pupil(app, tasks):
     save_through_dialog(app, 'Сохранить результаты работы...', results)
     close_box(app, 'Результаты работы сохранены!')
     score = await_state(lambda: label_starting(tasks, 'Верно: '), 'no score')
-    if not score.endswith('.') or ' из 3. Время: ' not in score:
+    if not score.startswith('Верно: 1 из 3. Время: '):
         raise Failure(f'the score reads {score!r}')
+    verdicts = [label_starting(tasks, 'Верно.'), label_starting(tasks, 'Неверно')]
+    if not all(verdicts):
+        raise Failure(f'the verdicts read {verdicts!r}')
     with open(results, encoding='utf-8') as file:
         saved = json.load(file)
     if saved.get('pupil') != PUPIL or saved.get('work') != WORK or len(saved.get('tasks', [])) != 3:
