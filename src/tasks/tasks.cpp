@@ -1,6 +1,5 @@
 #include "tasks.h"
 
-#include "platform/countlimit.h"
 #include "platform/intconv.h"
 #include "sorting/sorts.h"
 
@@ -29,7 +28,7 @@ quint64 Spread(quint64 x)
 
 // What the draws of a work are for; each part of each variant or task has a
 // stream of its own, so that a change to one leaves the others as they were.
-enum class TDrawPart : quint64 { Rows = 1, Steps = 2, Forms = 3 };
+enum class TDrawPart : quint64 { Rows = 1, Steps = 2, Counters = 3 };
 
 // The numbers drawn for one part. std::mt19937_64's raw output is defined by
 // the language, the standard distributions are not, so ranges are reduced
@@ -90,37 +89,35 @@ std::vector<qint32> RandomRow(quint64 seed, qint32 variant, qint32 n)
 // ---------------------------------------------------------------------------
 // Exam fragments
 
-constexpr qint32 kFragmentFormCount = qint32(kFragmentCounterCount);
-
-bool IsSelection(TFragmentCounter form)
+bool IsSelection(TFragmentCounter counter)
 {
-    return form == TFragmentCounter::PassesThatMove || form == TFragmentCounter::NewSmallest
-           || form == TFragmentCounter::IndexSum;
+    return counter == TFragmentCounter::PassesThatMove || counter == TFragmentCounter::NewSmallest
+           || counter == TFragmentCounter::IndexSum;
 }
 
-QString PascalFragment(TFragmentCounter form, qint32 steps)
+QString PascalFragment(TFragmentCounter counter, qint32 steps)
 {
     QStringList lines{QStringLiteral("c := 0;")};
-    if (IsSelection(form)) {
+    if (IsSelection(counter)) {
         lines << QStringLiteral("for i := 1 to %1 do begin").arg(steps) << QStringLiteral("  k := i;")
               << QStringLiteral("  for j := i + 1 to n do");
-        if (form == TFragmentCounter::NewSmallest)
+        if (counter == TFragmentCounter::NewSmallest)
             lines << QStringLiteral("    if a[j] < a[k] then begin") << QStringLiteral("      k := j;")
                   << QStringLiteral("      c := c + 1") << QStringLiteral("    end;");
         else
             lines << QStringLiteral("    if a[j] < a[k] then") << QStringLiteral("      k := j;");
-        if (form == TFragmentCounter::PassesThatMove)
+        if (counter == TFragmentCounter::PassesThatMove)
             lines << QStringLiteral("  if k <> i then begin")
                   << QStringLiteral("    t := a[i]; a[i] := a[k]; a[k] := t;") << QStringLiteral("    c := c + 1")
                   << QStringLiteral("  end");
-        else if (form == TFragmentCounter::IndexSum)
+        else if (counter == TFragmentCounter::IndexSum)
             lines << QStringLiteral("  t := a[i]; a[i] := a[k]; a[k] := t;") << QStringLiteral("  c := c + k");
         else
             lines << QStringLiteral("  t := a[i]; a[i] := a[k]; a[k] := t");
         lines << QStringLiteral("end;");
         return lines.join(QLatin1Char('\n'));
     }
-    const bool comparisons = form == TFragmentCounter::InsertionComparisons;
+    const bool comparisons = counter == TFragmentCounter::InsertionComparisons;
     lines << QStringLiteral("for i := 2 to %1 do begin").arg(steps + 1) << QStringLiteral("  x := a[i];")
           << QStringLiteral("  L := 1;") << QStringLiteral("  R := i;") << QStringLiteral("  while L < R do begin")
           << QStringLiteral("    m := (L + R) div 2;");
@@ -138,25 +135,25 @@ QString PascalFragment(TFragmentCounter form, qint32 steps)
 }
 
 // The same programs over a list indexed from 0.
-QString PythonFragment(TFragmentCounter form, qint32 steps)
+QString PythonFragment(TFragmentCounter counter, qint32 steps)
 {
     QStringList lines{QStringLiteral("c = 0")};
-    if (IsSelection(form)) {
+    if (IsSelection(counter)) {
         lines << QStringLiteral("for i in range(%1):").arg(steps) << QStringLiteral("    k = i")
               << QStringLiteral("    for j in range(i + 1, n):") << QStringLiteral("        if a[j] < a[k]:")
               << QStringLiteral("            k = j");
-        if (form == TFragmentCounter::NewSmallest)
+        if (counter == TFragmentCounter::NewSmallest)
             lines << QStringLiteral("            c += 1");
-        if (form == TFragmentCounter::PassesThatMove)
+        if (counter == TFragmentCounter::PassesThatMove)
             lines << QStringLiteral("    if k != i:") << QStringLiteral("        a[i], a[k] = a[k], a[i]")
                   << QStringLiteral("        c += 1");
         else
             lines << QStringLiteral("    a[i], a[k] = a[k], a[i]");
-        if (form == TFragmentCounter::IndexSum)
+        if (counter == TFragmentCounter::IndexSum)
             lines << QStringLiteral("    c += k");
         return lines.join(QLatin1Char('\n'));
     }
-    const bool comparisons = form == TFragmentCounter::InsertionComparisons;
+    const bool comparisons = counter == TFragmentCounter::InsertionComparisons;
     lines << QStringLiteral("for i in range(1, %1):").arg(steps + 1) << QStringLiteral("    x = a[i]")
           << QStringLiteral("    left, right = 0, i") << QStringLiteral("    while left < right:")
           << QStringLiteral("        m = (left + right) // 2");
@@ -320,8 +317,9 @@ QString InsertionRule()
 
 QString SearchRule()
 {
-    return QStringLiteral("Место ищется так: вначале L = 1, R = k + 1; пока L < R, значение сравнивается со значением "
-                          "на месте m = (L + R) div 2 (деление нацело): если оно меньше, то R = m, иначе L = m + 1.");
+    return QStringLiteral("Место ищется так: вначале L = 1, R = k + 1; пока L < R, вставляемое значение X сравнивается "
+                          "со значением на месте m = (L + R) div 2 (деление нацело): если X меньше, то R = m, иначе "
+                          "L = m + 1.");
 }
 
 QString FragmentQuestion(TFragmentLanguage language, qint32 n)
@@ -352,10 +350,10 @@ bool UsesPasses(TTaskKind kind)
 struct TTaskPlan
 {
     std::vector<qint32> steps;
-    std::vector<TFragmentCounter> forms;
+    std::vector<TFragmentCounter> counters;
 
     qint32 step(qint32 variant) const { return steps.empty() ? 0 : steps[std::size_t(variant - 1) % steps.size()]; }
-    TFragmentCounter form(qint32 variant) const { return forms[std::size_t(variant - 1) % forms.size()]; }
+    TFragmentCounter counter(qint32 variant) const { return counters[std::size_t(variant - 1) % counters.size()]; }
 };
 
 TTaskPlan PlanTask(const TWorkSettings &settings, std::size_t position, qint32 n)
@@ -368,10 +366,11 @@ TTaskPlan PlanTask(const TWorkSettings &settings, std::size_t position, qint32 n
         plan.steps = TDraws(settings.seed, TDrawPart::Steps, position)
                          .firstOfShuffled(std::move(steps), std::size_t(settings.variants));
     }
-    std::vector<TFragmentCounter> forms(kFragmentFormCount);
-    for (qint32 form = 0; form < kFragmentFormCount; ++form)
-        forms[std::size_t(form)] = TFragmentCounter(form);
-    plan.forms = TDraws(settings.seed, TDrawPart::Forms, position).firstOfShuffled(std::move(forms), forms.size());
+    std::vector<TFragmentCounter> counters(kFragmentCounterCount);
+    for (std::size_t counter = 0; counter < kFragmentCounterCount; ++counter)
+        counters[counter] = TFragmentCounter(counter);
+    plan.counters = TDraws(settings.seed, TDrawPart::Counters, position)
+                        .firstOfShuffled(std::move(counters), kFragmentCounterCount);
     return plan;
 }
 
@@ -499,15 +498,15 @@ private:
         return made;
     }
 
-    void fragment(TTask &made, TFragmentCounter form)
+    void fragment(TTask &made, TFragmentCounter counter)
     {
         const qint32 steps = made.step;
         made.language = m_language;
         const bool python = made.language == TFragmentLanguage::Python;
         made.question = FragmentQuestion(made.language, n());
-        made.code = python ? PythonFragment(form, steps) : PascalFragment(form, steps);
+        made.code = python ? PythonFragment(counter, steps) : PascalFragment(counter, steps);
         qint64 c = 0;
-        switch (form) {
+        switch (counter) {
         case TFragmentCounter::PassesThatMove:
             for (qint32 pass = 1; pass <= steps; ++pass)
                 c += m_passes->exchanged(pass) != pass ? 1 : 0;
@@ -587,6 +586,20 @@ std::optional<qint64> ReadWord(QStringView word)
     return negative ? -value : value;
 }
 
+// A word of the answer as a message quotes it: whole when short, its start
+// and an ellipsis when a paste made it longer than a line.
+QString Quoted(QStringView word)
+{
+    constexpr qsizetype kLongest = 24;
+    if (word.size() <= kLongest)
+        return word.toString();
+    // Never half of a character that takes two.
+    qsizetype end = kLongest;
+    if (word[end - 1].isHighSurrogate())
+        --end;
+    return word.left(end).toString() + QChar(0x2026);
+}
+
 TReading ReadNumbers(const QString &typed)
 {
     TReading reading;
@@ -616,11 +629,11 @@ TReading ReadNumbers(const QString &typed)
         const std::optional<qint64> value = ReadWord(word);
         if (!value) {
             reading.problem =
-                QStringLiteral("«%1» — не число. Запишите ответ числами через пробел или запятую.").arg(word);
+                QStringLiteral("«%1» — не число. Запишите ответ числами через пробел или запятую.").arg(Quoted(word));
             return reading;
         }
         if (*value < std::numeric_limits<qint32>::min() || *value > std::numeric_limits<qint32>::max()) {
-            reading.problem = QStringLiteral("Число %1 слишком велико по модулю.").arg(word);
+            reading.problem = QStringLiteral("Число %1 слишком велико по модулю.").arg(Quoted(word));
             return reading;
         }
         reading.numbers.push_back(qint32(*value));
@@ -639,8 +652,8 @@ TReading ReadNumbers(const QString &typed)
 std::unique_ptr<TStepLesson> LessonAt(TStepMethod method, const TTask &task)
 {
     std::unique_ptr<TStepLesson> lesson = MakeStepLesson(method, task.row);
-    while (lesson->stepsDone() + 1 < task.step)
-        lesson->revealStep();
+    while (lesson->stepsDone() + 1 < task.step && lesson->revealStep()) {
+    }
     return lesson;
 }
 
@@ -750,8 +763,22 @@ TWrongRule ExchangePassValueRule(const TTask &task, qint32 typed)
     return TWrongRule::None;
 }
 
+// Whether the task is one MakeTask could have made, so that its row has the
+// step it asks about: a task read back from a file need not be.
+bool IsSound(const TTask &task)
+{
+    const qint64 n = qint64(task.row.size());
+    if (n < kShortestTaskRow || n > kLongestTaskRow || qint64(task.answer.size()) < 1)
+        return false;
+    if (!HasStep(task.kind))
+        return task.step == 0;
+    return task.step >= 1 && task.step < n;
+}
+
 TWrongness WrongnessOf(const TTask &task, const std::vector<qint32> &typed)
 {
+    if (!IsSound(task))
+        return {};
     const qint32 lastStep = qint32(task.row.size()) - 1;
     switch (task.kind) {
     case TTaskKind::ExchangePassRow:
@@ -796,9 +823,11 @@ TWrongness WrongnessOf(const TTask &task, const std::vector<qint32> &typed)
 
 QString WorkSettingsProblem(const TWorkSettings &settings)
 {
-    static_assert(kLongestTaskRow == MaxCount);
     if (settings.kinds.empty())
         return QStringLiteral("Выберите хотя бы одно задание.");
+    if (std::any_of(settings.kinds.begin(), settings.kinds.end(),
+                    [](TTaskKind kind) { return std::size_t(kind) >= kTaskKindCount; }))
+        return QStringLiteral("Такого вида задания нет в этой версии программы.");
     if (!settings.row.empty()
         && (qint64(settings.row.size()) < kShortestTaskRow || qint64(settings.row.size()) > kLongestTaskRow))
         return QStringLiteral("Для заданий по ряду нужен ряд от %1 до %2 чисел, а в этом ряду %3.")
@@ -848,7 +877,8 @@ std::vector<TVariant> MakeVariants(const TWorkSettings &settings)
     for (qint32 variant = 1; variant <= settings.variants; ++variant) {
         std::vector<TTaskSpec> specs;
         for (std::size_t position = 0; position < settings.kinds.size(); ++position)
-            specs.push_back({settings.kinds[position], plans[position].step(variant), plans[position].form(variant)});
+            specs.push_back(
+                {settings.kinds[position], plans[position].step(variant), plans[position].counter(variant)});
         std::vector<qint32> row = settings.row.empty() ? RandomRow(settings.seed, variant, n) : settings.row;
         variants.push_back({variant, TVariantMaker(std::move(row), std::move(specs), settings.language).make()});
     }

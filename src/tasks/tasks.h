@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/countlimit.h"
 #include "sorting/steplesson.h"
 
 #include <QString>
@@ -60,10 +61,10 @@ struct TWorkSettings
 };
 constexpr qint32 kMostVariants = 40;
 constexpr qint32 kShortestTaskRow = 2; // the shortest array a task can be on: one pass, one step
-constexpr qint32 kLongestTaskRow = 5000; // MaxCount, the longest row
+constexpr qint32 kLongestTaskRow = MaxCount; // the longest row
 
 // What keeps the settings from making a work, as the teacher reads it
-// ("Нужно выбрать хотя бы одно задание."); empty when they make one.
+// ("Выберите хотя бы одно задание."); empty when they make one.
 // MakeVariants makes no variant of such settings.
 QString WorkSettingsProblem(const TWorkSettings &settings);
 
@@ -129,5 +130,7 @@ struct TGrade
 // Semicolons separate too, and the minus sign U+2212 counts as "-". An
 // array's answer must have as many numbers as the array; how many values a
 // search compares is part of the answer, so any count of them is read. The
-// rule is named only when its answer is exactly what was typed.
+// rule is named only when its answer is exactly what was typed; where none
+// is, the text may say what the answer is instead ("Неверно: это массив
+// после 2-го прохода.").
 TGrade GradeAnswer(const TTask &task, const QString &typed);

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -136,10 +137,12 @@ private slots:
     void settingsOutOfRange();
     void reading_data();
     void reading();
+    void readingAnyWriting();
     void wrongRulesNamed_data();
     void wrongRulesNamed();
     void wrongAnswersSayWhatTheyAre_data();
     void wrongAnswersSayWhatTheyAre();
+    void damagedTaskGradedAsItsAnswer();
     void pythonFragmentsPrintTheAnswer();
     void pascalFragmentsPrintTheAnswer();
 };
@@ -518,6 +521,12 @@ void TestTasks::reading_data()
         << QStringLiteral("«-» — не число. Запишите ответ числами через пробел или запятую.");
     QTest::newRow("too large") << K::InsertionPlace << "99999999999999999999" << V::Unreadable << QList<qint32>{}
         << QStringLiteral("Число 99999999999999999999 слишком велико по модулю.");
+    QTest::newRow("a pasted page") << K::InsertionPlace << QString(100000, QLatin1Char('x')) << V::Unreadable
+        << QList<qint32>{} << QStringLiteral("«xxxxxxxxxxxxxxxxxxxxxxxx…» — не число. Запишите ответ числами через пробел или запятую.");
+    QTest::newRow("a long number") << K::InsertionPlace << QString(5000, QLatin1Char('9')) << V::Unreadable
+        << QList<qint32>{} << QStringLiteral("Число 999999999999999999999999… слишком велико по модулю.");
+    QTest::newRow("a long word cut between characters") << K::InsertionPlace << QString(23, QLatin1Char('y')) + u"\U0001F600\U0001F600"_qs
+        << V::Unreadable << QList<qint32>{} << QStringLiteral("«yyyyyyyyyyyyyyyyyyyyyyy…» — не число. Запишите ответ числами через пробел или запятую.");
     QTest::newRow("empty") << K::InsertionPlace << "" << V::Unreadable << QList<qint32>{} << QStringLiteral("Ответ не введён.");
     QTest::newRow("spaces only") << K::InsertionPlace << "  \t " << V::Unreadable << QList<qint32>{} << QStringLiteral("Ответ не введён.");
     QTest::newRow("two for one") << K::InsertionPlace << "1 2" << V::Unreadable << QList<qint32>{1, 2}
@@ -548,6 +557,42 @@ void TestTasks::reading()
     QCOMPARE(grade.verdict, verdict);
     QCOMPARE(grade.typed, vectorOf(numbers));
     QCOMPARE(grade.rule, TWrongRule::None);
+}
+
+// Numbers written every way a pupil may write them, between every mix of
+// separators, read back as the numbers they are.
+void TestTasks::readingAnyWriting()
+{
+    QRandomGenerator random(34);
+    const QStringList gaps{QStringLiteral(" "),  QStringLiteral(", "),   QStringLiteral(","),  QStringLiteral(";"),
+                           QStringLiteral("\t"), QStringLiteral(" ;  "), QStringLiteral("\n"), u"\u00a0"_qs};
+    for (int round = 0; round < 2000; ++round) {
+        const qint32 count = qint32(random.bounded(1, 12));
+        std::vector<qint32> numbers;
+        QString typed = random.bounded(2) ? QStringLiteral(" ") : QString();
+        for (qint32 i = 0; i < count; ++i) {
+            const qint32 value =
+                random.bounded(4) == 0 ? qint32(random.generate()) : qint32(random.bounded(-999, 1000));
+            numbers.push_back(value);
+            QString word = QString::number(qint64(value) < 0 ? -qint64(value) : qint64(value));
+            if (random.bounded(3) == 0)
+                word.prepend(QStringLiteral("00"));
+            if (value < 0)
+                word.prepend(random.bounded(2) ? QChar(0x2212) : QLatin1Char('-'));
+            else if (random.bounded(4) == 0)
+                word.prepend(QLatin1Char('+'));
+            typed += word;
+            if (i + 1 < count)
+                typed += gaps[random.bounded(qint32(gaps.size()))];
+        }
+        if (random.bounded(3) == 0)
+            typed += QStringLiteral(",");
+        TTask task = MakeTask(TTaskKind::InsertionProbes, {5, 2, 8, 2}, 3);
+        task.answer = numbers;
+        const TGrade grade = GradeAnswer(task, typed);
+        QVERIFY2(grade.verdict == TGradeVerdict::Right, qPrintable(typed + QStringLiteral(": ") + grade.text));
+        QCOMPARE(grade.typed, numbers);
+    }
 }
 
 void TestTasks::wrongRulesNamed_data()
@@ -651,6 +696,31 @@ void TestTasks::wrongAnswersSayWhatTheyAre()
     QCOMPARE(grade.verdict, TGradeVerdict::Wrong);
     QCOMPARE(grade.rule, TWrongRule::None);
     QCOMPARE(grade.text, text);
+}
+
+// A task read back from a file may be damaged: its step beyond its row, no
+// row, a step where the kind has none. It is graded against its answer and
+// names no rule, never reading past the row or stepping for ever.
+void TestTasks::damagedTaskGradedAsItsAnswer()
+{
+    for (const TTaskKind kind : everyKind()) {
+        const TTask sound = MakeTask(kind, {5, 2, 8, 2}, 2);
+        TTask beyond = sound;
+        beyond.step = 9;
+        TTask before = sound;
+        before.step = -1;
+        TTask noRow = sound;
+        noRow.row.clear();
+        TTask shorter = sound;
+        shorter.row.pop_back();
+        for (const TTask &damaged : {beyond, before, noRow, shorter})
+            QCOMPARE(GradeAnswer(damaged, QStringLiteral("2 2 5 8")).rule, TWrongRule::None);
+        for (const TTask &damaged : {beyond, before, noRow})
+            QCOMPARE(GradeAnswer(damaged, AnswerText(damaged)).verdict, TGradeVerdict::Right);
+    }
+    TWorkSettings unknown = settingsOf({TTaskKind(kTaskKindCount)}, 8, 1, 1);
+    QCOMPARE(WorkSettingsProblem(unknown), QStringLiteral("Такого вида задания нет в этой версии программы."));
+    QVERIFY(MakeVariants(unknown).empty());
 }
 
 // Each printed Python fragment, run as it stands on its array, prints the
