@@ -26,10 +26,11 @@ cmake --build "$build" --parallel "$(nproc)"
 # reader a few lines, which in the 128-byte chunks of the fuzzing build already
 # cross several chunk boundaries (its first byte can also pad the file or
 # make it sparse).
-declare -A max_len=([fuzz_strtoint]=256 [fuzz_trystrtoint]=256 [fuzz_readnumber]=1024)
+declare -A max_len=([fuzz_strtoint]=256 [fuzz_trystrtoint]=256 [fuzz_readnumber]=1024 [fuzz_documents]=4096)
 # The two conversions read the same syntax, so they start from the same seeds.
-declare -A seed_dir=([fuzz_strtoint]=intconv [fuzz_trystrtoint]=intconv [fuzz_readnumber]=readnumber)
-targets=(fuzz_strtoint fuzz_trystrtoint fuzz_readnumber)
+declare -A seed_dir=([fuzz_strtoint]=intconv [fuzz_trystrtoint]=intconv [fuzz_readnumber]=readnumber
+    [fuzz_documents]=documents)
+targets=(fuzz_strtoint fuzz_trystrtoint fuzz_readnumber fuzz_documents)
 
 # Runs one target and leaves its summary line in <build>/logs/<target>.summary.
 run_target() {

@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -136,7 +137,7 @@ void TJournalForm::openFolder(const QString &folder)
     m_folder = folder;
     m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_model.setFiles(std::move(**files));
-    m_table->resizeColumnsToContents();
+    fitColumns();
     showFolder();
 }
 
@@ -144,7 +145,18 @@ void TJournalForm::viewChosen()
 {
     m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_model.setView(m_byTask->isChecked() ? TJournalView::ByTask : TJournalView::ByPupil);
+    fitColumns();
+}
+
+// As wide as what they show, but a question or a note no wider than some
+// forty characters, so that the pupils' columns stay in sight; the whole
+// text is the cell's tool tip.
+void TJournalForm::fitColumns()
+{
     m_table->resizeColumnsToContents();
+    const int widest = 40 * m_table->fontMetrics().averageCharWidth();
+    for (int column = 0; column < m_model.columnCount(); ++column)
+        m_table->setColumnWidth(column, std::min(m_table->columnWidth(column), widest));
 }
 
 void TJournalForm::exportCsv()

@@ -42,6 +42,7 @@ public:
 
 private:
     void viewChosen();
+    void fitColumns();
     void exportCsv();
     void showFolder();
 
