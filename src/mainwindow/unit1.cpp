@@ -261,8 +261,8 @@ bool TForm1::nativeEvent(const QByteArray &eventType, void *message, qintptr *re
 
 QList<QWidget *> TForm1::actionControls() const
 {
-    return {ui->Button2, ui->Button1, ui->Button7, ui->Label3, ui->Button8, ui->Button6, ui->Button10, ui->Button11,
-            ui->Button12, ui->Label5};
+    return {ui->Button2, ui->Button1,  ui->Button7,  ui->Label3,   ui->Button8,
+            ui->Button6, ui->Button10, ui->Button11, ui->Button12, ui->Label5};
 }
 
 void TForm1::setActionControlsVisible(bool visible)

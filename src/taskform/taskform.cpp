@@ -29,8 +29,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
-#include <QTextBlock>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -47,10 +47,9 @@ constexpr qint32 kDefaultLength = 8;
 constexpr qint32 kDefaultVariants = 4;
 constexpr std::array kDefaultKinds{TTaskKind::ExchangePassRow, TTaskKind::InsertionPlace, TTaskKind::ExamFragment};
 
-constexpr std::array kKinds{TTaskKind::ExchangePassRow,      TTaskKind::ExchangePassValue,
-                            TTaskKind::InsertionPlace,       TTaskKind::InsertionProbes,
-                            TTaskKind::InsertionComparisons, TTaskKind::InsertionMoves,
-                            TTaskKind::InsertionStepRow,     TTaskKind::ExamFragment};
+constexpr std::array kKinds{TTaskKind::ExchangePassRow,  TTaskKind::ExchangePassValue,    TTaskKind::InsertionPlace,
+                            TTaskKind::InsertionProbes,  TTaskKind::InsertionComparisons, TTaskKind::InsertionMoves,
+                            TTaskKind::InsertionStepRow, TTaskKind::ExamFragment};
 static_assert(kKinds.size() == kTaskKindCount);
 
 QString numbersText(const std::vector<qint32> &values)
@@ -144,9 +143,8 @@ TTaskForm::TTaskForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TRowSource mai
     m_length = Named(new QSpinBox(teacher), "TaskLength");
     m_length->setRange(2, MaxCount);
     m_length->setValue(kDefaultLength);
-    m_length->setToolTip(QStringLiteral("На листе — от 5 до %1 значений, на экране — до %2.")
-                             .arg(kLongestPrintedRow)
-                             .arg(MaxCount));
+    m_length->setToolTip(
+        QStringLiteral("На листе — от 5 до %1 значений, на экране — до %2.").arg(kLongestPrintedRow).arg(MaxCount));
     m_variantCount = Named(new QSpinBox(teacher), "TaskVariants");
     m_variantCount->setRange(1, kMostVariants);
     m_variantCount->setValue(kDefaultVariants);
@@ -356,8 +354,8 @@ void TTaskForm::showSettings(const TWorkSettings &settings)
 {
     m_titleEdit->setText(settings.title);
     for (std::size_t k = 0; k < kKinds.size(); ++k)
-        m_kinds[k]->setChecked(std::find(settings.kinds.begin(), settings.kinds.end(), kKinds[k]) !=
-                               settings.kinds.end());
+        m_kinds[k]->setChecked(std::find(settings.kinds.begin(), settings.kinds.end(), kKinds[k])
+                               != settings.kinds.end());
     m_fromRow->setChecked(false);
     m_length->setValue(settings.row.empty() ? settings.length : qint32(settings.row.size()));
     m_variantCount->setValue(settings.variants);
@@ -468,8 +466,9 @@ void TTaskForm::addTasks(QVBoxLayout &layout, const TVariant &variant)
         auto *answer = new QLineEdit(list);
         named(answer, "TaskAnswer", number);
         answer->setAccessibleName(QStringLiteral("Ответ к заданию %1").arg(number));
-        answer->setPlaceholderText(task.shape == TAnswerShape::Numbers ? QStringLiteral("числа через пробел или запятую")
-                                                                       : QStringLiteral("число"));
+        answer->setPlaceholderText(task.shape == TAnswerShape::Numbers
+                                       ? QStringLiteral("числа через пробел или запятую")
+                                       : QStringLiteral("число"));
         QLabel *verdict = WrappedLabel(list, "", font());
         named(verdict, "TaskVerdict", number);
         auto *answerLine = new QHBoxLayout;

@@ -39,8 +39,8 @@
 
 namespace {
 
-const QStringList kActionControls{"Button2",  "Button1",  "Button7",  "Label3", "Button8",
-                                  "Button6",  "Button10", "Button11", "Button12", "Label5"};
+const QStringList kActionControls{"Button2", "Button1",  "Button7",  "Label3",   "Button8",
+                                  "Button6", "Button10", "Button11", "Button12", "Label5"};
 const QStringList kAlwaysShown{"Label4", "Edit3", "Button3", "Button4", "Button5", "Button9", "Label1", "StringGrid1"};
 
 // The form's controls as designed: the caption, or what the control shows

@@ -66,8 +66,8 @@ QRegularExpression numbersInOrder(const std::vector<qint32> &values)
     QStringList numbers;
     for (const qint32 value : values)
         numbers << QRegularExpression::escape(QString::number(value));
-    return QRegularExpression(QStringLiteral("(^|\\s)") + numbers.join(QStringLiteral("\\s+")) +
-                              QStringLiteral("(\\s|$)"));
+    return QRegularExpression(QStringLiteral("(^|\\s)") + numbers.join(QStringLiteral("\\s+"))
+                              + QStringLiteral("(\\s|$)"));
 }
 
 // Answers the print dialog with a PDF file in place of a printer, so that the
@@ -222,9 +222,8 @@ void TestTaskForm::makesWhatTheSettingsSay_data()
 
     QTest::newRow("one kind, one variant") << std::vector{TTaskKind::ExchangePassRow} << 5 << 1 << quint64(1) << false;
     QTest::newRow("every kind") << kAllKinds << 12 << 3 << quint64(20261217) << false;
-    QTest::newRow("the most variants, Python")
-        << std::vector{TTaskKind::InsertionPlace, TTaskKind::ExamFragment} << 8 << int(kMostVariants) << quint64(7)
-        << true;
+    QTest::newRow("the most variants, Python") << std::vector{TTaskKind::InsertionPlace, TTaskKind::ExamFragment} << 8
+                                               << int(kMostVariants) << quint64(7) << true;
     QTest::newRow("largest seed") << std::vector{TTaskKind::InsertionMoves} << 30 << 2
                                   << std::numeric_limits<quint64>::max() << false;
 }
@@ -431,7 +430,8 @@ void TestTaskForm::checkNeedsTheName()
     QTest::keyClicks(part<QLineEdit>(QStringLiteral("TaskAnswer1")), QStringLiteral("3"));
     part<QLineEdit>(QStringLiteral("TaskPupil"))->setText(QStringLiteral("   "));
     clickPart(QStringLiteral("TaskCheck"));
-    QCOMPARE(m_window.boxes.errors, QStringList{ErrorBoxText(QStringLiteral("Впишите фамилию и имя: они пойдут в результат."))});
+    QCOMPARE(m_window.boxes.errors,
+             QStringList{ErrorBoxText(QStringLiteral("Впишите фамилию и имя: они пойдут в результат."))});
     QVERIFY(!tasks()->result());
     QCOMPARE(part<QLabel>(QStringLiteral("TaskVerdict1"))->text(), QString());
     QVERIFY(!part<QLineEdit>(QStringLiteral("TaskAnswer1"))->isReadOnly());
@@ -636,7 +636,8 @@ void TestTaskForm::failedWriteLeavesNothing()
         clickPart(QStringLiteral("TaskPdf"));
     }
     QCOMPARE(m_window.boxes.information, QStringList{QStringLiteral("Невозможно записать файл ") + path});
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), existing ? QStringList{"задания.pdf"} : QStringList());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             existing ? QStringList{"задания.pdf"} : QStringList());
     if (existing) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
