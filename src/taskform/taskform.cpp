@@ -71,6 +71,7 @@ public:
         : QPlainTextEdit(text, parent), m_mostLines(mostLines)
     {
         setReadOnly(true);
+        setTabChangesFocus(true);
         setFont(face);
         setAccessibleName(accessibleName);
         m_advance = fontMetrics().horizontalAdvance(text);
@@ -151,13 +152,13 @@ TTaskForm::TTaskForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TRowSource mai
     m_seed = Named(new QLineEdit(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")), teacher), "TaskSeed");
     m_seed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,19}")), m_seed));
     m_seed->setToolTip(QStringLiteral("Один и тот же код при тех же настройках всегда даёт те же варианты."));
-    m_fromRow = Named(new QCheckBox(QStringLiteral("Массив из ряда главного окна"), teacher), "TaskFromRow");
-    m_fromRow->setToolTip(QStringLiteral("Все варианты — на значениях ряда главного окна, как он записан сейчас."));
-    connect(m_fromRow, &QCheckBox::toggled, m_length, &QWidget::setDisabled);
     m_language = Named(new QComboBox(teacher), "TaskLanguage");
     m_language->addItem(QStringLiteral("Паскаль"), int(TFragmentLanguage::Pascal));
     m_language->addItem(QStringLiteral("Python"), int(TFragmentLanguage::Python));
     m_language->setToolTip(QStringLiteral("На каком языке записаны фрагменты программ во всех вариантах."));
+    m_fromRow = Named(new QCheckBox(QStringLiteral("Массив из ряда главного окна"), teacher), "TaskFromRow");
+    m_fromRow->setToolTip(QStringLiteral("Все варианты — на значениях ряда главного окна, как он записан сейчас."));
+    connect(m_fromRow, &QCheckBox::toggled, m_length, &QWidget::setDisabled);
 
     auto *kinds = Named(new QGroupBox(QStringLiteral("Задания в каждом варианте"), teacher), "TaskKinds");
     auto *kindsLayout = new QVBoxLayout(kinds);
@@ -208,10 +209,11 @@ TTaskForm::TTaskForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TRowSource mai
     m_className->setMaximumWidth(QFontMetrics(font()).horizontalAdvance(QStringLiteral("10Б")) * 3);
     m_variant = Named(new QSpinBox(pupil), "TaskVariant");
     m_variant->setRange(1, 1);
-    auto *openWork = Named(new QPushButton(QStringLiteral("Открыть…"), pupil), "TaskOpen");
-    openWork->setToolTip(QStringLiteral("Файл задания, который дал учитель."));
     auto *again = Named(new QPushButton(QStringLiteral("Заново"), pupil), "TaskAgain");
     again->setToolTip(QStringLiteral("Вариант с начала: ответы стираются, время идёт заново."));
+    auto *openWork = Named(new QPushButton(QStringLiteral("Открыть…"), pupil), "TaskOpen");
+    m_openWork = openWork;
+    openWork->setToolTip(QStringLiteral("Файл задания, который дал учитель."));
     m_variantTitle = WrappedLabel(pupil, "TaskVariantTitle", ClassroomFace(font(), kTextPixels, true));
     m_taskScroll = new QScrollArea(pupil);
     m_taskScroll->setWidgetResizable(true);
@@ -431,6 +433,15 @@ void TTaskForm::beginVariant()
         addTasks(*layout, m_variants[std::size_t(m_variant->value() - 1)]);
     layout->addStretch(1);
     m_taskScroll->setWidget(list);
+    // Tab goes down the tasks as the eye does, then to «Проверить»: the list
+    // is made after the buttons under it.
+    QList<QWidget *> order{m_openWork};
+    for (QWidget *child : list->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (child->focusPolicy() & Qt::TabFocus)
+            order << child;
+    order << m_check << m_saveResult;
+    for (qsizetype k = 1; k < order.size(); ++k)
+        setTabOrder(order[k - 1], order[k]);
     m_begun.start();
 }
 

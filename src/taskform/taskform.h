@@ -139,6 +139,7 @@ private:
     QLineEdit *m_pupil;
     QLineEdit *m_className;
     QSpinBox *m_variant;
+    QPushButton *m_openWork;
     QLabel *m_variantTitle;
     QScrollArea *m_taskScroll;
     QPushButton *m_check;

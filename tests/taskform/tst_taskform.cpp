@@ -110,6 +110,7 @@ private slots:
     void refusesToMake();
     void checkGradesTheAnswers();
     void checkNeedsTheName();
+    void tabGoesDownTheTasks();
     void verdictNamesTheWrongRule();
     void taskFileGivesTheSameVariants();
     void journalOpensAFolderOfResults();
@@ -435,6 +436,26 @@ void TestTaskForm::checkNeedsTheName()
     QVERIFY(!tasks()->result());
     QCOMPARE(part<QLabel>(QStringLiteral("TaskVerdict1"))->text(), QString());
     QVERIFY(!part<QLineEdit>(QStringLiteral("TaskAnswer1"))->isReadOnly());
+}
+
+// Tab goes from the pupil's fields down each task, its array, its program
+// and its answer, to «Проверить», as the page is read.
+void TestTaskForm::tabGoesDownTheTasks()
+{
+    open();
+    make({TTaskKind::ExchangePassRow, TTaskKind::ExamFragment}, 6, 2, 8);
+    part<QSpinBox>(QStringLiteral("TaskVariant"))->setValue(2);
+    const QStringList expected{"TaskOpen", "TaskRow1", "TaskAnswer1", "TaskCode2", "TaskRow2",
+                               "TaskAnswer2", "TaskCheck"};
+    QStringList reached{QStringLiteral("TaskOpen")};
+    QWidget *at = part<QWidget>(expected.front());
+    while (reached.size() < expected.size()) {
+        at = at->nextInFocusChain();
+        while (!(at->focusPolicy() & Qt::TabFocus) || !at->isEnabled())
+            at = at->nextInFocusChain();
+        reached << at->objectName();
+    }
+    QCOMPARE(reached, expected);
 }
 
 // A wrong answer a known wrong rule gives is named in its verdict and kept
