@@ -104,15 +104,6 @@ private:
     int m_advance = 0;
 };
 
-QFont programFace(const QFont &base)
-{
-    QFont face = base;
-    face.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
-    face.setStyleHint(QFont::Monospace);
-    face.setFixedPitch(true);
-    return face;
-}
-
 TFileDialog makePdfDialog()
 {
     TFileDialog dialog;
@@ -463,7 +454,7 @@ void TTaskForm::addTasks(QVBoxLayout &layout, const TVariant &variant)
         question->setText(QStringLiteral("%1. %2").arg(number, task.question));
         layout.addWidget(question);
         if (!task.code.isEmpty()) {
-            auto *code = new TFittedText(task.code, programFace(font()), int(task.code.count(QLatin1Char('\n'))) + 1,
+            auto *code = new TFittedText(task.code, MonoFace(font()), int(task.code.count(QLatin1Char('\n'))) + 1,
                                          QStringLiteral("Программа задания %1").arg(number), list);
             // A program keeps its lines, and shows whole.
             code->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -29,13 +29,9 @@ QFont sheetFace(double points, bool bold = false)
     return face;
 }
 
-// A program's text keeps its indentation only in a fixed-pitch face.
 QFont codeFace(double points)
 {
-    QFont face;
-    face.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
-    face.setStyleHint(QFont::Monospace);
-    face.setFixedPitch(true);
+    QFont face = MonoFace(QFont());
     face.setPointSizeF(points);
     return face;
 }
