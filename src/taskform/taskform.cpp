@@ -61,9 +61,24 @@ QString numbersText(const std::vector<qint32> &values)
     return texts.join(QLatin1Char(' '));
 }
 
+// An array as the pupil's page shows it: the values with spaces between
+// them, a line of its own for every kValuesPerLine values of a long one, so
+// that a text of thousands is laid out only as far as it is shown.
+constexpr std::size_t kValuesPerLine = 20;
+
+QString rowText(const std::vector<qint32> &values)
+{
+    QString text;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        if (k > 0)
+            text += k % kValuesPerLine == 0 ? QLatin1Char('\n') : QLatin1Char(' ');
+        text += QString::number(values[k]);
+    }
+    return text;
+}
+
 // A read-only text as tall as its lines at the width it has, up to
-// `mostLines`; a longer one scrolls. An array of thousands of values is laid
-// out only as far as it is shown.
+// `mostLines`; a longer one scrolls.
 class TFittedText : public QPlainTextEdit
 {
 public:
@@ -74,7 +89,6 @@ public:
         setTabChangesFocus(true);
         setFont(face);
         setAccessibleName(accessibleName);
-        m_advance = fontMetrics().horizontalAdvance(text);
         fit();
     }
 
@@ -90,7 +104,8 @@ private:
     {
         const qreal most = qreal(m_mostLines * fontMetrics().lineSpacing());
         qreal height = most;
-        if (lineWrapMode() == NoWrap || m_advance < m_mostLines * viewport()->width()) {
+        // Only a text of fewer blocks than lines shown is laid out to measure.
+        if (document()->blockCount() <= m_mostLines) {
             height = 0;
             for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
                 height += blockBoundingRect(block).height();
@@ -101,7 +116,6 @@ private:
     }
 
     int m_mostLines;
-    int m_advance = 0;
 };
 
 TFileDialog makePdfDialog()
@@ -462,7 +476,7 @@ void TTaskForm::addTasks(QVBoxLayout &layout, const TVariant &variant)
             layout.addWidget(named(code, "TaskCode", number));
         }
         if (!task.row.empty())
-            layout.addWidget(named(new TFittedText(numbersText(task.row), font(), kMostRowLines,
+            layout.addWidget(named(new TFittedText(rowText(task.row), font(), kMostRowLines,
                                                    QStringLiteral("Массив задания %1").arg(number), list),
                                    "TaskRow", number));
         auto *answer = new QLineEdit(list);

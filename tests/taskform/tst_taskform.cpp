@@ -445,8 +445,8 @@ void TestTaskForm::tabGoesDownTheTasks()
     open();
     make({TTaskKind::ExchangePassRow, TTaskKind::ExamFragment}, 6, 2, 8);
     part<QSpinBox>(QStringLiteral("TaskVariant"))->setValue(2);
-    const QStringList expected{"TaskOpen", "TaskRow1", "TaskAnswer1", "TaskCode2", "TaskRow2",
-                               "TaskAnswer2", "TaskCheck"};
+    const QStringList expected{"TaskOpen", "TaskRow1",    "TaskAnswer1", "TaskCode2",
+                               "TaskRow2", "TaskAnswer2", "TaskCheck"};
     QStringList reached{QStringLiteral("TaskOpen")};
     QWidget *at = part<QWidget>(expected.front());
     while (reached.size() < expected.size()) {
@@ -553,7 +553,9 @@ void TestTaskForm::longArrayOnScreen()
     QCOMPARE(task.row.size(), std::size_t(MaxCount));
     auto *row = part<QPlainTextEdit>(QStringLiteral("TaskRow1"));
     QVERIFY(row->isReadOnly());
-    QCOMPARE(row->toPlainText().split(QLatin1Char(' ')).size(), MaxCount);
+    QCOMPARE(row->toPlainText().split(QRegularExpression(QStringLiteral("\\s")), Qt::SkipEmptyParts).size(), MaxCount);
+    // Laid out as lines of their own, only as far as it is shown.
+    QVERIFY(row->document()->blockCount() > 1);
     QVERIFY(numbersInOrder(task.row).match(row->toPlainText()).hasMatch());
     part<QLineEdit>(QStringLiteral("TaskPupil"))->setText(QStringLiteral("Петров Илья"));
     part<QLineEdit>(QStringLiteral("TaskAnswer1"))->setText(AnswerText(task));
