@@ -127,7 +127,6 @@ TStepForm::TStepForm(TMessageBoxes &boxes, TFileDialogs &dialogs, QWidget *paren
     m_class = Named(new QLineEdit(m_resultRow), "StepClass");
     m_class->setPlaceholderText(QStringLiteral("7Б"));
     m_saveResult = Named(new QPushButton(QStringLiteral("Сохранить результат…"), m_resultRow), "StepSaveResult");
-    m_saveResult->setAutoDefault(true);
     m_tags = Named(new QCheckBox(QStringLiteral("Различать равные"), this), "StepTags");
     auto *logCaption = new QLabel(QStringLiteral("Ход сортировки"), this);
     m_log = Named(new TLogView(this), "StepLog");
@@ -144,7 +143,7 @@ TStepForm::TStepForm(TMessageBoxes &boxes, TFileDialogs &dialogs, QWidget *paren
     m_verdict->setMinimumHeight(2 * m_verdict->fontMetrics().lineSpacing());
     m_probes->setMinimumHeight(m_probes->fontMetrics().lineSpacing());
 
-    for (QPushButton *button : {m_yes, m_no, m_show, m_back, m_restart, m_play, m_test}) {
+    for (QPushButton *button : {m_yes, m_no, m_show, m_back, m_restart, m_play, m_test, m_saveResult}) {
         button->setAutoDefault(true);
         // Room around the caption, which some styles draw up to the edge.
         button->setMinimumWidth(button->sizeHint().width() + kTextPixels);

@@ -23,7 +23,7 @@ struct TWorkResult
 {
     QString pupil;
     QString className; // the pupil's class, "7Б"
-    QDateTime finished; // local date and time the work was checked
+    QDateTime finished; // local date and time the work was checked; a results file keeps it to the second
     QString work; // the work's title
     qint32 variant = 0; // the variant's number; 0 for the step window's test
     std::vector<TTaskResult> tasks;

@@ -14,7 +14,8 @@ import sys
 
 import pyatspi
 
-from atspi import Failure, application, await_state, find, keep_screenshot, keys, named, pump, role, run_checks
+from atspi import (Failure, application, await_state, find, keep_screenshot, keys, named, pump, role, run_checks,
+                   type_text)
 from steps_common import (CHOOSE_CELL, CHOOSE_GAP, binary_insertion_gaps, click, direct_exchange_answers, fill_row,
                           find_beside_tables, log_lines, named_beside_tables, overview, press, prompt, random_row,
                           row_cells, score, shown_places, text_of, width, window)
@@ -157,6 +158,19 @@ def comparisons_with_tags(steps):
     if find(steps, lambda o: role(o) == 'label' and o.name == 'Нет') is None:
         raise Failure('a wrong answer in the test does not say "Нет"')
     shot('steps-test')
+    # On to the test's end, every comparison answered "Нет" and corrected
+    # where wrong: then the pupil's name and class are asked for its results.
+    while prompt(steps) != 'Массив отсортирован.':
+        before = prompt(steps)
+        keys('n')
+        await_state(lambda: prompt(steps) != before, f'the test stood still at {before!r}')
+    pupil = find(steps, lambda o: role(o) == 'text' and o.name == 'Ученик:')
+    if pupil is None or find(steps, lambda o: role(o) == 'push button' and o.name == 'Сохранить результат…') is None:
+        raise Failure('the end of the test asks for no name and offers no save')
+    click(pupil)
+    type_text('Иванова Мария')
+    await_state(lambda: text_of(pupil) == 'Иванова Мария', f'the name reads {text_of(pupil)!r}')
+    shot('steps-test-result')
 
 
 def near_three_quarters(strip):
