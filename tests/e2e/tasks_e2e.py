@@ -76,6 +76,10 @@ def active_title():
     return active.stdout.strip()
 
 
+def pdf_text(path):
+    return subprocess.run(['pdftotext', path, '-'], capture_output=True, text=True).stdout
+
+
 def teacher(app, tasks):
     set_text(named(tasks, 'text', 'Название работы:'), WORK)
     click(named(tasks, 'check box', 'Массив из ряда главного окна'))
@@ -88,11 +92,27 @@ def teacher(app, tasks):
     click(named(tasks, 'push button', 'PDF…'))
     save_through_dialog(app, 'Сохранить задания в PDF...', pdf)
     close_box(app, 'Задания сохранены!')
-    text = subprocess.run(['pdftotext', pdf, '-'], capture_output=True, text=True, check=True).stdout
+    text = pdf_text(pdf)
     row = ' '.join(str(v) for v in ROW)
     for needed in (WORK, 'Вариант 4', 'Ключ: ' + WORK, row):
         if needed not in ' '.join(text.split()):
             raise Failure(f'the worksheet lacks {needed!r}')
+    # The system's print dialog, printing to a file: the same pages.
+    click(named(tasks, 'push button', 'Печать…'))
+    dialog = await_state(lambda: find(app, lambda o: role(o) == 'dialog' and o.name == 'Печать заданий'),
+                         'no print dialog')
+    keep_screenshot('Печать заданий', f'{out}/tasks-print-dialog.png', 'the print dialog', program_pid)
+    print('tasks: tasks-print-dialog.png kept')
+    printed = f'{out}/tasks-printed.pdf'
+    if os.path.exists(printed):
+        os.remove(printed)
+    target = await_state(lambda: find(dialog, lambda o: role(o) == 'text' and text_of(o).endswith('.pdf')),
+                         'no file to print to')
+    set_text(target, printed)
+    named(dialog, 'push button', 'Печать').queryAction().doAction(0)
+    await_state(lambda: os.path.exists(printed) and pdf_text(printed) == text, 'the printed pages differ',
+                timeout=60)
+    await_state(lambda: active_title() == TITLE, f'{active_title()!r} is in front after the print dialog')
     # The first page and the key's, as pictures to look at.
     pages = int(next(line.split()[1] for line in subprocess.run(['pdfinfo', pdf], capture_output=True, text=True,
                                                                  check=True).stdout.splitlines()
