@@ -1,7 +1,6 @@
 #include "taskform.h"
 
 #include "platform/commandmessages.h"
-#include "platform/countlimit.h"
 #include "platform/dialogsave.h"
 #include "platform/errors.h"
 #include "taskform/journalform.h"
@@ -142,15 +141,29 @@ TTaskForm::TTaskForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TRowSource mai
     setFont(ClassroomFace(font(), kTextPixels));
 
     m_pages = Named(new QTabWidget(this), "TaskPages");
+    m_pages->addTab(makeTeacherPage(), QStringLiteral("Учитель"));
+    m_pages->addTab(makePupilPage(), QStringLiteral("Ученик"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages);
 
-    // The teacher's page: what the work is made of, then making and printing.
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() * 9 / 10 : kWindowSize;
+    resize(kWindowSize.boundedTo(room));
+
+    beginVariant();
+}
+
+// What the work is made of, then making, printing and the journal.
+QWidget *TTaskForm::makeTeacherPage()
+{
     auto *teacher = new QWidget(m_pages);
     m_titleEdit = Named(new QLineEdit(QStringLiteral("Сортировка массива"), teacher), "TaskTitle");
     m_length = Named(new QSpinBox(teacher), "TaskLength");
-    m_length->setRange(2, MaxCount);
+    m_length->setRange(kShortestTaskRow, kLongestTaskRow);
     m_length->setValue(kDefaultLength);
-    m_length->setToolTip(
-        QStringLiteral("На листе — от 5 до %1 значений, на экране — до %2.").arg(kLongestPrintedRow).arg(MaxCount));
+    m_length->setToolTip(QStringLiteral("На листе — от 5 до %1 значений, на экране — до %2.")
+                             .arg(kLongestPrintedRow)
+                             .arg(kLongestTaskRow));
     m_variantCount = Named(new QSpinBox(teacher), "TaskVariants");
     m_variantCount->setRange(1, kMostVariants);
     m_variantCount->setValue(kDefaultVariants);
@@ -205,9 +218,18 @@ TTaskForm::TTaskForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TRowSource mai
     teacherLayout->addLayout(teacherButtons);
     teacherLayout->addWidget(m_made);
     teacherLayout->addStretch(1);
-    m_pages->addTab(teacher, QStringLiteral("Учитель"));
 
-    // The pupil's page: who, which variant, its tasks with an answer each.
+    connect(make, &QPushButton::clicked, this, [this] { runAction([this] { this->make(); }); });
+    connect(pdf, &QPushButton::clicked, this, [this] { runAction([this] { savePdf(); }); });
+    connect(printButton, &QPushButton::clicked, this, [this] { runAction([this] { print(); }); });
+    connect(saveWork, &QPushButton::clicked, this, [this] { runAction([this] { this->saveWork(); }); });
+    connect(journal, &QPushButton::clicked, this, [this] { runAction([this] { openJournal(); }); });
+    return teacher;
+}
+
+// Who, which variant, its tasks with an answer each, and the check.
+QWidget *TTaskForm::makePupilPage()
+{
     auto *pupil = new QWidget(m_pages);
     m_pupil = Named(new QLineEdit(pupil), "TaskPupil");
     m_className = Named(new QLineEdit(pupil), "TaskClass");
@@ -216,9 +238,8 @@ TTaskForm::TTaskForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TRowSource mai
     m_variant->setRange(1, 1);
     auto *again = Named(new QPushButton(QStringLiteral("Заново"), pupil), "TaskAgain");
     again->setToolTip(QStringLiteral("Вариант с начала: ответы стираются, время идёт заново."));
-    auto *openWork = Named(new QPushButton(QStringLiteral("Открыть…"), pupil), "TaskOpen");
-    m_openWork = openWork;
-    openWork->setToolTip(QStringLiteral("Файл задания, который дал учитель."));
+    m_openWork = Named(new QPushButton(QStringLiteral("Открыть…"), pupil), "TaskOpen");
+    m_openWork->setToolTip(QStringLiteral("Файл задания, который дал учитель."));
     m_variantTitle = WrappedLabel(pupil, "TaskVariantTitle", ClassroomFace(font(), kTextPixels, true));
     m_taskScroll = new QScrollArea(pupil);
     m_taskScroll->setWidgetResizable(true);
@@ -237,7 +258,7 @@ TTaskForm::TTaskForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TRowSource mai
     labelled(QStringLiteral("Класс:"), m_className, 0);
     labelled(QStringLiteral("Вариант:"), m_variant, 0);
     who->addWidget(again);
-    who->addWidget(openWork);
+    who->addWidget(m_openWork);
     auto *checkLine = new QHBoxLayout;
     checkLine->addWidget(m_check);
     checkLine->addWidget(m_score, 1);
@@ -247,26 +268,13 @@ TTaskForm::TTaskForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TRowSource mai
     pupilLayout->addWidget(m_variantTitle);
     pupilLayout->addWidget(m_taskScroll, 1);
     pupilLayout->addLayout(checkLine);
-    m_pages->addTab(pupil, QStringLiteral("Ученик"));
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_pages);
-
-    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    const QSize room = screen ? screen->availableGeometry().size() * 9 / 10 : kWindowSize;
-    resize(kWindowSize.boundedTo(room));
-
-    connect(make, &QPushButton::clicked, this, [this] { runAction([this] { this->make(); }); });
-    connect(pdf, &QPushButton::clicked, this, [this] { runAction([this] { savePdf(); }); });
-    connect(printButton, &QPushButton::clicked, this, [this] { runAction([this] { print(); }); });
     connect(m_variant, &QSpinBox::valueChanged, this, [this] { runAction([this] { beginVariant(); }); });
     connect(again, &QPushButton::clicked, this, [this] { runAction([this] { beginVariant(); }); });
     connect(m_check, &QPushButton::clicked, this, [this] { runAction([this] { check(); }); });
     connect(m_saveResult, &QPushButton::clicked, this, [this] { runAction([this] { saveResult(); }); });
-    connect(saveWork, &QPushButton::clicked, this, [this] { runAction([this] { this->saveWork(); }); });
-    connect(openWork, &QPushButton::clicked, this, [this] { runAction([this] { this->openWork(); }); });
-    connect(journal, &QPushButton::clicked, this, [this] { runAction([this] { openJournal(); }); });
-    beginVariant();
+    connect(m_openWork, &QPushButton::clicked, this, [this] { runAction([this] { this->openWork(); }); });
+    return pupil;
 }
 
 TTaskForm::~TTaskForm() = default;

@@ -82,6 +82,8 @@ public:
     const std::optional<TWorkResult> &result() const { return m_result; }
 
 private:
+    QWidget *makeTeacherPage();
+    QWidget *makePupilPage();
     TWorkSettings chosenSettings() const;
     void make();
     // The variants of the settings from now on, for the sheet and the pupil.
