@@ -277,8 +277,6 @@ QWidget *TTaskForm::makePupilPage()
     return pupil;
 }
 
-TTaskForm::~TTaskForm() = default;
-
 template <typename Action>
 void TTaskForm::runAction(Action action)
 {

@@ -50,11 +50,12 @@ class TJournalForm;
 //   TaskPupil        the pupil's name
 //   TaskClass        the pupil's class
 //   TaskVariant      the variant the pupil does
+//   TaskAgain        "Заново": the variant begun again, its answers empty
 //   TaskOpen         "Открыть…": a task file the teacher gave
+//   TaskVariantTitle the work's title and the variant's number
 //   TaskList         the variant's tasks; for task k TaskQuestionk,
 //                    TaskRowk (its array), TaskCodek (an exam fragment),
 //                    TaskAnswerk and TaskVerdictk
-//   TaskAgain        "Заново": the variant begun again, its answers empty
 //   TaskCheck        "Проверить": every answer graded, then the result
 //                    offered for saving at once
 //   TaskScore        the score once checked
@@ -69,7 +70,6 @@ public:
     using TRowSource = std::function<std::optional<std::vector<qint32>>()>;
 
     TTaskForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TRowSource mainRow, QWidget *parent = nullptr);
-    ~TTaskForm() override;
 
     // Shows the window and brings it to the front.
     void showWindow();
