@@ -75,6 +75,8 @@ TJournalForm::TJournalForm(TMessageBoxes &boxes, TFileDialogs &dialogs, QWidget 
     m_table->setAccessibleName(QStringLiteral("Журнал"));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The arrows walk the cells; Tab leaves the table, as from any control.
+    m_table->setTabKeyNavigation(false);
     m_table->setWordWrap(false);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
@@ -95,6 +97,9 @@ TJournalForm::TJournalForm(TMessageBoxes &boxes, TFileDialogs &dialogs, QWidget 
     switches->addWidget(m_export);
     layout->addLayout(switches);
     layout->addWidget(m_table, 1);
+    // Tab goes as the eye does: the folder, the switch, the save, the table.
+    setTabOrder(m_byTask, m_export);
+    setTabOrder(m_export, m_table);
     resize(960, 540);
 
     connect(m_choose, &QPushButton::clicked, this, &TJournalForm::chooseFolder);
@@ -161,6 +166,9 @@ void TJournalForm::fitColumns()
 
 void TJournalForm::exportCsv()
 {
+    // Beside the results it was made from, the first time.
+    if (m_csvDialog.fileName.isEmpty())
+        m_csvDialog.fileName = QDir(m_folder).filePath(QStringLiteral("журнал.csv"));
     const QByteArray csv = m_model.csv();
     SaveThroughDialog(m_csvDialog, m_dialogs, m_boxes, QStringLiteral("Журнал сохранён!"),
                       [&csv](QIODevice &file) { return file.write(csv) == csv.size(); });

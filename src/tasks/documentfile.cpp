@@ -77,7 +77,6 @@ qsizetype utf8Size(const QString &text)
     return text.toUtf8().size();
 }
 
-
 } // namespace
 
 TDocumentRead ParseDocument(const QByteArray &bytes, const TDocumentKind &kind)
@@ -219,9 +218,8 @@ QString SafeFileName(const QStringList &parts, const QString &extension)
     // The longest part loses its last character, never half a surrogate
     // pair, until the name fits.
     while (size() > kMostBytes && !kept.isEmpty()) {
-        const auto longest = std::max_element(kept.begin(), kept.end(), [](const QString &a, const QString &b) {
-            return utf8Size(a) < utf8Size(b);
-        });
+        const auto longest = std::max_element(
+            kept.begin(), kept.end(), [](const QString &a, const QString &b) { return utf8Size(a) < utf8Size(b); });
         longest->chop(longest->size() >= 2 && longest->back().isLowSurrogate() ? 2 : 1);
         *longest = longest->trimmed();
         if (longest->isEmpty())

@@ -21,7 +21,31 @@ const QString length = QStringLiteral("length");
 const QString variants = QStringLiteral("variants");
 const QString seed = QStringLiteral("seed");
 const QString row = QStringLiteral("row");
+const QString language = QStringLiteral("language");
 } // namespace Key
+
+constexpr std::array<std::pair<TFragmentLanguage, const char *>, 2> kLanguageNames{{
+    {TFragmentLanguage::Pascal, "pascal"},
+    {TFragmentLanguage::Python, "python"},
+}};
+
+QString languageName(TFragmentLanguage language)
+{
+    for (const auto &[named, name] : kLanguageNames)
+        if (named == language)
+            return QLatin1String(name);
+    return {};
+}
+
+TFragmentLanguage readLanguage(TFieldReader &fields, const QJsonObject &object)
+{
+    const QString name = fields.string(object, Key::language);
+    for (const auto &[language, named] : kLanguageNames)
+        if (name == QLatin1String(named))
+            return language;
+    fields.fail(QStringLiteral("в поле «%1» не pascal и не python").arg(Key::language));
+    return TFragmentLanguage::Pascal;
+}
 
 constexpr std::array<std::pair<TTaskKind, const char *>, kTaskKindCount> kKindNames{{
     {TTaskKind::ExchangePassRow, "exchange-pass-row"},
@@ -80,6 +104,11 @@ TWorkFileRead readSettings(const QJsonObject &object)
             fields.integer(holder, Key::row, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())));
     }
     fields.setPlace({});
+    settings.language = readLanguage(fields, object);
+    // Fields each in range may still make no work together: a row of one value.
+    if (const QString problem = WorkSettingsProblem(settings); !fields.failed() && !problem.isEmpty())
+        fields.fail(
+            QStringLiteral("по нему не составить работу (%1)").arg(problem.chopped(problem.endsWith('.') ? 1 : 0)));
     if (fields.failed())
         return {fields.problem(), {}};
     return {{}, std::move(settings)};
@@ -132,7 +161,8 @@ QByteArray WorkFileBytes(const TWorkSettings &settings)
                              {Key::length, settings.length},
                              {Key::variants, settings.variants},
                              {Key::seed, QString::number(settings.seed)},
-                             {Key::row, row}};
+                             {Key::row, row},
+                             {Key::language, languageName(settings.language)}};
     return DocumentBytes(object, WorkFileDocument());
 }
 

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -69,8 +70,10 @@ private slots:
     void sortsByTheHeadingClicked();
     void switchesToTasks();
     void savesCsv();
+    void tabGoesAsTheEyeDoes();
     void keepsTheTableOnACancelOrAnUnreadableFolder();
     void choosesAFolderInTheRealDialog();
+    void resultsAskBeforeReplacing();
 
 private:
     QTableView *table() const { return child<QTableView>(m_form, QStringLiteral("JournalTable")); }
@@ -174,12 +177,29 @@ void TestJournalForm::savesCsv()
     m_dialogs.answers << path;
     QTest::mouseClick(save, Qt::LeftButton);
     QCOMPARE(m_dialogs.shown.last().kind, TFileDialog::Kind::Save);
+    QCOMPARE(m_dialogs.shown.last().fileName, QDir(m_dir.path()).filePath(QStringLiteral("журнал.csv")));
     QVERIFY(m_dialogs.shown.last().has(TFileDialog::ofOverwritePrompt));
     QCOMPARE(m_boxes.information, QStringList{QStringLiteral("Журнал сохранён!")});
     const QByteArray csv = readAll(path);
     QCOMPARE(csv, m_form->model().csv());
     QVERIFY(csv.startsWith("\xEF\xBB\xBF" + QStringLiteral("Ученик,Класс,").toUtf8()));
     QCOMPARE(csv.count("\r\n"), 4);
+}
+
+// Tab goes as the eye does: the folder, the switch (one stop for the two),
+// the save, the table, and round again.
+void TestJournalForm::tabGoesAsTheEyeDoes()
+{
+    startOn(m_dir.path());
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    child<QPushButton>(m_form, QStringLiteral("JournalFolder"))->setFocus(Qt::TabFocusReason);
+    QStringList visited;
+    for (int press = 0; press < 5; ++press) {
+        visited << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(visited,
+             (QStringList{"JournalFolder", "JournalByPupil", "JournalExport", "JournalTable", "JournalFolder"}));
 }
 
 void TestJournalForm::keepsTheTableOnACancelOrAnUnreadableFolder()
@@ -220,6 +240,54 @@ void TestJournalForm::choosesAFolderInTheRealDialog()
     QVERIFY(onlyFolders);
     QCOMPARE(table()->model()->rowCount(), 3);
     QVERIFY(m_boxes.information.isEmpty());
+}
+
+// A results file saved over another through the real save dialog: it
+// offers the suggested name, asks, and "Нет" keeps the old file.
+void TestJournalForm::resultsAskBeforeReplacing()
+{
+    TQtFileDialogs real(m_form);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const TWorkResult work = result(QStringLiteral("Иванова Мария"), 2, 3);
+    const QString target = dir.filePath(SuggestedResultsName(work));
+    QVERIFY(writeFile(target, "old"));
+    TFileDialog dialog = MakeResultsDialog();
+
+    struct Asked
+    {
+        QString offered;
+        QString question;
+        QString failure;
+    };
+    const auto answer = [](Asked &asked, QMessageBox::StandardButton reply) {
+        return TNextModal<QFileDialog>([&asked, reply](QFileDialog *shown) {
+            asked.offered = shown->selectedFiles().value(0);
+            const TNextModal<QMessageBox> box([&asked, reply](QMessageBox *box) {
+                asked.question = box->text();
+                box->button(reply)->click();
+            });
+            static_cast<QDialog *>(shown)->accept();
+            asked.failure = box.failure();
+        });
+    };
+    Asked refused;
+    const auto refusing = answer(refused, QMessageBox::No);
+    QVERIFY(!SaveResultsFile(work, dir.filePath(QStringLiteral("работа.json")), dialog, real, m_boxes));
+    QCOMPARE(refusing.failure(), QString());
+    QCOMPARE(refused.failure, QString());
+    QCOMPARE(refused.offered, target);
+    QVERIFY2(refused.question.startsWith(SuggestedResultsName(work)), qPrintable(refused.question));
+    QCOMPARE(readAll(target), QByteArray("old"));
+    QVERIFY(m_boxes.information.isEmpty());
+
+    Asked replaced;
+    const auto replacing = answer(replaced, QMessageBox::Yes);
+    QVERIFY(SaveResultsFile(work, QString(), dialog, real, m_boxes));
+    QCOMPARE(replacing.failure(), QString());
+    QCOMPARE(replaced.failure, QString());
+    QCOMPARE(m_boxes.information, QStringList{QStringLiteral("Результаты работы сохранены!")});
+    QVERIFY(ReadResultsFile(target).result == work);
 }
 
 QTEST_MAIN(TestJournalForm)

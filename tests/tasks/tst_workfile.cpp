@@ -74,6 +74,7 @@ void TestWorkFile::readsBackWhatItWrote_data()
     everything.variants = kMostVariants;
     everything.length = 5;
     everything.row = {std::numeric_limits<qint32>::min(), -1, 0, 7, std::numeric_limits<qint32>::max()};
+    everything.language = TFragmentLanguage::Python;
     QTest::newRow("every kind on a row, the largest seed") << everything;
 
     TWorkSettings screen = sampleSettings();
@@ -92,6 +93,9 @@ void TestWorkFile::readsBackWhatItWrote()
     const TWorkFileRead read = ParseWorkFile(bytes);
     QCOMPARE(read.problem.text, QString());
     QVERIFY(read.settings == settings);
+    // What the file is for: the pupil's program makes the teacher's variants.
+    QVERIFY(MakeVariants(read.settings) == MakeVariants(settings));
+    QVERIFY(!MakeVariants(settings).empty());
 }
 
 // The names in the file are the file's, not the enumeration's order.
@@ -132,6 +136,8 @@ void TestWorkFile::refusesWhatIsNotATaskFile_data()
     QTest::newRow("seed with a sign") << withField("seed", "+5") << damaged << "файл повреждён: в поле «seed» не число от 0 до 18446744073709551615";
     QTest::newRow("row not a list") << withField("row", "3 0 4") << damaged << "файл повреждён: в поле «row» не список";
     QTest::newRow("row past 32 bits") << withField("row", QJsonArray{1, 2147483648.0}) << damaged << "файл повреждён: в поле «row» (значение 2) число 2147483648 вне границ -2147483648..2147483647";
+    QTest::newRow("language unknown") << withField("language", "basic") << damaged << "файл повреждён: в поле «language» не pascal и не python";
+    QTest::newRow("a row of one value") << withField("row", QJsonArray{5}) << damaged << "файл повреждён: по нему не составить работу (Для заданий по ряду нужен ряд от 2 до 5000 чисел, а в этом ряду 1 число)";
     QTest::newRow("row of texts") << withField("row", QJsonArray{"1", "2"}) << damaged << "файл повреждён: в поле «row» (значение 1) не целое число";
     // clang-format on
 }
