@@ -547,11 +547,17 @@ void TTaskForm::check()
     for (std::size_t k = 0; k < grades.size(); ++k) {
         m_answers[k].verdict->setText(grades[k].text);
         m_answers[k].answer->setReadOnly(true);
+        // Heard with the answer, as a screen reader goes through them.
+        m_answers[k].answer->setAccessibleDescription(grades[k].text);
     }
     m_score->setText(QStringLiteral("Верно: %1 из %2. Время: %3.")
                          .arg(result.right)
                          .arg(result.tasks.size())
                          .arg(DurationText(result.seconds)));
+    // «Проверить» goes off; the focus goes back to the first answer, not
+    // to whatever follows the button.
+    if (!m_answers.empty())
+        m_answers.front().answer->setFocus(Qt::OtherFocusReason);
     m_check->setEnabled(false);
     m_saveResult->setEnabled(true);
     m_result = std::move(result);

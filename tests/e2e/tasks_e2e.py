@@ -155,6 +155,10 @@ def pupil(app, tasks):
     verdicts = [label_starting(tasks, 'Верно.'), label_starting(tasks, 'Неверно')]
     if not all(verdicts):
         raise Failure(f'the verdicts read {verdicts!r}')
+    # A screen reader hears each verdict with its answer.
+    heard = answers[0].description
+    if heard != 'Верно.':
+        raise Failure(f'the first answer is described as {heard!r}')
     with open(results, encoding='utf-8') as file:
         saved = json.load(file)
     if saved.get('pupil') != PUPIL or saved.get('work') != WORK or len(saved.get('tasks', [])) != 3:

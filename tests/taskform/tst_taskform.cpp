@@ -381,7 +381,9 @@ void TestTaskForm::checkGradesTheAnswers()
     for (int k = 0; k < typed.size(); ++k) {
         const TGrade grade = GradeAnswer(variant.tasks[std::size_t(k)], typed[k]);
         QCOMPARE(part<QLabel>(QStringLiteral("TaskVerdict%1").arg(k + 1))->text(), grade.text);
-        QVERIFY(part<QLineEdit>(QStringLiteral("TaskAnswer%1").arg(k + 1))->isReadOnly());
+        auto *answer = part<QLineEdit>(QStringLiteral("TaskAnswer%1").arg(k + 1));
+        QVERIFY(answer->isReadOnly());
+        QCOMPARE(QAccessible::queryAccessibleInterface(answer)->text(QAccessible::Description), grade.text);
     }
     QCOMPARE(part<QLabel>(QStringLiteral("TaskScore"))->text().left(15), QStringLiteral("Верно: 1 из 3. "));
     QVERIFY(!part<QPushButton>(QStringLiteral("TaskCheck"))->isEnabled());
