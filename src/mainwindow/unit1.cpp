@@ -309,19 +309,6 @@ void TForm1::Button10Click()
     });
 }
 
-// The row is read as the sorts read it, with their checks and messages;
-// the comparison works on its own copy, and the log stays as it is.
-void TForm1::Button12Click()
-{
-    runCommand([this] {
-        TItemArray items;
-        ReadArrayFromGrid(m_controls, items);
-        if (!m_compareForm)
-            m_compareForm = new TCompareForm(m_boxes, m_fileDialogs, this);
-        m_compareForm->startOn(items.values());
-    });
-}
-
 // The tasks need no row to open: they are made from a seed, or from the
 // row as it stands when the teacher asks for that, read then as the sorts
 // read it, with their checks and messages.
@@ -342,6 +329,19 @@ void TForm1::Button11Click()
                 },
                 this);
         m_taskForm->showWindow();
+    });
+}
+
+// The row is read as the sorts read it, with their checks and messages;
+// the comparison works on its own copy, and the log stays as it is.
+void TForm1::Button12Click()
+{
+    runCommand([this] {
+        TItemArray items;
+        ReadArrayFromGrid(m_controls, items);
+        if (!m_compareForm)
+            m_compareForm = new TCompareForm(m_boxes, m_fileDialogs, this);
+        m_compareForm->startOn(items.values());
     });
 }
 
