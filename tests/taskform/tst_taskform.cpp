@@ -117,6 +117,7 @@ private slots:
     void longArrayOnScreen();
     void worksheetHasEveryVariantAndTheKey();
     void printedPagesAreTheWorksheet();
+    void printerThatRefusesSaysSo();
     void failedWriteLeavesNothing_data();
     void failedWriteLeavesNothing();
 
@@ -629,6 +630,23 @@ void TestTaskForm::printedPagesAreTheWorksheet()
     QVERIFY(printed.contains(QStringLiteral("Вариант 2")));
     QCOMPARE(printed, saved);
     QCOMPARE(pdfPages(printer.path), pdfPages(dir.filePath(QStringLiteral("лист.pdf"))));
+}
+
+// A printer that takes no pages (here a file in a folder that is not
+// there) is said so in a box, not taken for a print.
+void TestTaskForm::printerThatRefusesSaysSo()
+{
+    open();
+    make({TTaskKind::InsertionMoves}, 6, 1, 5);
+    TPrintToFile printer;
+    QTemporaryDir dir;
+    printer.path = dir.filePath(QStringLiteral("нет такой папки/печать.pdf"));
+    tasks()->setPrintDialogs(printer);
+    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+    clickPart(QStringLiteral("TaskPrint"));
+    QCOMPARE(m_window.boxes.errors,
+             QStringList{ErrorBoxText(QStringLiteral("Не удалось напечатать задания: принтер не принял страницы."))});
+    QVERIFY(!QFileInfo::exists(printer.path));
 }
 
 void TestTaskForm::failedWriteLeavesNothing_data()
