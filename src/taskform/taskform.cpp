@@ -141,7 +141,14 @@ TTaskForm::TTaskForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TRowSource mai
     setFont(ClassroomFace(font(), kTextPixels));
 
     m_pages = Named(new QTabWidget(this), "TaskPages");
-    m_pages->addTab(makeTeacherPage(), QStringLiteral("Учитель"));
+    // The teacher's page scrolls rather than outgrow a small or much enlarged
+    // screen; the pupil's scrolls its tasks.
+    auto *teacher = Named(new QScrollArea(m_pages), "TaskTeacherScroll");
+    teacher->setWidget(makeTeacherPage());
+    teacher->setWidgetResizable(true);
+    teacher->setFrameShape(QFrame::NoFrame);
+    teacher->setFocusPolicy(Qt::NoFocus);
+    m_pages->addTab(teacher, QStringLiteral("Учитель"));
     m_pages->addTab(makePupilPage(), QStringLiteral("Ученик"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);

@@ -103,6 +103,7 @@ private slots:
 
     void buttonAmongTheActions();
     void opensOnceAndClosesWithTheForm();
+    void fitsTheScreen();
     void makesWhatTheSettingsSay_data();
     void makesWhatTheSettingsSay();
     void makesFromTheRow();
@@ -212,6 +213,27 @@ void TestTaskForm::opensOnceAndClosesWithTheForm()
 
     m_window.form->close();
     QTRY_VERIFY(!first);
+}
+
+// On the screens of a classroom, small or much enlarged, the window fits:
+// what does not fit scrolls, rather than the window outgrowing the screen.
+void TestTaskForm::fitsTheScreen()
+{
+    open();
+    make(kAllKinds, 12, 2, 3);
+    const QRect room = tasks()->screen()->availableGeometry();
+    QVERIFY2(room.contains(tasks()->frameGeometry()),
+             qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                            .arg(tasks()->frameGeometry().width())
+                            .arg(tasks()->frameGeometry().height())
+                            .arg(room.width())
+                            .arg(room.height())));
+    for (int page = 0; page < 2; ++page) {
+        part<QTabWidget>(QStringLiteral("TaskPages"))->setCurrentIndex(page);
+        const QSize least = tasks()->minimumSizeHint();
+        QVERIFY2(least.width() <= room.width() && least.height() <= room.height(),
+                 qPrintable(QStringLiteral("page %1 needs %2x%3").arg(page).arg(least.width()).arg(least.height())));
+    }
 }
 
 void TestTaskForm::makesWhatTheSettingsSay_data()
