@@ -7,14 +7,14 @@
 set -euo pipefail
 
 # The build tools, Qt with its translation tools, the platform plugins, Qt's
-# Russian texts, the SVG icon engine, the chart library and the fonts. Qt
-# Charts' CMake package asks for Qt OpenGL's, which its development package
-# does not bring along.
+# Russian texts, the SVG icon engine, the chart library, print support for
+# the worksheets and the fonts. Qt Charts' CMake package asks for Qt
+# OpenGL's, which its development package does not bring along.
 run_packages=(
     cmake ninja-build g++ pkg-config
     libxcb1-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n qt6-l10n-tools qt6-tools-dev libqt6svg6
-    qt6-charts-dev libqt6opengl6-dev
+    qt6-charts-dev libqt6opengl6-dev libqt6printsupport6
     fonts-dejavu-core fonts-liberation2
 )
 # The fuzzers' compiler, the benchmarks, the X servers, window managers and

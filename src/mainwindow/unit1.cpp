@@ -11,6 +11,7 @@
 #include "rowgrid/focuschain.h"
 #include "sorting/sorts.h"
 #include "steps/stepform.h"
+#include "taskform/taskform.h"
 #include "widgetkit/announcer.h"
 #include "widgetkit/sansface.h"
 
@@ -85,6 +86,7 @@ TForm1::TForm1(TMessageBoxes &boxes, TFileDialogs &fileDialogs, TRandomSource &r
     connect(ui->Button7, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui->Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
     connect(ui->Button10, &QPushButton::clicked, this, &TForm1::Button10Click);
+    connect(ui->Button11, &QPushButton::clicked, this, &TForm1::Button11Click);
     connect(ui->Button12, &QPushButton::clicked, this, &TForm1::Button12Click);
 
     FormCreate();
@@ -248,13 +250,16 @@ bool TForm1::event(QEvent *event)
     return handled;
 }
 
-// The step window and the comparison belong to this one and go with it.
+// The step window, the comparison and the tasks belong to this one and go
+// with it.
 void TForm1::closeEvent(QCloseEvent *event)
 {
     if (m_stepForm)
         m_stepForm->close();
     if (m_compareForm)
         m_compareForm->close();
+    if (m_taskForm)
+        m_taskForm->close();
     QWidget::closeEvent(event);
 }
 
@@ -268,8 +273,8 @@ bool TForm1::nativeEvent(const QByteArray &eventType, void *message, qintptr *re
 
 QList<QWidget *> TForm1::actionControls() const
 {
-    return {ui->Button2, ui->Button1, ui->Button7, ui->Label3, ui->Button8, ui->Button6, ui->Button10, ui->Button12,
-            ui->Label5};
+    return {ui->Button2, ui->Button1,  ui->Button7,  ui->Label3,   ui->Button8,
+            ui->Button6, ui->Button10, ui->Button11, ui->Button12, ui->Label5};
 }
 
 void TForm1::setActionControlsVisible(bool visible)
@@ -317,6 +322,29 @@ void TForm1::Button10Click()
         if (!m_stepForm)
             m_stepForm = new TStepForm(m_boxes, m_fileDialogs, this);
         m_stepForm->startOn(items.values());
+    });
+}
+
+// The tasks need no row to open: they are made from a seed, or from the
+// row as it stands when the teacher asks for that, read then as the sorts
+// read it, with their checks and messages.
+void TForm1::Button11Click()
+{
+    runCommand([this] {
+        if (!m_taskForm)
+            m_taskForm = new TTaskForm(
+                m_boxes, m_fileDialogs,
+                [this] {
+                    std::optional<std::vector<qint32>> row;
+                    runCommand([this, &row] {
+                        TItemArray items;
+                        ReadArrayFromGrid(m_controls, items);
+                        row.emplace(items.values().begin(), items.values().end());
+                    });
+                    return row;
+                },
+                this);
+        m_taskForm->showWindow();
     });
 }
 

@@ -21,6 +21,7 @@ class TForm1;
 class TAnnouncer;
 class TCompareForm;
 class TStepForm;
+class TTaskForm;
 
 // The program's one window. Its handlers run the commands on the control
 // models and then bring the widgets up to date; the state lives in the models.
@@ -42,6 +43,7 @@ class TStepForm;
 //   Button6      "Открыть из Файла"      Button6Click   OpenDataFile
 //   Button8      "Сохранить в файл"      Button8Click   SaveResults
 //   Button10     "По шагам"              Button10Click  the step window (TStepForm)
+//   Button11     "Задания"               Button11Click  the tasks window (TTaskForm)
 //   Button12     "Сравнение методов"     Button12Click  the comparison (TCompareForm)
 //   Label3       -                       -              the log (TLogView)
 //   Label5       -                       -              the last sort's cost
@@ -77,6 +79,7 @@ private:
     void Button8Click();
     void Button9Click();
     void Button10Click();
+    void Button11Click();
     void Button12Click();
     void DropFile(const QString &path);
 
@@ -133,4 +136,5 @@ private:
     TWindowFrame m_windowFrame;
     QPointer<TCompareForm> m_compareForm;
     TAnnouncer *m_announcer;
+    QPointer<TTaskForm> m_taskForm;
 };

@@ -3,6 +3,7 @@
 #include "qtprompts/qtbackgroundwork.h"
 #include "qtprompts/qtmessageboxes.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -251,7 +252,8 @@ bool TQtFileDialogs::execute(TFileDialog &settings)
     // Outlives the dialog, whose model asks it until the end. Set at once:
     // the dialog starts listing its folder only when it next gets events.
     TNameOnlyIconProvider icons;
-    TFileDialogWidget dialog(m_owner, settings);
+    QWidget *over = PromptOwner(m_owner);
+    TFileDialogWidget dialog(over, settings);
     dialog.setIconProvider(&icons);
     const bool folder = settings.kind == TFileDialog::Kind::Folder;
     const bool opening = settings.kind == TFileDialog::Kind::Open || folder;
@@ -277,7 +279,13 @@ bool TQtFileDialogs::execute(TFileDialog &settings)
     if (!settings.fileName.isEmpty())
         dialog.selectFile(settings.fileName);
 
-    if (dialog.exec() != QDialog::Accepted)
+    const int answer = dialog.exec();
+    // The window manager hands the activation back to the window beside the
+    // form only later; a box shown meanwhile would find no active window
+    // and bring the form up over that window with it.
+    if (over != m_owner && over->isVisible())
+        QApplication::setActiveWindow(over);
+    if (answer != QDialog::Accepted)
         return false;
     // Not selectedFiles() again where the dialog knows the file: Qt looks the
     // name up once more to add the default extension, on the window's

@@ -293,12 +293,23 @@ QMessageBox::StandardButton AskInBox(QWidget *owner, QMessageBox::Icon icon, con
     return QMessageBox::StandardButton(box.exec());
 }
 
+QWidget *PromptOwner(QWidget *owner)
+{
+    QWidget *active = QApplication::activeWindow();
+    if (!owner || !active)
+        return owner;
+    for (const QWidget *up = active->parentWidget(); up; up = up->parentWidget())
+        if (up == owner)
+            return active;
+    return owner;
+}
+
 void TQtMessageBoxes::showInformation(const QString &text)
 {
-    AskInBox(m_owner, QMessageBox::NoIcon, ApplicationTitle(), text);
+    AskInBox(PromptOwner(m_owner), QMessageBox::NoIcon, ApplicationTitle(), text);
 }
 
 void TQtMessageBoxes::showError(const QString &text)
 {
-    AskInBox(m_owner, QMessageBox::Critical, ApplicationTitle(), text);
+    AskInBox(PromptOwner(m_owner), QMessageBox::Critical, ApplicationTitle(), text);
 }

@@ -14,6 +14,11 @@ QMessageBox::StandardButton AskInBox(QWidget *owner, QMessageBox::Icon icon, con
                                      QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                      QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
+// What a box or dialog of `owner` stands over: the window of the owner's
+// the person is working in, such as the tasks beside the form, so that the
+// form does not come up over that window with the box; otherwise owner.
+QWidget *PromptOwner(QWidget *owner);
+
 // The information and error boxes, captioned with the default application
 // title.
 class TQtMessageBoxes : public TMessageBoxes

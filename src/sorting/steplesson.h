@@ -50,7 +50,6 @@ struct TStepOutcome
     friend bool operator==(const TStepOutcome &, const TStepOutcome &) = default;
 };
 
-
 // What a step is answered with: its outcome ("Весь шаг"), or each of the
 // comparisons the method makes in it ("По сравнениям").
 enum class TStepLevel { Whole, Compare };

@@ -12,3 +12,12 @@ QFont SansFace(const QFont &base, int pixels, const QString &first)
     face.setPixelSize(pixels);
     return face;
 }
+
+QFont MonoFace(const QFont &base)
+{
+    QFont face = base;
+    face.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+    face.setStyleHint(QFont::Monospace);
+    face.setFixedPitch(true);
+    return face;
+}

@@ -41,8 +41,8 @@
 
 namespace {
 
-const QStringList kActionControls{"Button2", "Button1",  "Button7",  "Label3",
-                                  "Button8", "Button6", "Button10", "Button12", "Label5"};
+const QStringList kActionControls{"Button2", "Button1",  "Button7",  "Label3",   "Button8",
+                                  "Button6", "Button10", "Button11", "Button12", "Label5"};
 const QStringList kAlwaysShown{"Label4", "Edit3", "Button3", "Button4", "Button5", "Button9", "Label1", "StringGrid1"};
 
 // The form's controls as designed: the caption, or what the control shows
@@ -71,6 +71,7 @@ const TDesignedControl kDesignedControls[] = {
     {"Button8",     "Сохранить в файл",    QRect(256, 168, 113, 33)},
     {"Label3",      "",                    QRect(16, 216, 225, 105)},
     {"Button10",    "По шагам",            QRect(256, 216, 113, 25)},
+    {"Button11",    "Задания",             QRect(256, 248, 113, 25)},
     {"Button12",    "Сравнение методов",   QRect(256, 280, 113, 25)},
     {"Label5",      "",                    QRect(16, 325, 225, 13)},
 };
@@ -783,8 +784,9 @@ void TestForm1::ctrlTabLeavesRow_data()
     const int ctrl = int(Qt::ControlModifier);
     const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
     // Tab order: StringGrid1, Button1, Button2, Button3, Button4, Edit3,
-    // Button5, Button6, Button7, Button8, Button9, Button10, Button12, then for
-    // Ctrl+Tab alone the log, Label3; hidden ones are passed by.
+    // Button5, Button6, Button7, Button8, Button9, Button10, Button11,
+    // Button12, then for Ctrl+Tab alone the log, Label3; hidden ones are
+    // passed by.
     QTest::newRow("collapsed ctrl+tab") << false << int(Qt::Key_Tab) << ctrl << "Button3";
     QTest::newRow("collapsed ctrl+shift+tab") << false << int(Qt::Key_Tab) << ctrlShift << "Button9";
     QTest::newRow("collapsed ctrl+shift+backtab") << false << int(Qt::Key_Backtab) << ctrlShift << "Button9";

@@ -25,7 +25,7 @@ for file in ./usr/bin/sortdemo ./usr/share/applications/sortdemo.desktop \
 done
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6charts6 qt6-qpa-plugins qt6-translations-l10n libqt6svg6; do
+for needed in libqt6widgets6 libqt6charts6 libqt6printsupport6 qt6-qpa-plugins qt6-translations-l10n libqt6svg6; do
     grep -q "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 dpkg --dry-run -i "$deb" >"$work/dry-run.log" 2>&1 || fail "dpkg would not install it: $(cat "$work/dry-run.log")"
