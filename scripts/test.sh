@@ -3,10 +3,11 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, the program built with
 # CMake's default generator, and a bounded fuzzing run.
 #
-# The unit and widget tests run two at a time; the end-to-end and package
-# tests, which drive real servers and windows, one at a time. While they run,
-# and use little of the processor, the next builds (or the fuzzing) go on
-# beside them at a lower priority, so that they keep what they need.
+# The tests run two at a time: the end-to-end and package tests, which drive
+# real servers and windows, each in a server and session of its own (the two
+# Orca tests never together), and mostly wait on them. While they run, the
+# next builds (or the fuzzing) go on beside them at a lower priority, so that
+# the tests keep what they need.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${SORTDEMO_BUILD_DIR:-$root/build}
@@ -52,7 +53,7 @@ finish_background() {
 # each given TIMEOUT seconds at the most. ctest reads presets only from the
 # current folder.
 fast_tests() { (cd "$root" && ctest --preset "$1" --test-dir "$2" --timeout "$3" -L '^(unit|widget)$' --parallel 2); }
-slow_tests() { (cd "$root" && ctest --preset "$1" --test-dir "$2" --timeout "$3" -LE '^(unit|widget)$'); }
+slow_tests() { (cd "$root" && ctest --preset "$1" --test-dir "$2" --timeout "$3" -LE '^(unit|widget)$' --parallel 2); }
 
 # Packagers build with CMake's default generator (Unix Makefiles), not Ninja:
 # the program must build there too.

@@ -21,7 +21,9 @@ run_in_own_session SORTDEMO_E2E_SESSION "${BASH_SOURCE[0]}" "$@"
 binary=$(realpath -- "$1")
 out=$(realpath -m -- "$2")
 mkdir -p "$out"
-rm -f "$out"/*.png
+# Only this test's own: the others keep theirs in the same folder, and may be
+# running beside it.
+rm -f "$out"/{file,collapsed,expanded,open-dialog}-*.png
 
 test_name=e2e
 session=setup

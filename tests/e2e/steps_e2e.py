@@ -22,8 +22,11 @@ from steps_common import (CHOOSE_CELL, CHOOSE_GAP, binary_insertion_gaps, click,
 
 binary, out, error_log = sys.argv[1], sys.argv[2], sys.argv[3]
 os.makedirs(out, exist_ok=True)
-for old in glob.glob(os.path.join(out, 'steps-*.png')):
-    os.remove(old)
+# Only this test's own: the other step tests keep theirs here too, and may be
+# running beside it.
+for kind in ('direct', 'binary', 'compare', 'test', 'overview'):
+    for old in glob.glob(os.path.join(out, f'steps-{kind}*.png')):
+        os.remove(old)
 ROW = [5, 2, 8, 2, 9, 1]
 TITLE = 'Пошаговая сортировка'
 # The program's process, whose waits tell when its drawing has settled.
