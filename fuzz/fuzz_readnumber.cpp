@@ -253,8 +253,12 @@ UNTRACED std::optional<long double> exactInteger(std::string_view word)
 
 UNTRACED Expected model(std::string_view file)
 {
-    // Byte 26 ends the text wherever it stands.
-    const std::string_view text = file.substr(0, file.find('\x1a'));
+    // A leading byte-order mark is passed over as if it were not there;
+    // byte 26 ends the text wherever it stands after it.
+    std::string_view text = file;
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    text = text.substr(0, text.find('\x1a'));
     const std::size_t n = text.size();
     Expected expected;
     expected.reads.reserve(8);
