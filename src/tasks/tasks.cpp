@@ -379,7 +379,7 @@ TTaskPlan PlanTask(const TWorkSettings &settings, std::size_t position, qint32 n
 
 // What one task of a variant asks: its kind, its step (0 for none) and an
 // exam fragment's counter.
-struct TTaskSpec
+struct TAskedTask
 {
     TTaskKind kind;
     qint32 step;
@@ -391,8 +391,8 @@ struct TTaskSpec
 class TVariantMaker
 {
 public:
-    TVariantMaker(std::vector<qint32> row, std::vector<TTaskSpec> specs, TFragmentLanguage language)
-        : m_row(std::move(row)), m_specs(std::move(specs)), m_language(language)
+    TVariantMaker(std::vector<qint32> row, std::vector<TAskedTask> asked, TFragmentLanguage language)
+        : m_row(std::move(row)), m_asked(std::move(asked)), m_language(language)
     {
         tracePasses();
     }
@@ -400,9 +400,9 @@ public:
     std::vector<TTask> make()
     {
         std::vector<TTask> tasks;
-        tasks.reserve(m_specs.size());
-        for (const TTaskSpec &spec : m_specs)
-            tasks.push_back(task(spec));
+        tasks.reserve(m_asked.size());
+        for (const TAskedTask &asked : m_asked)
+            tasks.push_back(task(asked));
         return tasks;
     }
 
@@ -414,14 +414,14 @@ private:
         std::vector<qint32> captured;
         bool passes = false;
         qint32 counted = 0;
-        for (const TTaskSpec &spec : m_specs) {
-            if (UsesPasses(spec.kind)) {
+        for (const TAskedTask &asked : m_asked) {
+            if (UsesPasses(asked.kind)) {
                 passes = true;
-                captured.push_back(spec.step);
-            } else if (spec.kind == TTaskKind::ExamFragment && IsSelection(spec.counter)) {
+                captured.push_back(asked.step);
+            } else if (asked.kind == TTaskKind::ExamFragment && IsSelection(asked.counter)) {
                 passes = true;
-                if (spec.counter == TFragmentCounter::NewSmallest)
-                    counted = std::max(counted, spec.step);
+                if (asked.counter == TFragmentCounter::NewSmallest)
+                    counted = std::max(counted, asked.step);
             }
         }
         if (passes)
@@ -435,12 +435,12 @@ private:
         return *m_wholeInsertion;
     }
 
-    TTask task(const TTaskSpec &spec)
+    TTask task(const TAskedTask &asked)
     {
         TTask made;
-        made.kind = spec.kind;
+        made.kind = asked.kind;
         made.row = m_row;
-        made.step = HasStep(spec.kind) ? spec.step : 0;
+        made.step = HasStep(asked.kind) ? asked.step : 0;
         const qint32 k = made.step;
         const QString x = k > 0 ? IntToStr(m_row[std::size_t(k)]) : QString();
         switch (made.kind) {
@@ -495,7 +495,7 @@ private:
             made.answer = InsertionAfter(m_row, k).values();
             break;
         case TTaskKind::ExamFragment:
-            fragment(made, spec.counter);
+            fragment(made, asked.counter);
             break;
         }
         return made;
@@ -534,7 +534,7 @@ private:
     }
 
     std::vector<qint32> m_row;
-    std::vector<TTaskSpec> m_specs;
+    std::vector<TAskedTask> m_asked;
     TFragmentLanguage m_language;
     std::optional<TPassTrace> m_passes;
     std::optional<TBinaryInsertionCost> m_wholeInsertion;
@@ -878,12 +878,12 @@ std::vector<TVariant> MakeVariants(const TWorkSettings &settings)
     std::vector<TVariant> variants;
     variants.reserve(std::size_t(settings.variants));
     for (qint32 variant = 1; variant <= settings.variants; ++variant) {
-        std::vector<TTaskSpec> specs;
+        std::vector<TAskedTask> asked;
         for (std::size_t position = 0; position < settings.kinds.size(); ++position)
-            specs.push_back(
+            asked.push_back(
                 {settings.kinds[position], plans[position].step(variant), plans[position].counter(variant)});
         std::vector<qint32> row = settings.row.empty() ? RandomRow(settings.seed, variant, n) : settings.row;
-        variants.push_back({variant, TVariantMaker(std::move(row), std::move(specs), settings.language).make()});
+        variants.push_back({variant, TVariantMaker(std::move(row), std::move(asked), settings.language).make()});
     }
     return variants;
 }
