@@ -14,8 +14,7 @@ import sys
 
 import pyatspi
 
-from atspi import (Failure, application, await_state, find, keep_screenshot, keys, named, pump, role, run_checks,
-                   type_text)
+from atspi import Failure, application, await_state, find, keep_screenshot, keys, named, pump, role, run_checks
 from steps_common import (CHOOSE_CELL, CHOOSE_GAP, binary_insertion_gaps, click, direct_exchange_answers, fill_row,
                           find_beside_tables, log_lines, named_beside_tables, overview, press, prompt, random_row,
                           row_cells, score, shown_places, text_of, width, window)
@@ -171,7 +170,10 @@ def comparisons_with_tags(steps):
     if pupil is None or find(steps, lambda o: role(o) == 'push button' and o.name == 'Сохранить результат…') is None:
         raise Failure('the end of the test asks for no name and offers no save')
     click(pupil)
-    type_text('Иванова Мария')
+    # Through its editable text, as a screen reader's user would: xdotool
+    # types Cyrillic by remapping a spare key for each letter, and a program
+    # that reads the map late takes the next letter's ("Иоооова").
+    pupil.queryEditableText().setTextContents('Иванова Мария')
     await_state(lambda: text_of(pupil) == 'Иванова Мария', f'the name reads {text_of(pupil)!r}')
     shot('steps-test-result')
 
