@@ -5,7 +5,6 @@
 #include "compare/prediction.h"
 #include "platform/commandmessages.h"
 #include "platform/countlimit.h"
-#include "platform/errors.h"
 #include "widgetkit/classroomwidgets.h"
 
 #include <QCloseEvent>
@@ -26,9 +25,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
-
-#include <exception>
-#include <new>
 
 namespace {
 
@@ -194,18 +190,7 @@ TCompareForm::~TCompareForm()
 template <typename Action>
 void TCompareForm::runAction(Action action)
 {
-    std::optional<QString> failure;
-    try {
-        action();
-    } catch (const std::bad_alloc &) {
-        failure = OutOfMemoryMessage();
-    } catch (const ECommandError &error) {
-        failure = error.message();
-    } catch (const std::exception &error) {
-        failure = QString::fromLocal8Bit(error.what());
-    }
-    if (failure)
-        m_boxes.showError(ErrorBoxText(*failure));
+    ShowFailureOf(m_boxes, action);
 }
 
 void TCompareForm::startOn(std::span<const qint32> row)

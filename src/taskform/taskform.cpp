@@ -32,9 +32,6 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
-#include <exception>
-#include <new>
-
 namespace {
 
 // Read from the back of a classroom, as the step window is.
@@ -290,18 +287,7 @@ void TTaskForm::runAction(Action action)
     if (m_acting)
         return;
     m_acting = true;
-    std::optional<QString> failure;
-    try {
-        action();
-    } catch (const std::bad_alloc &) {
-        failure = OutOfMemoryMessage();
-    } catch (const ECommandError &error) {
-        failure = error.message();
-    } catch (const std::exception &error) {
-        failure = QString::fromLocal8Bit(error.what());
-    }
-    if (failure)
-        m_boxes.showError(ErrorBoxText(*failure));
+    ShowFailureOf(m_boxes, action);
     m_acting = false;
 }
 
