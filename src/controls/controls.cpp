@@ -35,19 +35,20 @@ std::optional<qint32> TGridRow::cellValue(int column) const
     return m_values[std::size_t(column)];
 }
 
-void TGridRow::storeCell(int column, const QString &text)
+bool TGridRow::storeCell(int column, const QString &text)
 {
     // An editor commits its cell's text whenever it closes, mostly unchanged:
     // the list then stays shared with what the last sort took, which can
     // tell the log current without comparing thousands of texts.
     if (column < m_cells.size() && m_cells.at(column) == text)
-        return;
+        return false;
     if (column >= m_cells.size()) {
         m_cells.resize(column + 1);
         m_values.resize(std::size_t(column) + 1);
     }
     m_cells[column] = text;
     m_values[std::size_t(column)] = TryStrToInt(text);
+    return true;
 }
 
 void TGridRow::notifyCellsChanged(int first, int last)
@@ -59,10 +60,11 @@ void TGridRow::notifyCellsChanged(int first, int last)
 
 void TGridRow::setCell(int column, const QString &text)
 {
-    if (column < 0)
-        return;
-    storeCell(column, text);
-    notifyCellsChanged(column, column);
+    // Every command commits the open editor first, most often unchanged: a
+    // change told then would repaint the cell and tell a screen reader of it
+    // on every click.
+    if (column >= 0 && storeCell(column, text))
+        notifyCellsChanged(column, column);
 }
 
 void TGridRow::setLeadingCells(const QStringList &texts)

@@ -64,7 +64,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    void storeCell(int column, const QString &text);
+    // False when the cell held that text already.
+    bool storeCell(int column, const QString &text);
     void notifyCellsChanged(int first, int last);
 
     int m_colCount = 1;

@@ -4,14 +4,63 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+constexpr std::size_t kMinusBefore = 10;
+constexpr std::size_t kNothingBefore = 11;
+
+} // namespace
+
+// The kerning of every pair comes from one shaped line of all of them, a
+// space apart: measured pair by pair it would shape 110 strings.
 TLogRows::TAdvances TLogRows::advancesOf(const QFont &font)
 {
     const QFontMetricsF metrics(font);
-    return {metrics.horizontalAdvance(QLatin1Char(' ')), TNumberAdvances<qreal>::of(metrics)};
+    TAdvances advances{metrics.horizontalAdvance(QLatin1Char(' ')), TNumberAdvances<qreal>::of(metrics), {}};
+    const auto character = [](std::size_t first) { return first == 10 ? u'-' : char16_t(u'0' + first); };
+    QString pairs;
+    for (std::size_t first = 0; first <= 10; ++first)
+        for (std::size_t second = 0; second < 10; ++second)
+            pairs += QString(QChar(character(first))) + QChar(character(second)) + QLatin1Char(' ');
+    QTextLayout layout(pairs, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    int start = 0;
+    for (std::size_t first = 0; first <= 10; ++first) {
+        const qreal firstAdvance = first == 10 ? advances.number.minus : advances.number.digits[first];
+        for (std::size_t second = 0; second < 10; ++second, start += 3) {
+            const qreal shaped = line.cursorToX(start + 2) - line.cursorToX(start);
+            advances.kerning[first][second] = shaped - firstAdvance - advances.number.digits[second];
+        }
+    }
+    return advances;
+}
+
+qreal TLogRows::TAdvances::widthOf(qint32 value) const
+{
+    quint32 magnitude = value < 0 ? 0u - static_cast<quint32>(value) : static_cast<quint32>(value);
+    qreal width = 0;
+    std::size_t after = 0; // the digit written after this one
+    bool last = true;
+    do {
+        const std::size_t digit = magnitude % 10;
+        width += number.digits[digit] + (last ? 0 : kerning[digit][after]);
+        after = digit;
+        last = false;
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        width += number.minus + kerning[10][after];
+    return width;
 }
 
 void TLogRows::setFont(const QFont &font)
@@ -52,8 +101,8 @@ void TLogRows::setPasses(const TPassRecord &passes)
     m_rowHeight = std::max(m_rowHeight, m_heavyRowHeight);
     for (std::size_t i = 0; i < n; ++i) {
         const qint32 value = passes.value(qint32(i));
-        m_valueWidth[i] = float(m_regular.number.widthOf(value));
-        m_boldValueWidth[i] = float(m_heavy->number.widthOf(value));
+        m_valueWidth[i] = float(m_regular.widthOf(value));
+        m_boldValueWidth[i] = float(m_heavy->widthOf(value));
         m_valueLength[i] = IntTextLength(value);
     }
 }
@@ -107,14 +156,21 @@ int TLogRows::textRows(QStringView line, std::vector<qsizetype> *starts) const
         // advances on the way to its end; any other word is measured whole.
         qreal word = 0;
         bool number = true;
+        std::size_t before = kNothingBefore;
         for (; i < size && text[i] != u' '; ++i) {
             const char16_t c = text[i];
-            if (c >= u'0' && c <= u'9')
-                word += m_regular.number.digits[std::size_t(c - u'0')];
-            else if (c == u'-' && i == wordStart && i + 1 < size && text[i + 1] != u' ')
+            if (c >= u'0' && c <= u'9') {
+                const auto digit = std::size_t(c - u'0');
+                word += m_regular.number.digits[digit];
+                if (before != kNothingBefore)
+                    word += m_regular.kerning[before][digit];
+                before = digit;
+            } else if (c == u'-' && i == wordStart && i + 1 < size && text[i + 1] != u' ') {
                 word += m_regular.number.minus;
-            else
+                before = kMinusBefore;
+            } else {
                 number = false;
+            }
         }
         if (wordStart == i)
             break; // spaces at the end hang

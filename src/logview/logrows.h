@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QStringView>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,7 @@ public:
     void setWidth(qreal width) { m_width = width; }
     qreal width() const { return m_width; }
     const QFont &font() const { return m_font; }
+    const QFont &boldFont() const { return m_bold; }
     // The height of a row: of the taller face where pass lines show bold.
     int rowHeight() const { return m_rowHeight; }
 
@@ -47,6 +49,12 @@ private:
     {
         qreal space = 0;
         TNumberAdvances<qreal> number;
+        // What a digit's advance gains or loses after the digit or the
+        // minus (index 10) before it: faces kern some pairs ("11").
+        std::array<std::array<qreal, 10>, 11> kerning{};
+
+        // The width of `value` as IntToStr writes it, kerned as shaped.
+        qreal widthOf(qint32 value) const;
     };
     static TAdvances advancesOf(const QFont &font);
 

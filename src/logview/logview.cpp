@@ -11,16 +11,19 @@
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFocusRect>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -146,11 +149,46 @@ int TLogView::visibleRows() const
     return std::max(1, viewport()->height() / rowHeight());
 }
 
-// Starts the rows anew at the viewport's width: every guess from the length
-// of its line, the pass lines' from the first of them, which is wrapped now.
+// Starts the rows anew: every guess from the length of its line, the pass
+// lines' from the first of them, which is wrapped now. The rows are wrapped
+// at the width the viewport will have once the scroll bar has come or gone
+// for them: the area shows or hides the bar only after this returns, and
+// the narrower or wider viewport then would wrap everything a second time
+// before the first frame.
 void TLogView::relayout()
 {
-    m_rows.setWidth(std::max(1, viewport()->width()));
+    const int barWidth = verticalScrollBar()->sizeHint().width();
+    const QMargins margins = viewportMargins();
+    const int withoutBar = contentsRect().width() - margins.left() - margins.right();
+    guessRows(withoutBar);
+    bool barShown = m_totalRows > visibleRows();
+    if (barShown)
+        guessRows(withoutBar - barWidth);
+    const qsizetype lines = m_log->lineCount();
+    m_topLine = std::min(m_topLine, std::max<qsizetype>(0, lines - 1));
+    // The lines the first frame shows are wrapped now, as painting would
+    // wrap them: the scroll bar stands on their exact rows at once instead
+    // of being set, and painted, again after that frame.
+    for (int attempt = 0; attempt < 2 && lines > 0; ++attempt) {
+        placeBelow(topPlace(), visibleRows());
+        m_totalRows = std::accumulate(m_lineRows.begin(), m_lineRows.end(), qint64(0));
+        // The guess was wrong about the bar: the exact rows decide.
+        if ((m_totalRows > visibleRows()) == barShown)
+            break;
+        barShown = !barShown;
+        guessRows(barShown ? withoutBar - barWidth : withoutBar);
+    }
+    // The rows are counted once the first frame is painted, so the log shows
+    // before any of that work.
+    m_measure.stop();
+    m_measureAfterPaint = lines > 0;
+    updateScrollRange();
+    viewport()->update();
+}
+
+void TLogView::guessRows(int width)
+{
+    m_rows.setWidth(std::max(1, width));
     for (std::shared_ptr<const TWrappedLine> &line : m_wrappedLines)
         line.reset();
     const qsizetype lines = m_log->lineCount();
@@ -159,20 +197,9 @@ void TLogView::relayout()
     const int passGuess = passLines > 0 ? int(wrappedLine(0)->rowStarts.size()) : 1;
     for (qsizetype i = 0; i < lines; ++i)
         m_lineRows[std::size_t(i)] = i < passLines ? passGuess : m_rows.estimatedRows(m_log->lineLength(i));
+    m_totalRows = std::accumulate(m_lineRows.begin(), m_lineRows.end(), qint64(0));
     m_measuredLines = 0;
     m_measureOrder.clear();
-    m_topLine = std::min(m_topLine, std::max<qsizetype>(0, lines - 1));
-    // The lines the first frame shows are wrapped now, as painting would
-    // wrap them: the scroll bar stands on their exact rows at once instead
-    // of being set, and painted, again after that frame.
-    if (lines > 0)
-        placeBelow(topPlace(), visibleRows());
-    // The rows are counted once the first frame is painted, so the log shows
-    // before any of that work.
-    m_measure.stop();
-    m_measureAfterPaint = lines > 0;
-    updateScrollRange();
-    viewport()->update();
 }
 
 void TLogView::measureSome()
@@ -463,7 +490,8 @@ void TLogView::paintEvent(QPaintEvent *)
         m_measure.start();
     }
     // Between frames once the log is up, so that neither the start nor the
-    // first sort's click waits for the bold face.
+    // first sort's click waits for the bold face or the first drawing of
+    // what a sort shows.
     if (!m_rows.boldLoaded() && !m_boldPending) {
         m_boldPending = true;
         QMetaObject::invokeMethod(
@@ -471,6 +499,7 @@ void TLogView::paintEvent(QPaintEvent *)
             [this] {
                 m_boldPending = false;
                 m_rows.loadBold();
+                rehearseSortDrawing();
             },
             Qt::QueuedConnection);
     }
@@ -479,6 +508,35 @@ void TLogView::paintEvent(QPaintEvent *)
         m_rangePending = true;
         QMetaObject::invokeMethod(this, &TLogView::updateScrollRange, Qt::QueuedConnection);
     }
+}
+
+// Qt renders and keeps each glyph of a face, shapes text with a plan made
+// per face, and fills the style's gradients (a bar as tall as the log's on
+// helper threads it starts) the first time they are drawn: the first sort's
+// click paid for all of it, twice what a later one took. So the digits of
+// both faces, laid out as rows are, and a scroll bar with its handle at the
+// log's height are drawn once where nobody sees them.
+void TLogView::rehearseSortDrawing()
+{
+    const qreal ratio = devicePixelRatio();
+    QImage scratch(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    scratch.setDevicePixelRatio(ratio);
+    QPainter painter(&scratch);
+    for (const QFont &face : {m_rows.font(), m_rows.boldFont()}) {
+        QTextLayout digits(QStringLiteral("-0123456789 -9876543210"), face);
+        digits.setCacheEnabled(true);
+        digits.beginLayout();
+        digits.createLine().setLineWidth(width());
+        digits.endLayout();
+        // A glyph is rendered for each quarter of a pixel it starts on.
+        for (const qreal x : {0.0, 0.25, 0.5, 0.75})
+            digits.draw(&painter, QPointF(x, 0));
+    }
+    QScrollBar bar(Qt::Vertical);
+    bar.setPalette(verticalScrollBar()->palette());
+    bar.setRange(0, 1);
+    bar.resize(verticalScrollBar()->sizeHint().width(), viewport()->height());
+    bar.render(&painter);
 }
 
 void TLogView::resizeEvent(QResizeEvent *event)

@@ -146,6 +146,9 @@ private:
     qsizetype positionIn(TRowPlace place, qreal x);
 
     void relayout();
+    // Every line's rows guessed anew for rows of that width.
+    void guessRows(int width);
+    void rehearseSortDrawing();
     void measureSome();
     void setLineRows(qsizetype line, int rows);
     void updateScrollRange();

@@ -19,6 +19,7 @@ private slots:
     void cellValueFollowsText_data();
     void cellValueFollowsText();
     void leadingValuesWriteTheirTexts();
+    void unchangedCellTellsNothing();
     void modelContract();
     void logOutOfDate_data();
     void logOutOfDate();
@@ -163,6 +164,23 @@ void TestControls::leadingValuesWriteTheirTexts()
     for (int c = 0; c < 3; ++c)
         QCOMPARE(row.cellValue(c), std::optional<qint32>(values[std::size_t(c)]));
     QCOMPARE(row.cellValue(3), std::optional<qint32>(9));
+}
+
+// Every command first commits the open editor, mostly with the text its cell
+// holds: that tells the views nothing, which would repaint the cell each time.
+void TestControls::unchangedCellTellsNothing()
+{
+    TGridRow row;
+    row.setColCount(3);
+    row.setLeadingCells({"5", "x", ""});
+    QSignalSpy changed(&row, &QAbstractItemModel::dataChanged);
+    for (int c = 0; c < 3; ++c)
+        QVERIFY(row.setData(row.index(0, c), row.cell(c)));
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(row.setData(row.index(0, 1), QStringLiteral("7")));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toModelIndex(), row.index(0, 1));
+    QCOMPARE(row.cellValue(1), std::optional<qint32>(7));
 }
 
 // Qt's own checker validates every signal and index the views will rely on.

@@ -312,7 +312,11 @@ void TestLogView::textRowsBreakAsShaped_data()
         numbers += QStringLiteral(" %1").arg(v * 37 % 1000);
         negatives += QStringLiteral(" %1").arg(-v * 7919);
     }
+    QString kerned;
+    for (int v = 1; v <= 60; ++v)
+        kerned += QStringLiteral(" %1 -%2").arg(v % 2 ? 111 * v : 1111 + v).arg(11 * v);
     QTest::newRow("binary insertion's numbers") << numbers;
+    QTest::newRow("kerned digits") << kerned;
     QTest::newRow("negative numbers") << negatives;
     QTest::newRow("numbers among other words")
         << QStringLiteral("Сравнений: 123456, сдвигов: 7890. 5-3 - -- 12ab 99 %1").arg(numbers);
@@ -321,7 +325,8 @@ void TestLogView::textRowsBreakAsShaped_data()
 // A line of text breaks where laying it out would: each row but a line's
 // last, without the spaces it ends in, fits the area, and would not with
 // the next word; the widths of numbers, added up from their digits, are
-// those the shaped text has.
+// those the shaped text has. The rows are broken at once for the width the
+// area leaves once the scroll bar they call for has come, so they stay.
 void TestLogView::textRowsBreakAsShaped()
 {
     QFETCH(QString, line);
@@ -329,7 +334,12 @@ void TestLogView::textRowsBreakAsShaped()
     caption.setText(line);
     m_view->showLog(caption);
     QAccessibleTextInterface *text = textOf(m_view.get());
+    const QList<std::pair<int, int>> atOnce = walk(text, QAccessible::LineBoundary, true);
+    QVERIFY(!m_view->verticalScrollBar()->isVisible());
+    QCoreApplication::sendPostedEvents();
+    QVERIFY2(m_view->verticalScrollBar()->isVisible(), "the line is taller than the area");
     const QList<std::pair<int, int>> rows = walk(text, QAccessible::LineBoundary, true);
+    QCOMPARE(rows, atOnce);
     QVERIFY(coversText(rows, int(line.size())));
     QVERIFY2(rows.size() > 2, "the line wraps");
     const QFontMetricsF metrics(m_view->font());
