@@ -326,7 +326,7 @@ void plainShape(benchmark::State &state, std::initializer_list<TPlainSort> shape
 
 void BM_PlainSelectionShape(benchmark::State &state)
 {
-    plainShape(state, {PlainSelectionIndexed, PlainSelectionMinElement, PlainSelectionBranchFree});
+    plainShape(state, {PlainSelectionIndexed, PlainSelectionMinElement, PlainSelectionBranchFree, PlainSelectionInHand});
 }
 
 void BM_PlainInsertionShape(benchmark::State &state)
@@ -689,7 +689,7 @@ BENCHMARK(BM_PlainSelectionShape)
     ->Iterations(10)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
-    ->DenseRange(0, 2);
+    ->DenseRange(0, 3);
 BENCHMARK(BM_PlainInsertionShape)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

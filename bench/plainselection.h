@@ -13,10 +13,15 @@
 // BM_PlainInsertionShape time every shape on the same row; the quickest is
 // the floor.
 
+// Each shape is a function of its own starting on a 64-byte boundary, as the
+// sort's own pass is: inlined into whatever calls it, a loop lands wherever
+// the link puts it, and one that crosses a boundary took half as long again.
+#define FLOOR_SHAPE [[gnu::noinline, gnu::aligned(64)]] inline
+
 // Straight selection, recording the slot each pass exchanged: a walk by
 // index (a new smallest value is rare, and the compiler is told so, so that
 // a comparison costs one branch not taken).
-inline std::vector<qint32> PlainSelectionIndexed(std::vector<qint32> items)
+FLOOR_SHAPE std::vector<qint32> PlainSelectionIndexed(std::vector<qint32> items)
 {
     std::vector<qint32> exchanged;
     exchanged.reserve(items.size());
@@ -32,7 +37,7 @@ inline std::vector<qint32> PlainSelectionIndexed(std::vector<qint32> items)
 }
 
 // The same pass as the standard library writes it.
-inline std::vector<qint32> PlainSelectionMinElement(std::vector<qint32> items)
+FLOOR_SHAPE std::vector<qint32> PlainSelectionMinElement(std::vector<qint32> items)
 {
     std::vector<qint32> exchanged;
     exchanged.reserve(items.size());
@@ -45,7 +50,7 @@ inline std::vector<qint32> PlainSelectionMinElement(std::vector<qint32> items)
 }
 
 // The same pass with conditional moves in place of a branch.
-inline std::vector<qint32> PlainSelectionBranchFree(std::vector<qint32> items)
+FLOOR_SHAPE std::vector<qint32> PlainSelectionBranchFree(std::vector<qint32> items)
 {
     std::vector<qint32> exchanged;
     exchanged.reserve(items.size());
@@ -64,9 +69,31 @@ inline std::vector<qint32> PlainSelectionBranchFree(std::vector<qint32> items)
     return exchanged;
 }
 
+// The walk by index with the smallest value so far in hand, so that a slot
+// costs one load and one compare, not the reload of the smallest's slot.
+FLOOR_SHAPE std::vector<qint32> PlainSelectionInHand(std::vector<qint32> items)
+{
+    std::vector<qint32> exchanged;
+    exchanged.reserve(items.size());
+    for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+        std::size_t k = i;
+        qint32 smallest = items[i];
+        for (std::size_t j = i + 1; j < items.size(); ++j) {
+            const qint32 value = items[j];
+            if (smallest > value) [[unlikely]] {
+                k = j;
+                smallest = value;
+            }
+        }
+        std::swap(items[i], items[k]);
+        exchanged.push_back(qint32(k));
+    }
+    return exchanged;
+}
+
 // Binary insertion, each value inserted behind those not greater than it,
 // the values above moved up one at a time, as the command's loop does.
-inline std::vector<qint32> PlainInsertionStepwise(std::vector<qint32> items)
+FLOOR_SHAPE std::vector<qint32> PlainInsertionStepwise(std::vector<qint32> items)
 {
     for (std::size_t i = 1; i < items.size(); ++i) {
         const qint32 x = items[i];
@@ -87,7 +114,7 @@ inline std::vector<qint32> PlainInsertionStepwise(std::vector<qint32> items)
 }
 
 // The same with the standard library's search and block move.
-inline std::vector<qint32> PlainInsertionBlockMove(std::vector<qint32> items)
+FLOOR_SHAPE std::vector<qint32> PlainInsertionBlockMove(std::vector<qint32> items)
 {
     for (auto i = items.begin(); i != items.end(); ++i) {
         const qint32 x = *i;
