@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -16,33 +17,48 @@ constexpr std::size_t kNothingBefore = 11;
 
 } // namespace
 
-// The kerning of every pair comes from one shaped line of all of them, a
-// space apart: measured pair by pair it would shape 110 strings.
 TLogRows::TAdvances TLogRows::advancesOf(const QFont &font)
 {
     const QFontMetricsF metrics(font);
-    TAdvances advances{metrics.horizontalAdvance(QLatin1Char(' ')), TNumberAdvances<qreal>::of(metrics), {}};
-    const auto character = [](std::size_t first) { return first == 10 ? u'-' : char16_t(u'0' + first); };
+    return {metrics.horizontalAdvance(QLatin1Char(' ')), TNumberAdvances<qreal>::of(metrics), {}};
+}
+
+// The kerning of every pair comes from one shaped line of all of them, a
+// space apart, its glyphs one for each character: measured pair by pair it
+// would shape 110 strings.
+void TLogRows::measureKerning(const QFont &font, TAdvances &advances)
+{
+    const auto character = [](std::size_t first) { return QChar(first == 10 ? u'-' : char16_t(u'0' + first)); };
     QString pairs;
     for (std::size_t first = 0; first <= 10; ++first)
         for (std::size_t second = 0; second < 10; ++second)
-            pairs += QString(QChar(character(first))) + QChar(character(second)) + QLatin1Char(' ');
+            pairs += QString(character(first)) + character(second) + QLatin1Char(' ');
     QTextLayout layout(pairs, font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
     layout.beginLayout();
-    QTextLine line = layout.createLine();
+    layout.createLine();
     layout.endLayout();
-    int start = 0;
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    const QList<QPointF> x = runs.size() == 1 ? runs.front().positions() : QList<QPointF>();
+    if (x.size() != pairs.size())
+        return; // not one glyph a character: no kerning is safer than a wrong one
+    std::size_t at = 0;
     for (std::size_t first = 0; first <= 10; ++first) {
         const qreal firstAdvance = first == 10 ? advances.number.minus : advances.number.digits[first];
-        for (std::size_t second = 0; second < 10; ++second, start += 3) {
-            const qreal shaped = line.cursorToX(start + 2) - line.cursorToX(start);
-            advances.kerning[first][second] = shaped - firstAdvance - advances.number.digits[second];
-        }
+        for (std::size_t second = 0; second < 10; ++second, at += 3)
+            advances.kerning[first][second] = x[qsizetype(at + 1)].x() - x[qsizetype(at)].x() - firstAdvance;
     }
-    return advances;
+}
+
+const TLogRows::TAdvances &TLogRows::regular() const
+{
+    if (!m_regularKerned) {
+        measureKerning(m_font, m_regular);
+        m_regularKerned = true;
+    }
+    return m_regular;
 }
 
 qreal TLogRows::TAdvances::widthOf(qint32 value) const
@@ -69,6 +85,7 @@ void TLogRows::setFont(const QFont &font)
     m_bold = font;
     m_bold.setWeight(QFont::Bold);
     m_regular = advancesOf(m_font);
+    m_regularKerned = false;
     m_averageChar = std::max<qreal>(1, QFontMetricsF(m_font).averageCharWidth());
     m_rowHeight = std::max(1, QFontMetrics(m_font).lineSpacing());
     m_heavy.reset();
@@ -82,9 +99,11 @@ void TLogRows::setFont(const QFont &font)
 // it.
 void TLogRows::loadBold()
 {
+    regular();
     if (m_heavy)
         return;
     m_heavy = advancesOf(m_bold);
+    measureKerning(m_bold, *m_heavy);
     m_heavyRowHeight = QFontMetrics(m_bold).lineSpacing();
 }
 
@@ -101,7 +120,7 @@ void TLogRows::setPasses(const TPassRecord &passes)
     m_rowHeight = std::max(m_rowHeight, m_heavyRowHeight);
     for (std::size_t i = 0; i < n; ++i) {
         const qint32 value = passes.value(qint32(i));
-        m_valueWidth[i] = float(m_regular.widthOf(value));
+        m_valueWidth[i] = float(regular().widthOf(value));
         m_boldValueWidth[i] = float(m_heavy->widthOf(value));
         m_valueLength[i] = IntTextLength(value);
     }
@@ -138,9 +157,10 @@ int TLogRows::passRows(const std::vector<qint32> &order, qint32 boldSlots, std::
 int TLogRows::textRows(QStringView line, std::vector<qsizetype> *starts) const
 {
     const QFontMetricsF metrics(m_font);
+    const TAdvances &advances = regular();
     const char16_t *const text = line.utf16();
     const qsizetype size = line.size();
-    const qreal space = m_regular.space;
+    const qreal space = advances.space;
     int rows = 1;
     qreal x = 0;
     bool first = true;
@@ -161,12 +181,12 @@ int TLogRows::textRows(QStringView line, std::vector<qsizetype> *starts) const
             const char16_t c = text[i];
             if (c >= u'0' && c <= u'9') {
                 const auto digit = std::size_t(c - u'0');
-                word += m_regular.number.digits[digit];
+                word += advances.number.digits[digit];
                 if (before != kNothingBefore)
-                    word += m_regular.kerning[before][digit];
+                    word += advances.kerning[before][digit];
                 before = digit;
             } else if (c == u'-' && i == wordStart && i + 1 < size && text[i + 1] != u' ') {
-                word += m_regular.number.minus;
+                word += advances.number.minus;
                 before = kMinusBefore;
             } else {
                 number = false;

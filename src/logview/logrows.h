@@ -31,8 +31,9 @@ public:
 
     // Takes the widths of a new record's values (none for a log of text).
     void setPasses(const TPassRecord &passes);
-    // Loads the bold face pass lines show, once a font; the first record
-    // that shows them no longer waits for it.
+    // Loads the bold face pass lines show, and measures how both faces kern
+    // digits, once a font; the first record that shows them no longer waits
+    // for it.
     void loadBold();
     bool boldLoaded() const { return m_heavy.has_value(); }
 
@@ -57,10 +58,15 @@ private:
         qreal widthOf(qint32 value) const;
     };
     static TAdvances advancesOf(const QFont &font);
+    static void measureKerning(const QFont &font, TAdvances &advances);
+    // The regular face's advances, its kerning measured the first time a
+    // number is, so that the window's start does without it.
+    const TAdvances &regular() const;
 
     QFont m_font;
     QFont m_bold;
-    TAdvances m_regular;
+    mutable TAdvances m_regular;
+    mutable bool m_regularKerned = false;
     std::optional<TAdvances> m_heavy;
     int m_heavyRowHeight = 1;
     qreal m_averageChar = 1;
