@@ -8,6 +8,7 @@
 // sort and the first step are timed in a fresh process each, as a user
 // meets them, beside the plain loops in that process.
 // Runs on the offscreen platform unless another one is chosen.
+#include "mainwindow/loadedkits.h"
 #include "mainwindow/unit1.h"
 #include "plainselection.h"
 #include "ratio_reporter.h"
@@ -43,6 +44,13 @@
 #include <vector>
 
 namespace {
+
+// The modules where the build writes them, loaded as the program loads them
+// (no window benchmarked here opens one).
+QStringList benchKitFolders()
+{
+    return {QStringLiteral(SORTDEMO_MODULE_DIR)};
+}
 
 // Counts the paint events a widget receives.
 class TPaintCounter : public QObject
@@ -148,9 +156,10 @@ int runStartupChild(const QString &which)
     TRecordingBoxes boxes;
     TScriptedDialogs dialogs;
     TRandomSource random;
+    TLoadedKits kits(benchKitFolders());
     std::unique_ptr<QWidget> window;
     if (which == QLatin1String("form")) {
-        window = std::make_unique<TForm1>(boxes, dialogs, random);
+        window = std::make_unique<TForm1>(boxes, dialogs, random, kits);
     } else {
         window = std::make_unique<QWidget>();
         window->resize(396, 150);
@@ -200,8 +209,9 @@ void BM_StartupForm1(benchmark::State &state)
     TRecordingBoxes boxes;
     TScriptedDialogs dialogs;
     TRandomSource random;
+    TLoadedKits kits(benchKitFolders());
     for (auto _ : state) {
-        auto form = std::make_unique<TForm1>(boxes, dialogs, random);
+        auto form = std::make_unique<TForm1>(boxes, dialogs, random, kits);
         TPaintCounter counter(form.get());
         form->show();
         counter.waitForPaintAfter(0);
@@ -213,7 +223,8 @@ struct TShownForm
     TRecordingBoxes boxes;
     TScriptedDialogs dialogs;
     TRandomSource random;
-    TForm1 form{boxes, dialogs, random};
+    TLoadedKits kits{benchKitFolders()};
+    TForm1 form{boxes, dialogs, random, kits};
 
     explicit TShownForm(const char *count)
     {

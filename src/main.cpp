@@ -1,3 +1,4 @@
+#include "mainwindow/loadedkits.h"
 #include "mainwindow/unit1.h"
 #include "platform/random.h"
 #include "qtprompts/qtfiledialogs.h"
@@ -9,6 +10,7 @@
 #include "startup/russiantexts.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 
 #include <csignal>
@@ -38,7 +40,12 @@ int main(int argc, char *argv[])
     TQtMessageBoxes boxes;
     TQtFileDialogs fileDialogs;
     TRandomSource random;
-    TForm1 form(boxes, fileDialogs, random);
+    // The modules beside the program in a build tree, else where the package
+    // puts them, found from the program's own place and nothing else.
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    TLoadedKits kits({programFolder,
+                      QDir::cleanPath(programFolder + QLatin1Char('/') + QStringLiteral(SORTDEMO_INSTALLED_MODULES))});
+    TForm1 form(boxes, fileDialogs, random, kits);
     boxes.setOwner(&form);
     fileDialogs.setOwner(&form);
     form.show();

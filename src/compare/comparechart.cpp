@@ -229,20 +229,37 @@ void TCompareChart::placeFormulaTexts(TPanel &panel)
     }
 }
 
-void TCompareChart::draw(TDataShape shape, const std::vector<TSweepPoint> &points, QPainter &painter,
-                         const QRectF &target)
+namespace {
+
+class TQtChartKit : public TChartKit
 {
-    TCompareChart picture;
-    // Laid out and drawn, never shown.
-    picture.setAttribute(Qt::WA_DontShowOnScreen);
-    picture.resize(kPictureSize);
-    picture.startShape(shape, points.empty() ? 2 : points.back().n);
-    picture.append(points);
-    picture.show();
-    const qreal scale = std::min(target.width() / kPictureSize.width(), target.height() / kPictureSize.height());
-    painter.save();
-    painter.translate(target.topLeft());
-    painter.scale(scale, scale);
-    picture.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    painter.restore();
+public:
+    TSweepChart &makeChart(QWidget *parent) override { return *new TCompareChart(parent); }
+
+    void draw(TDataShape shape, const std::vector<TSweepPoint> &points, QPainter &painter,
+              const QRectF &target) override
+    {
+        TCompareChart picture;
+        // Laid out and drawn, never shown.
+        picture.setAttribute(Qt::WA_DontShowOnScreen);
+        picture.resize(kPictureSize);
+        picture.startShape(shape, points.empty() ? 2 : points.back().n);
+        picture.append(points);
+        picture.show();
+        const qreal scale = std::min(target.width() / kPictureSize.width(), target.height() / kPictureSize.height());
+        painter.save();
+        painter.translate(target.topLeft());
+        painter.scale(scale, scale);
+        picture.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        painter.restore();
+    }
+};
+
+} // namespace
+
+TChartKit &QtChartKit()
+{
+    // It holds nothing: one for the process, made on first use.
+    static TQtChartKit kit;
+    return kit;
 }

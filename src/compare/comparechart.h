@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compare/costsweep.h"
+#include "compare/chartkit.h"
 
 #include <QWidget>
 
@@ -21,25 +21,16 @@ class QValueAxis;
 // line's end. Large type and thick lines, for a projector at the back of a
 // classroom; one key below both halves (CompareKey) says which colour is
 // which method.
-class TCompareChart : public QWidget
+class TCompareChart : public QWidget, public TSweepChart
 {
     Q_OBJECT
 
 public:
     explicit TCompareChart(QWidget *parent = nullptr);
 
-    // Starts over for a sweep of that shape up to n = largestN, the end of
-    // the horizontal axis, so that the lines grow towards it as they are
-    // measured.
-    void startShape(TDataShape shape, qint32 largestN);
-    // Draws the next points of the sweep.
-    void append(const std::vector<TSweepPoint> &points);
-
-    // The chart of those points drawn on a painter of any device, a
-    // picture or a PDF page, filling `target`; laid out at kPictureSize
-    // whatever the window's size, so that no title is cut short.
-    static void draw(TDataShape shape, const std::vector<TSweepPoint> &points, QPainter &painter, const QRectF &target);
-    static constexpr QSize kPictureSize{1600, 800};
+    QWidget *widget() override { return this; }
+    void startShape(TDataShape shape, qint32 largestN) override;
+    void append(const std::vector<TSweepPoint> &points) override;
 
 private:
     struct TLine
@@ -71,3 +62,7 @@ private:
     QLabel *m_key = nullptr;
     QBoxLayout *m_panels = nullptr;
 };
+
+// The kit of the chart module, which its entry point hands out; the tests
+// that inspect the chart's views link it directly.
+TChartKit &QtChartKit();

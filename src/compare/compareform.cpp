@@ -1,6 +1,6 @@
 #include "compareform.h"
 
-#include "compare/comparechart.h"
+#include "compare/chartkit.h"
 #include "compare/comparefiles.h"
 #include "compare/prediction.h"
 #include "platform/commandmessages.h"
@@ -58,9 +58,9 @@ QString verdictLine(const QString &what, const QLineEdit &field, qint64 measured
 
 } // namespace
 
-TCompareForm::TCompareForm(TMessageBoxes &boxes, TFileDialogs &dialogs, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_boxes(boxes), m_dialogs(dialogs), m_csvDialog(MakeCompareTableDialog()),
-      m_pngDialog(MakeComparePngDialog()), m_pdfDialog(MakeComparePdfDialog())
+TCompareForm::TCompareForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TChartKit &chartKit, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_boxes(boxes), m_dialogs(dialogs), m_chartKit(chartKit),
+      m_csvDialog(MakeCompareTableDialog()), m_pngDialog(MakeComparePngDialog()), m_pdfDialog(MakeComparePdfDialog())
 {
     setObjectName(QStringLiteral("CompareForm"));
     setWindowTitle(QStringLiteral("Сравнение методов"));
@@ -91,7 +91,8 @@ TCompareForm::TCompareForm(TMessageBoxes &boxes, TFileDialogs &dialogs, QWidget 
     m_progress->setFormat(QStringLiteral("%v из %m"));
     m_progress->setAccessibleName(QStringLiteral("Измерение"));
     m_run = Named(new QPushButton(QStringLiteral("Остановить"), this), "CompareRun");
-    m_chart = Named(new TCompareChart(this), "CompareChart");
+    m_chart = &m_chartKit.makeChart(this);
+    Named(m_chart->widget(), "CompareChart");
     m_tableView = Named(new QTableView(this), "CompareTable");
     m_tableView->setModel(&m_table);
     m_tableView->setAccessibleName(QStringLiteral("Таблица стоимости методов"));
@@ -135,7 +136,7 @@ TCompareForm::TCompareForm(TMessageBoxes &boxes, TFileDialogs &dialogs, QWidget 
     saveLine->addStretch(1);
     // The chart where it is largest, the table on a page of its own beside it.
     auto *pages = Named(new QTabWidget(this), "ComparePages");
-    pages->addTab(m_chart, QStringLiteral("График"));
+    pages->addTab(m_chart->widget(), QStringLiteral("График"));
     pages->addTab(m_tableView, QStringLiteral("Таблица"));
     auto *right = new QVBoxLayout;
     right->addLayout(sweepLine);
@@ -313,10 +314,10 @@ void TCompareForm::saveChart(TFileDialog &dialog, const char *pictureFormat)
 {
     SaveCompareFile(dialog, m_dialogs, m_boxes, QStringLiteral("График сохранён!"), [&](QIODevice &file) {
         if (pictureFormat) {
-            QImage picture(TCompareChart::kPictureSize, QImage::Format_RGB32);
+            QImage picture(TChartKit::kPictureSize, QImage::Format_RGB32);
             picture.fill(Qt::white);
             QPainter painter(&picture);
-            TCompareChart::draw(m_sweep->shape(), m_table.points(), painter, QRectF(picture.rect()));
+            m_chartKit.draw(m_sweep->shape(), m_table.points(), painter, QRectF(picture.rect()));
             painter.end();
             return picture.save(&file, pictureFormat);
         }
@@ -328,7 +329,7 @@ void TCompareForm::saveChart(TFileDialog &dialog, const char *pictureFormat)
         QPainter painter;
         if (!painter.begin(&pdf))
             return false;
-        TCompareChart::draw(m_sweep->shape(), m_table.points(), painter, QRectF(0, 0, pdf.width(), pdf.height()));
+        m_chartKit.draw(m_sweep->shape(), m_table.points(), painter, QRectF(0, 0, pdf.width(), pdf.height()));
         return painter.end();
     });
 }

@@ -21,7 +21,8 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTableView;
-class TCompareChart;
+class TChartKit;
+class TSweepChart;
 
 // The comparison of the methods, "Сравнение методов": both methods on a copy
 // of the main row, the pupil's estimates first, then the measured counts;
@@ -41,7 +42,7 @@ class TCompareChart;
 //   CompareShape     the shape of the data the chart is measured on
 //   CompareProgress  how far the measuring has got
 //   CompareRun       "Остановить" while it measures, "Продолжить" once stopped
-//   CompareChart     the chart (TCompareChart)
+//   CompareChart     the chart (made by the chart kit)
 //   CompareTable     the same as a table
 //   CompareSaveCsv, CompareSavePng, CompareSavePdf  the saves
 class TCompareForm : public QWidget
@@ -49,7 +50,8 @@ class TCompareForm : public QWidget
     Q_OBJECT
 
 public:
-    TCompareForm(TMessageBoxes &boxes, TFileDialogs &dialogs, QWidget *parent = nullptr);
+    // The chart and its pictures come from `chartKit`.
+    TCompareForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TChartKit &chartKit, QWidget *parent = nullptr);
     ~TCompareForm() override;
 
     // Compares the methods on a copy of `row` from now on (the counts wait
@@ -79,6 +81,7 @@ private:
 
     TMessageBoxes &m_boxes;
     TFileDialogs &m_dialogs;
+    TChartKit &m_chartKit;
     TItemArray m_row;
     qint32 m_n = 0;
     TCompareTableModel m_table;
@@ -104,6 +107,6 @@ private:
     QComboBox *m_shape;
     QProgressBar *m_progress;
     QPushButton *m_run;
-    TCompareChart *m_chart;
+    TSweepChart *m_chart;
     QTableView *m_tableView;
 };

@@ -1,6 +1,5 @@
 #include "methodcosts.h"
 
-#include <cmath>
 #include <random>
 #include <utility>
 
@@ -51,11 +50,6 @@ void exchangeSomeNeighbours(TItemArray &row, qint32 n, TShapeEngine &engine)
     }
 }
 
-double halfSquare(double n)
-{
-    return n * (n - 1) / 2;
-}
-
 } // namespace
 
 TMethodCosts MeasureCosts(const TItemArray &row, qint32 n)
@@ -67,23 +61,6 @@ TMethodCosts MeasureCosts(const TItemArray &row, qint32 n)
     TItemArray binary = row;
     costs.binary = BinaryInsertionSort(binary, n);
     return costs;
-}
-
-QString ShapeName(TDataShape shape)
-{
-    switch (shape) {
-    case TDataShape::Random:
-        return QStringLiteral("случайный");
-    case TDataShape::Sorted:
-        return QStringLiteral("упорядоченный");
-    case TDataShape::Reversed:
-        return QStringLiteral("обратный");
-    case TDataShape::NearlySorted:
-        return QStringLiteral("почти упорядоченный");
-    case TDataShape::ManyEqual:
-        return QStringLiteral("много равных");
-    }
-    return {};
 }
 
 TItemArray MakeShapedRow(TDataShape shape, qint32 n, quint32 seed)
@@ -110,40 +87,4 @@ TItemArray MakeShapedRow(TDataShape shape, qint32 n, quint32 seed)
         break;
     }
     return row;
-}
-
-TCostFormula DirectComparisonsFormula()
-{
-    return {QStringLiteral("n(n−1)/2"), halfSquare};
-}
-
-TCostFormula DirectExchangesFormula()
-{
-    return {QStringLiteral("n−1"), [](double n) { return n - 1; }};
-}
-
-TCostFormula BinaryComparisonsFormula()
-{
-    return {QStringLiteral("n·log₂n"), [](double n) { return n * std::log2(n); }};
-}
-
-TCostFormula BinaryMovesFormula(TDataShape shape)
-{
-    switch (shape) {
-    case TDataShape::Random:
-        // Half of all pairs stand out of order, on average.
-        return {QStringLiteral("n(n−1)/4"), [](double n) { return halfSquare(n) / 2; }};
-    case TDataShape::Sorted:
-        return {QStringLiteral("0"), [](double) { return 0.0; }};
-    case TDataShape::Reversed:
-        return {QStringLiteral("n(n−1)/2"), halfSquare};
-    case TDataShape::NearlySorted:
-        return {QStringLiteral("⌊n/20⌋"), [](double n) { return std::floor(n / 20); }};
-    case TDataShape::ManyEqual:
-        // Two values drawn from k differ with chance (k−1)/k, and then half
-        // the time stand out of order: for k = 5, 2/5 of all pairs.
-        return {QStringLiteral("n(n−1)/5"),
-                [](double n) { return halfSquare(n) * (kManyEqualValues - 1) / (2 * kManyEqualValues); }};
-    }
-    return {};
 }

@@ -36,9 +36,10 @@ const QString kOutOfDateNote = QStringLiteral("Массив изменён по�
 
 } // namespace
 
-TForm1::TForm1(TMessageBoxes &boxes, TFileDialogs &fileDialogs, TRandomSource &random, QWidget *parent)
+TForm1::TForm1(TMessageBoxes &boxes, TFileDialogs &fileDialogs, TRandomSource &random, TWindowKits &kits,
+               QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), m_openDialog1(MakeOpenDialog1()), m_saveDlg1(MakeSaveDlg1()),
-      m_boxes(boxes), m_fileDialogs(fileDialogs), m_random(random),
+      m_boxes(boxes), m_fileDialogs(fileDialogs), m_random(random), m_kits(kits),
       m_fileDrops([this](const QString &path) { DropFile(path); }), m_fileWork(this), m_windowFrame(this),
       m_announcer(new TAnnouncer(this))
 {
@@ -343,7 +344,7 @@ void TForm1::Button11Click()
                     });
                     return row;
                 },
-                this);
+                m_kits, this);
         m_taskForm->showWindow();
     });
 }
@@ -355,8 +356,12 @@ void TForm1::Button12Click()
     runCommand([this] {
         TItemArray items;
         ReadArrayFromGrid(m_controls, items);
-        if (!m_compareForm)
-            m_compareForm = new TCompareForm(m_boxes, m_fileDialogs, this);
+        if (!m_compareForm) {
+            // Had before the window is made: a module that cannot be loaded
+            // leaves no window without its chart.
+            TChartKit &chartKit = m_kits.chartKit();
+            m_compareForm = new TCompareForm(m_boxes, m_fileDialogs, chartKit, this);
+        }
         m_compareForm->startOn(items.values());
     });
 }

@@ -3,6 +3,7 @@
 #include "controls/controls.h"
 #include "mainwindow/filedrops.h"
 #include "mainwindow/windowframe.h"
+#include "mainwindow/windowkits.h"
 #include "platform/filedialogs.h"
 #include "platform/prompts.h"
 #include "platform/random.h"
@@ -57,7 +58,10 @@ class TForm1 : public QWidget, private TCountFocus
     Q_OBJECT
 
 public:
-    TForm1(TMessageBoxes &boxes, TFileDialogs &fileDialogs, TRandomSource &random, QWidget *parent = nullptr);
+    // The comparison's chart and the tasks' print dialogs come from `kits`
+    // when those windows first need them.
+    TForm1(TMessageBoxes &boxes, TFileDialogs &fileDialogs, TRandomSource &random, TWindowKits &kits,
+           QWidget *parent = nullptr);
     ~TForm1() override;
 
     // The program's icon, built into the program.
@@ -126,6 +130,7 @@ private:
     TMessageBoxes &m_boxes;
     TFileDialogs &m_fileDialogs;
     TRandomSource &m_random;
+    TWindowKits &m_kits;
     TFileDrops m_fileDrops;
     // A file dropped, or named on the command line, while a command runs.
     TWaitingFile m_waitingFile;

@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
@@ -127,10 +126,11 @@ TFileDialog makePdfDialog()
 
 } // namespace
 
-TTaskForm::TTaskForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TRowSource mainRow, QWidget *parent)
+TTaskForm::TTaskForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TRowSource mainRow, TPrintDialogsSource &printers,
+                     QWidget *parent)
     : QWidget(parent, Qt::Window), m_boxes(boxes), m_dialogs(dialogs), m_mainRow(std::move(mainRow)),
-      m_pdfDialog(makePdfDialog()), m_resultsDialog(MakeResultsDialog()), m_workOpenDialog(MakeWorkOpenDialog()),
-      m_workSaveDialog(MakeWorkSaveDialog())
+      m_printers(printers), m_pdfDialog(makePdfDialog()), m_resultsDialog(MakeResultsDialog()),
+      m_workOpenDialog(MakeWorkOpenDialog()), m_workSaveDialog(MakeWorkSaveDialog())
 {
     setObjectName(QStringLiteral("TaskForm"));
     setWindowTitle(QStringLiteral("Задания"));
@@ -411,12 +411,10 @@ void TTaskForm::savePdf()
 void TTaskForm::print()
 {
     checkPrintable();
-    QPrinter printer(QPrinter::HighResolution);
-    PrepareWorksheetPages(printer);
-    printer.setDocName(m_settings.title);
-    if (!m_printDialogs->choosePrinter(printer, this))
-        return;
-    if (!PaintWorksheet(printer, m_settings.title, m_variants))
+    const TPrintJob job{
+        QStringLiteral("Печать заданий"), m_settings.title, PrepareWorksheetPages,
+        [this](QPagedPaintDevice &printer) { return PaintWorksheet(printer, m_settings.title, m_variants); }};
+    if (m_printers.printDialogs().print(this, job) == TPrintDialogs::TOutcome::Refused)
         throw ECommandError(QStringLiteral("Не удалось напечатать задания: принтер не принял страницы."));
 }
 

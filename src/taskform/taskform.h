@@ -69,13 +69,12 @@ public:
     // when it could not be read (the main window has said why).
     using TRowSource = std::function<std::optional<std::vector<qint32>>()>;
 
-    TTaskForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TRowSource mainRow, QWidget *parent = nullptr);
+    // «Печать…» asks `printers` for the print dialogs each time it prints.
+    TTaskForm(TMessageBoxes &boxes, TFileDialogs &dialogs, TRowSource mainRow, TPrintDialogsSource &printers,
+              QWidget *parent = nullptr);
 
     // Shows the window and brings it to the front.
     void showWindow();
-
-    // Where «Печать…» asks for the printer; Qt's print dialog until set.
-    void setPrintDialogs(TPrintDialogs &dialogs) { m_printDialogs = &dialogs; }
 
     const std::vector<TVariant> &variants() const { return m_variants; }
     // The last work checked, until another variant is begun.
@@ -113,8 +112,7 @@ private:
     TMessageBoxes &m_boxes;
     TFileDialogs &m_dialogs;
     TRowSource m_mainRow;
-    TQtPrintDialogs m_qtPrintDialogs;
-    TPrintDialogs *m_printDialogs = &m_qtPrintDialogs;
+    TPrintDialogsSource &m_printers;
     TFileDialog m_pdfDialog;
     TFileDialog m_resultsDialog;
     TFileDialog m_workOpenDialog;

@@ -415,7 +415,7 @@ void TestCompareForm::savesTableAndChart()
     QCOMPARE(table.readAll(), CompareTableCsv(TDataShape::Random, compare()->table().points()));
 
     QImage picture(png);
-    QCOMPARE(picture.size(), TCompareChart::kPictureSize);
+    QCOMPARE(picture.size(), TChartKit::kPictureSize);
     // Drawn, not blank: the lines' colours are there.
     QVERIFY(picture.pixelColor(picture.width() / 4, picture.height() / 2) != QColor(Qt::black));
 

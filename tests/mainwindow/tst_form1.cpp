@@ -513,7 +513,7 @@ void TestForm1::failedCellFocusedAfterRealBox()
     TQtMessageBoxes boxes;
     TScriptedRandom random;
     TScriptedDialogs dialogs;
-    auto form = std::make_unique<TForm1>(boxes, dialogs, random);
+    auto form = std::make_unique<TForm1>(boxes, dialogs, random, m_window.kits);
     boxes.setOwner(form.get());
     form->show();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -708,7 +708,7 @@ void TestForm1::fileOnStartKeepsFirstCell()
     data.write("54 -7 8 1\n");
     data.close();
     m_window.form->close();
-    TForm1 form(m_window.boxes, m_window.dialogs, m_window.random);
+    TForm1 form(m_window.boxes, m_window.dialogs, m_window.random, m_window.kits);
     form.OpenFileOnStart(data.fileName());
     auto *view = form.findChild<QTableView *>(QStringLiteral("StringGrid1"));
     QTRY_COMPARE(view->model()->columnCount(), 4);

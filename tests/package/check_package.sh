@@ -53,6 +53,25 @@ zcat "$work/root/usr/share/man/man1/sortdemo.1.gz" | grep -q "^\.TH SORTDEMO 1 .
 # loader look beside it for each library before the system's places.
 ! readelf -d "$work/root/usr/bin/sortdemo" | grep -E '\((RPATH|RUNPATH)\)' || fail "the program carries a library search path"
 
+# The chart and the print dialog are modules the program loads when a window
+# first needs one, from the folder it names relative to itself: they are
+# there, each needs its Qt library, and the program needs neither, nor Qt
+# OpenGL or a GL library, which Qt Charts brings.
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+modules=$work/root/usr/$libdir/sortdemo
+relative=$(realpath -m --relative-to="$work/root/usr/bin" "$modules")
+strings -el "$work/root/usr/bin/sortdemo" | grep -qx "$relative" ||
+    fail "the program does not look for its modules in $relative"
+needed() { readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'; }
+for module in chartkit:libQt6Charts printkit:libQt6PrintSupport; do
+    file=$modules/${module%%:*}.so
+    [[ -f $file ]] || fail "${file#"$work/root"} missing from the package"
+    needed "$file" | grep -q "^${module#*:}\.so" || fail "${file#"$work/root"} does not need ${module#*:}"
+    ! readelf -d "$file" | grep -E '\((RPATH|RUNPATH)\)' || fail "${file#"$work/root"} carries a library search path"
+done
+! needed "$work/root/usr/bin/sortdemo" | grep -E '^lib(Qt6Charts|Qt6OpenGL|Qt6PrintSupport|EGL|GLX|OpenGL|GL)[.]' ||
+    fail "the program itself needs a library only its modules should"
+
 # Errors fail; what lintian still says is listed.
 lintian --fail-on error --display-level '>=info' "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
 sed 's/^/package: lintian: /' "$work/lintian.log"

@@ -4,6 +4,7 @@
 #include "mainwindow/unit1.h"
 #include "qtprompts/qtfiledialogs.h"
 #include "support/findchild.h"
+#include "support/linkedkits.h"
 #include "support/recorders.h"
 
 #include <QAbstractItemModel>
@@ -29,8 +30,8 @@ inline QStringList DescendingCells(int highest)
 }
 
 // The real window for widget tests, its seams answered by recorders (or the
-// file dialogs by the real Qt ones). A test class holds one, calls start() in
-// init() and finish() in cleanup().
+// file dialogs by the real Qt ones), its kits linked in. A test class holds
+// one, calls start() in init() and finish() in cleanup().
 class TWindowFixture
 {
 public:
@@ -39,6 +40,7 @@ public:
     TRecordingBoxes boxes;
     TScriptedRandom random;
     TScriptedDialogs dialogs;
+    TLinkedKits kits;
     std::unique_ptr<TForm1> form;
 
     // Builds the window, shows it and waits until it is active. Any Qt
@@ -51,12 +53,13 @@ public:
         boxes = {};
         random = {};
         dialogs = {};
+        kits = {};
         TFileDialogs *shown = &dialogs;
         if (fileDialogs == Dialogs::RealQt) {
             m_qtDialogs = std::make_unique<TQtFileDialogs>();
             shown = m_qtDialogs.get();
         }
-        form = std::make_unique<TForm1>(boxes, *shown, random);
+        form = std::make_unique<TForm1>(boxes, *shown, random, kits);
         if (m_qtDialogs)
             m_qtDialogs->setOwner(form.get());
         form->show();

@@ -71,22 +71,28 @@ QRegularExpression numbersInOrder(const std::vector<qint32> &values)
 }
 
 // Answers the print dialog with a PDF file in place of a printer, so that the
-// printed pages can be read back; or cancels it.
+// printed pages can be read back; or cancels it. Its printer is set up as Qt's
+// print dialogs set theirs up, and what the job asked is kept.
 class TPrintToFile : public TPrintDialogs
 {
 public:
-    bool choosePrinter(QPrinter &printer, QWidget *) override
+    TOutcome print(QWidget *, const TPrintJob &job) override
     {
         ++shown;
+        dialogTitle = job.dialogTitle;
+        QPrinter printer(QPrinter::HighResolution);
+        job.preparePages(printer);
+        printer.setDocName(job.documentName);
         if (path.isEmpty())
-            return false;
+            return TOutcome::Cancelled;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
-        return true;
+        return job.paintPages(printer) ? TOutcome::Printed : TOutcome::Refused;
     }
 
     QString path;
     int shown = 0;
+    QString dialogTitle;
 };
 
 } // namespace
@@ -638,9 +644,10 @@ void TestTaskForm::printedPagesAreTheWorksheet()
     open();
     make({TTaskKind::ExchangePassRow, TTaskKind::InsertionPlace, TTaskKind::ExamFragment}, 9, 2, 77);
     TPrintToFile printer;
-    tasks()->setPrintDialogs(printer);
+    m_window.kits.printer = &printer;
     clickPart(QStringLiteral("TaskPrint"));
     QCOMPARE(printer.shown, 1);
+    QCOMPARE(printer.dialogTitle, QStringLiteral("Печать заданий"));
 
     QTemporaryDir dir;
     printer.path = dir.filePath(QStringLiteral("печать.pdf"));
@@ -663,7 +670,7 @@ void TestTaskForm::printerThatRefusesSaysSo()
     TPrintToFile printer;
     QTemporaryDir dir;
     printer.path = dir.filePath(QStringLiteral("нет такой папки/печать.pdf"));
-    tasks()->setPrintDialogs(printer);
+    m_window.kits.printer = &printer;
     QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
     clickPart(QStringLiteral("TaskPrint"));
     QCOMPARE(m_window.boxes.errors,
