@@ -252,15 +252,18 @@ bool TForm1::event(QEvent *event)
 }
 
 // The step window, the comparison and the tasks belong to this one and go
-// with it.
+// with it. The tasks go first: where a pupil keeps their work there, the
+// program stays, every window as it was.
 void TForm1::closeEvent(QCloseEvent *event)
 {
+    if (m_taskForm && !m_taskForm->close()) {
+        event->ignore();
+        return;
+    }
     if (m_stepForm)
         m_stepForm->close();
     if (m_compareForm)
         m_compareForm->close();
-    if (m_taskForm)
-        m_taskForm->close();
     QWidget::closeEvent(event);
 }
 

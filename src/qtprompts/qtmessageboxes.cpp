@@ -14,6 +14,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -282,6 +283,30 @@ private:
     bool m_laidOutForPaint = false;
 };
 
+struct TButtonText
+{
+    QMessageBox::StandardButton button;
+    QString text;
+};
+
+// A question whose buttons say what they do in the program's own words, the
+// same with or without Qt's translation; Escape and the close button give
+// `escape`.
+QMessageBox::StandardButton askQuestion(QWidget *owner, const QString &text, const std::vector<TButtonText> &buttons,
+                                        QMessageBox::StandardButton defaultButton, QMessageBox::StandardButton escape)
+{
+    QMessageBox::StandardButtons shown;
+    for (const TButtonText &button : buttons)
+        shown |= button.button;
+    TScreenFittedBox box(QMessageBox::Warning, ApplicationTitle(), text, shown, owner);
+    for (const TButtonText &button : buttons)
+        box.button(button.button)->setText(button.text);
+    box.setDefaultButton(defaultButton);
+    box.setEscapeButton(escape);
+    box.setWindowModality(Qt::ApplicationModal);
+    return QMessageBox::StandardButton(box.exec());
+}
+
 } // namespace
 
 QMessageBox::StandardButton AskInBox(QWidget *owner, QMessageBox::Icon icon, const QString &title, const QString &text,
@@ -312,4 +337,28 @@ void TQtMessageBoxes::showInformation(const QString &text)
 void TQtMessageBoxes::showError(const QString &text)
 {
     AskInBox(PromptOwner(m_owner), QMessageBox::Critical, ApplicationTitle(), text);
+}
+
+bool TQtMessageBoxes::askYesNo(const QString &text)
+{
+    return askQuestion(PromptOwner(m_owner), text,
+                       {{QMessageBox::Yes, QStringLiteral("&Да")}, {QMessageBox::No, QStringLiteral("&Нет")}},
+                       QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+TSaveAnswer TQtMessageBoxes::askSave(const QString &text)
+{
+    switch (askQuestion(PromptOwner(m_owner), text,
+                        {{QMessageBox::Save, QStringLiteral("Сохранить")},
+                         {QMessageBox::Discard, QStringLiteral("Не сохранять")},
+                         {QMessageBox::Cancel, QStringLiteral("Отмена")}},
+                        QMessageBox::Save, QMessageBox::Cancel)) {
+    case QMessageBox::Save:
+        return TSaveAnswer::Save;
+    case QMessageBox::Discard:
+        return TSaveAnswer::Discard;
+    default:
+        return TSaveAnswer::Cancel;
+    }
 }

@@ -19,8 +19,8 @@ QMessageBox::StandardButton AskInBox(QWidget *owner, QMessageBox::Icon icon, con
 // form does not come up over that window with the box; otherwise owner.
 QWidget *PromptOwner(QWidget *owner);
 
-// The information and error boxes, captioned with the default application
-// title.
+// The information and error boxes and the questions, captioned with the
+// default application title.
 class TQtMessageBoxes : public TMessageBoxes
 {
 public:
@@ -29,6 +29,8 @@ public:
     void setOwner(QWidget *owner) { m_owner = owner; }
     void showInformation(const QString &text) override;
     void showError(const QString &text) override;
+    bool askYesNo(const QString &text) override;
+    TSaveAnswer askSave(const QString &text) override;
 
 private:
     QWidget *m_owner;

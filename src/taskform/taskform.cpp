@@ -273,8 +273,21 @@ QWidget *TTaskForm::makePupilPage()
     pupilLayout->addWidget(m_taskScroll, 1);
     pupilLayout->addLayout(checkLine);
 
-    connect(m_variant, &QSpinBox::valueChanged, this, [this] { runAction([this] { beginVariant(); }); });
-    connect(again, &QPushButton::clicked, this, [this] { runAction([this] { beginVariant(); }); });
+    // A variant chosen while something is being asked (an assistive tool
+    // sets the spin box whatever is modal) is taken back: one question at a
+    // time.
+    connect(m_variant, &QSpinBox::valueChanged, this, [this] {
+        if (m_acting)
+            showVariantNumber(m_variantBegun);
+        else
+            runAction([this] { chooseVariant(); });
+    });
+    connect(again, &QPushButton::clicked, this, [this] {
+        runAction([this] {
+            if (mayDropWork(QStringLiteral("Начать вариант заново?")))
+                beginVariant();
+        });
+    });
     connect(m_check, &QPushButton::clicked, this, [this] { runAction([this] { check(); }); });
     connect(m_saveResult, &QPushButton::clicked, this, [this] { runAction([this] { saveResult(); }); });
     connect(m_openWork, &QPushButton::clicked, this, [this] { runAction([this] { this->openWork(); }); });
@@ -329,6 +342,8 @@ void TTaskForm::make()
     }
     if (const QString problem = WorkSettingsProblem(settings); !problem.isEmpty())
         throw ECommandError(problem);
+    if (!mayDropWork(QStringLiteral("Создать новые варианты?")))
+        return;
     if (!settings.row.empty())
         m_length->setValue(settings.length);
     takeWork(std::move(settings), QString());
@@ -376,6 +391,10 @@ void TTaskForm::openWork()
         return;
     if (const QString problem = WorkSettingsProblem(opened->settings); !problem.isEmpty())
         throw ECommandError(problem);
+    // Asked only now: a cancelled dialog or a file that is no task loses
+    // nothing.
+    if (!mayDropWork(QStringLiteral("Открыть выбранное задание?")))
+        return;
     showSettings(opened->settings);
     takeWork(std::move(opened->settings), opened->path);
 }
@@ -420,7 +439,9 @@ void TTaskForm::print()
 
 void TTaskForm::beginVariant()
 {
+    m_variantBegun = m_variant->value();
     m_result.reset();
+    m_resultSaved = false;
     m_answers.clear();
     m_score->clear();
     m_saveResult->setEnabled(false);
@@ -445,6 +466,69 @@ void TTaskForm::beginVariant()
     for (qsizetype k = 1; k < order.size(); ++k)
         setTabOrder(order[k - 1], order[k]);
     m_begun.start();
+}
+
+void TTaskForm::chooseVariant()
+{
+    const int chosen = m_variant->value();
+    // Enter in the box names the variant begun again: nothing to begin.
+    if (chosen == m_variantBegun)
+        return;
+    if (!mayDropWork(QStringLiteral("Перейти к варианту %1?").arg(chosen))) {
+        showVariantNumber(m_variantBegun);
+        return;
+    }
+    showVariantNumber(chosen);
+    beginVariant();
+}
+
+void TTaskForm::showVariantNumber(int number)
+{
+    const QSignalBlocker quiet(m_variant);
+    m_variant->setValue(number);
+}
+
+QString TTaskForm::workAtStake() const
+{
+    if (m_result)
+        return m_resultSaved ? QString() : QStringLiteral("Результат работы не сохранён и пропадёт.");
+    const bool typed = std::any_of(m_answers.begin(), m_answers.end(), [](const TAnswerFields &fields) {
+        return !fields.answer->text().trimmed().isEmpty();
+    });
+    return typed ? QStringLiteral("Ответы ещё не проверены и пропадут.") : QString();
+}
+
+bool TTaskForm::mayDropWork(const QString &question)
+{
+    const QString stake = workAtStake();
+    return stake.isEmpty() || m_boxes.askYesNo(stake + QLatin1Char(' ') + question);
+}
+
+// A pupil closing the window wants the result kept far more often than not:
+// the save is offered, rather than a "no" that leaves them to find the
+// button.
+bool TTaskForm::mayClose()
+{
+    bool may = false;
+    runAction([this, &may] {
+        if (!m_result || m_resultSaved) {
+            may = mayDropWork(QStringLiteral("Закрыть окно «Задания»?"));
+            return;
+        }
+        switch (m_boxes.askSave(
+            QStringLiteral("Результат работы не сохранён. Сохранить его перед закрытием окна «Задания»?"))) {
+        case TSaveAnswer::Save:
+            saveResult();
+            may = m_resultSaved;
+            break;
+        case TSaveAnswer::Discard:
+            may = true;
+            break;
+        case TSaveAnswer::Cancel:
+            break;
+        }
+    });
+    return may;
 }
 
 void TTaskForm::addTasks(QVBoxLayout &layout, const TVariant &variant)
@@ -559,8 +643,8 @@ void TTaskForm::check()
 
 void TTaskForm::saveResult()
 {
-    if (m_result)
-        SaveResultsFile(*m_result, m_taskFile, m_resultsDialog, m_dialogs, m_boxes);
+    if (m_result && SaveResultsFile(*m_result, m_taskFile, m_resultsDialog, m_dialogs, m_boxes))
+        m_resultSaved = true;
 }
 
 void TTaskForm::openJournal()
@@ -570,9 +654,15 @@ void TTaskForm::openJournal()
     m_journal->start();
 }
 
-// The journal belongs to this window and goes with it.
+// The journal belongs to this window and goes with it. A close that comes
+// while the window is asking something is refused: the question is
+// answered first.
 void TTaskForm::closeEvent(QCloseEvent *event)
 {
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
     if (m_journal)
         m_journal->close();
     QWidget::closeEvent(event);

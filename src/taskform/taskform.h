@@ -60,6 +60,10 @@ class TJournalForm;
 //                    offered for saving at once
 //   TaskScore        the score once checked
 //   TaskSaveResult   "Сохранить результат…": the result saved (again)
+//
+// Answers typed and not checked, or a result not saved, are never dropped
+// unasked: another variant, «Заново», «Открыть…», «Создать» and closing
+// the window ask first, and "no" leaves everything as it was.
 class TTaskForm : public QWidget
 {
     Q_OBJECT
@@ -97,6 +101,23 @@ private:
     // The pupil's page shows the variant chosen, its answers empty, and its
     // time starts.
     void beginVariant();
+    // The variant the spin box now names begun, once the work of the one
+    // begun may go; otherwise the box goes back to that one.
+    void chooseVariant();
+    // The spin box on the variant, without beginning it.
+    void showVariantNumber(int number);
+    // What beginning anew would lose, as the first sentence of the question:
+    // answers typed and not checked, or a result not saved; empty when
+    // nothing would be lost.
+    QString workAtStake() const;
+    // Whether the pupil's work may go: nothing would be lost, or the person
+    // answers "Да" to what is at stake and then `question` ("Начать вариант
+    // заново?").
+    bool mayDropWork(const QString &question);
+    // Whether the window may close, asked as mayDropWork asks; a result not
+    // saved is offered for saving first, and the window stays when it is
+    // not saved after all.
+    bool mayClose();
     // The variant's tasks into the list: each question, its program and its
     // array, and a field for the answer with its verdict under it.
     void addTasks(QVBoxLayout &layout, const TVariant &variant);
@@ -125,6 +146,10 @@ private:
     TWorkSettings m_settings;
     std::vector<TVariant> m_variants;
     std::optional<TWorkResult> m_result;
+    bool m_resultSaved = false;
+    // The variant on the pupil's page, which the spin box names but for the
+    // moment a change of it is being asked about.
+    int m_variantBegun = 1;
     QElapsedTimer m_begun;
 
     QTabWidget *m_pages;

@@ -12,6 +12,8 @@
 
 // Records the boxes a command shows instead of showing them; whileShown, when
 // set, runs as the event loop of a shown box would run what comes meanwhile.
+// Questions take the answers a test gives, in turn; one asked beyond them
+// is answered "Нет" or «Отмена», which change nothing.
 class TRecordingBoxes : public TMessageBoxes
 {
 public:
@@ -25,9 +27,24 @@ public:
         errors << text;
         shown();
     }
+    bool askYesNo(const QString &text) override
+    {
+        questions << text;
+        shown();
+        return !yesNoAnswers.isEmpty() && yesNoAnswers.takeFirst();
+    }
+    TSaveAnswer askSave(const QString &text) override
+    {
+        questions << text;
+        shown();
+        return saveAnswers.isEmpty() ? TSaveAnswer::Cancel : saveAnswers.takeFirst();
+    }
 
     QStringList information;
     QStringList errors;
+    QStringList questions;
+    QList<bool> yesNoAnswers;
+    QList<TSaveAnswer> saveAnswers;
     std::function<void()> whileShown;
 
 private:

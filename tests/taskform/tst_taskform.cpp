@@ -1,9 +1,12 @@
 // The tasks window as a teacher and a pupil meet it: opened from "Задания",
 // variants made from the settings or the main row, a variant done on screen
-// and graded, the worksheet written through the save dialog and printed,
-// and read back as text with pdftotext.
+// and graded, answers and results never dropped unasked, the worksheet
+// written through the save dialog and printed, and read back as text with
+// pdftotext.
 #include "platform/commandmessages.h"
 #include "platform/countlimit.h"
+#include "qtprompts/qtmessageboxes.h"
+#include "support/nextmodal.h"
 #include "support/windowfixture.h"
 #include "support/writefaults.h"
 #include "taskform/journalform.h"
@@ -15,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
@@ -117,6 +121,11 @@ private slots:
     void refusesToMake();
     void checkGradesTheAnswers();
     void checkNeedsTheName();
+    void askedBeforeWorkIsLost_data();
+    void askedBeforeWorkIsLost();
+    void variantChangedMeanwhileIsTakenBack();
+    void questionIsARealBoxOverTheWindow_data();
+    void questionIsARealBoxOverTheWindow();
     void tabGoesDownTheTasks();
     void verdictNamesTheWrongRule();
     void taskFileGivesTheSameVariants();
@@ -151,8 +160,12 @@ void TestTaskForm::init()
 
 void TestTaskForm::cleanup()
 {
-    if (TTaskForm *shown = tasks())
+    if (TTaskForm *shown = tasks()) {
+        // What a test left typed or unsaved goes with the window.
+        m_window.boxes.yesNoAnswers = {true};
+        m_window.boxes.saveAnswers = {TSaveAnswer::Discard};
         shown->close();
+    }
     QTRY_VERIFY(!tasks());
     m_window.finish();
 }
@@ -467,6 +480,241 @@ void TestTaskForm::checkNeedsTheName()
     QVERIFY(!tasks()->result());
     QCOMPARE(part<QLabel>(QStringLiteral("TaskVerdict1"))->text(), QString());
     QVERIFY(!part<QLineEdit>(QStringLiteral("TaskAnswer1"))->isReadOnly());
+}
+
+// clang-format off
+void TestTaskForm::askedBeforeWorkIsLost_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("work"); // what the pupil has done on variant 2
+    QTest::addColumn<QString>("answer"); // to the question, when one is asked
+    QTest::addColumn<QString>("question"); // empty: nothing is asked
+    QTest::addColumn<bool>("goesOn");
+
+    const QString typed = QStringLiteral("Ответы ещё не проверены и пропадут. ");
+    const QString unsaved = QStringLiteral("Результат работы не сохранён и пропадёт. ");
+    const QString offer = QStringLiteral("Результат работы не сохранён. Сохранить его перед закрытием окна «Задания»?");
+    const QList<std::pair<QString, QString>> ways{
+        {"wheel", "Перейти к варианту 3?"}, {"arrow key", "Перейти к варианту 3?"},
+        {"typed number", "Перейти к варианту 3?"}, {"again", "Начать вариант заново?"},
+        {"open", "Открыть выбранное задание?"}, {"make", "Создать новые варианты?"},
+        {"close", "Закрыть окно «Задания»?"}, {"form close", "Закрыть окно «Задания»?"}};
+    for (const auto &[way, then] : ways) {
+        QTest::addRow("%s, typed, yes", qPrintable(way)) << way << "typed" << "yes" << typed + then << true;
+        QTest::addRow("%s, typed, no", qPrintable(way)) << way << "typed" << "no" << typed + then << false;
+    }
+    for (const char *way : {"wheel", "open", "close", "form close"})
+        QTest::addRow("%s, nothing typed", way) << way << "empty" << "" << "" << true;
+    QTest::newRow("again, only spaces typed") << "again" << "spaces" << "" << "" << true;
+    for (const char *way : {"again", "make", "close", "form close"})
+        QTest::addRow("%s, result saved", way) << way << "saved" << "" << "" << true;
+    QTest::newRow("again, result not saved, no") << "again" << "unsaved" << "no" << unsaved + "Начать вариант заново?" << false;
+    QTest::newRow("wheel, result not saved, yes") << "wheel" << "unsaved" << "yes" << unsaved + "Перейти к варианту 3?" << true;
+    QTest::newRow("close, result not saved, save") << "close" << "unsaved" << "save" << offer << true;
+    QTest::newRow("close, result not saved, save cancelled") << "close" << "unsaved" << "save cancelled" << offer << false;
+    QTest::newRow("close, result not saved, don't save") << "close" << "unsaved" << "discard" << offer << true;
+    QTest::newRow("close, result not saved, cancel") << "close" << "unsaved" << "cancel" << offer << false;
+    QTest::newRow("close, save failed, cancel") << "close" << "failed save" << "cancel" << offer << false;
+    QTest::newRow("form close, result not saved, cancel") << "form close" << "unsaved" << "cancel" << offer << false;
+    QTest::newRow("form close, result not saved, don't save") << "form close" << "unsaved" << "discard" << offer << true;
+}
+// clang-format on
+
+// Whatever would drop answers typed and not checked, or a result not saved,
+// asks first; "no" leaves the variant, its answers and its result as they
+// were (the spin box back on its variant, the window and the program open),
+// and nothing is asked where nothing would be lost.
+void TestTaskForm::askedBeforeWorkIsLost()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, work);
+    QFETCH(QString, answer);
+    QFETCH(QString, question);
+    QFETCH(bool, goesOn);
+
+    open();
+    QTemporaryDir dir;
+    const QString taskFile = dir.filePath(QStringLiteral("работа.json"));
+    make({TTaskKind::InsertionMoves, TTaskKind::InsertionPlace}, 6, 3, 21);
+    if (way == QLatin1String("open")) {
+        m_window.dialogs.answers << taskFile;
+        clickPart(QStringLiteral("TaskSaveWork"));
+        QVERIFY(QFileInfo::exists(taskFile));
+    }
+    part<QTabWidget>(QStringLiteral("TaskPages"))->setCurrentIndex(1);
+    auto *variant = part<QSpinBox>(QStringLiteral("TaskVariant"));
+    variant->setValue(2);
+    part<QLineEdit>(QStringLiteral("TaskPupil"))->setText(QStringLiteral("Смирнова Ольга"));
+    if (work != QLatin1String("empty"))
+        QTest::keyClicks(part<QLineEdit>(QStringLiteral("TaskAnswer1")),
+                         work == QLatin1String("spaces") ? QStringLiteral("   ") : QStringLiteral("3"));
+    if (work == QLatin1String("saved") || work == QLatin1String("unsaved") || work == QLatin1String("failed save")) {
+        m_window.dialogs.answers << (work == QLatin1String("saved") ? dir.filePath(QStringLiteral("итог.json"))
+                                     : work == QLatin1String("failed save")
+                                         ? dir.filePath(QStringLiteral("нет/итог.json"))
+                                         : QString());
+        clickPart(QStringLiteral("TaskCheck"));
+        QVERIFY(tasks()->result());
+    }
+    QVERIFY(m_window.boxes.questions.isEmpty());
+    const std::optional<TWorkResult> resultBefore = tasks()->result();
+    const QString typedBefore = part<QLineEdit>(QStringLiteral("TaskAnswer1"))->text();
+    const QString savedOnClose = dir.filePath(QStringLiteral("при закрытии.json"));
+    if (answer == QLatin1String("yes") || answer == QLatin1String("no"))
+        m_window.boxes.yesNoAnswers << (answer == QLatin1String("yes"));
+    else if (answer == QLatin1String("save") || answer == QLatin1String("save cancelled"))
+        m_window.boxes.saveAnswers << TSaveAnswer::Save;
+    else if (answer == QLatin1String("discard"))
+        m_window.boxes.saveAnswers << TSaveAnswer::Discard;
+    else if (answer == QLatin1String("cancel"))
+        m_window.boxes.saveAnswers << TSaveAnswer::Cancel;
+    if (answer == QLatin1String("save"))
+        m_window.dialogs.answers << savedOnClose;
+    m_window.boxes.errors.clear();
+
+    QPointer<TTaskForm> window = tasks();
+    int variantAfter = 2;
+    if (way == QLatin1String("wheel")) {
+        const QPoint at = variant->rect().center();
+        QWheelEvent wheel(at, variant->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(variant, &wheel);
+        variantAfter = 3;
+    } else if (way == QLatin1String("arrow key")) {
+        QTest::keyClick(variant, Qt::Key_Up);
+        variantAfter = 3;
+    } else if (way == QLatin1String("typed number")) {
+        variant->setFocus(Qt::OtherFocusReason);
+        variant->selectAll();
+        QTest::keyClick(variant, Qt::Key_3);
+        variantAfter = 3;
+    } else if (way == QLatin1String("again")) {
+        clickPart(QStringLiteral("TaskAgain"));
+    } else if (way == QLatin1String("open")) {
+        m_window.dialogs.answers << taskFile;
+        clickPart(QStringLiteral("TaskOpen"));
+        variantAfter = 1;
+    } else if (way == QLatin1String("make")) {
+        clickPart(QStringLiteral("TaskMake"));
+        variantAfter = 1;
+    } else if (way == QLatin1String("close")) {
+        window->close();
+    } else {
+        m_window.form->close();
+    }
+
+    QCOMPARE(m_window.boxes.questions, question.isEmpty() ? QStringList() : QStringList{question});
+    if (way.endsWith(QLatin1String("close"))) {
+        if (goesOn) {
+            QTRY_VERIFY(!window);
+        } else {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(window && window->isVisible());
+            QCOMPARE(tasks()->result(), resultBefore);
+            QCOMPARE(part<QLineEdit>(QStringLiteral("TaskAnswer1"))->text(), typedBefore);
+        }
+        QCOMPARE(m_window.form->isVisible(), way == QLatin1String("close") || !goesOn);
+        QCOMPARE(QFileInfo::exists(savedOnClose), answer == QLatin1String("save"));
+        return;
+    }
+    QVERIFY2(m_window.boxes.errors.isEmpty(), qPrintable(m_window.boxes.errors.join(QLatin1Char('\n'))));
+    const int shown = goesOn ? variantAfter : 2;
+    QCOMPARE(variant->value(), shown);
+    QCOMPARE(variant->text(), QString::number(shown));
+    QVERIFY(part<QLabel>(QStringLiteral("TaskVariantTitle"))->text().endsWith(QStringLiteral("Вариант %1").arg(shown)));
+    QCOMPARE(part<QLineEdit>(QStringLiteral("TaskAnswer1"))->text(), goesOn ? QString() : typedBefore);
+    QCOMPARE(tasks()->result(), goesOn ? std::nullopt : resultBefore);
+    QCOMPARE(part<QPushButton>(QStringLiteral("TaskCheck"))->isEnabled(), goesOn || !resultBefore);
+}
+
+// A variant chosen while a box is open (an assistive tool sets the spin box
+// whatever is modal) begins nothing and asks nothing: the box goes back to
+// the variant shown.
+void TestTaskForm::variantChangedMeanwhileIsTakenBack()
+{
+    open();
+    make({TTaskKind::InsertionMoves}, 6, 3, 21);
+    auto *variant = part<QSpinBox>(QStringLiteral("TaskVariant"));
+    variant->setValue(2);
+    QTest::keyClicks(part<QLineEdit>(QStringLiteral("TaskAnswer1")), QStringLiteral("3"));
+    m_window.boxes.whileShown = [variant] { variant->setValue(3); };
+    clickPart(QStringLiteral("TaskAgain"));
+    QCOMPARE(m_window.boxes.questions.size(), 1);
+    QCOMPARE(variant->value(), 2);
+    QVERIFY(part<QLabel>(QStringLiteral("TaskVariantTitle"))->text().endsWith(QStringLiteral("Вариант 2")));
+    QCOMPARE(part<QLineEdit>(QStringLiteral("TaskAnswer1"))->text(), QStringLiteral("3"));
+}
+
+void TestTaskForm::questionIsARealBoxOverTheWindow_data()
+{
+    QTest::addColumn<bool>("closing");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<QString>("defaultButton");
+
+    QTest::newRow("answers not checked, «Заново»")
+        << false << "Ответы ещё не проверены и пропадут. Начать вариант заново?" << QStringList{"&Да", "&Нет"}
+        << "&Нет";
+    QTest::newRow("result not saved, the window closed")
+        << true << "Результат работы не сохранён. Сохранить его перед закрытием окна «Задания»?"
+        << QStringList{"Сохранить", "Не сохранять", "Отмена"} << "Сохранить";
+}
+
+// The real question stands over the tasks window, not over the form, with
+// Russian buttons and the safe one the default; Escape keeps everything.
+void TestTaskForm::questionIsARealBoxOverTheWindow()
+{
+    QFETCH(bool, closing);
+    QFETCH(QString, text);
+    QFETCH(QStringList, buttons);
+    QFETCH(QString, defaultButton);
+
+    QWidget main; // stands for the form, whose boxes stand over its windows
+    TQtMessageBoxes boxes(&main);
+    TScriptedDialogs dialogs;
+    TLinkedKits kits;
+    QPointer<TTaskForm> form = new TTaskForm(
+        boxes, dialogs, [] { return std::nullopt; }, kits, &main);
+    main.show();
+    form->showWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QTest::mouseClick(child<QPushButton>(form, QStringLiteral("TaskMake")), Qt::LeftButton);
+    child<QLineEdit>(form, QStringLiteral("TaskPupil"))->setText(QStringLiteral("Смирнова Ольга"));
+    QTest::keyClicks(child<QLineEdit>(form, QStringLiteral("TaskAnswer1")), QStringLiteral("3"));
+    if (closing) {
+        // The offered save is cancelled.
+        QTest::mouseClick(child<QPushButton>(form, QStringLiteral("TaskCheck")), Qt::LeftButton);
+        QVERIFY(form->result());
+    }
+    const std::optional<TWorkResult> before = form->result();
+
+    QWidget *owner = nullptr;
+    QString shownText;
+    QStringList shownButtons;
+    QString shownDefault;
+    const TNextModal<QMessageBox> next([&](QMessageBox *box) {
+        owner = box->parentWidget();
+        shownText = box->text();
+        for (const QMessageBox::StandardButton button :
+             {QMessageBox::Yes, QMessageBox::No, QMessageBox::Save, QMessageBox::Discard, QMessageBox::Cancel})
+            if (QAbstractButton *shown = box->button(button))
+                shownButtons << shown->text();
+        shownDefault = box->defaultButton() ? box->defaultButton()->text() : QString();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    if (closing)
+        QVERIFY(!form->close());
+    else
+        QTest::mouseClick(child<QPushButton>(form, QStringLiteral("TaskAgain")), Qt::LeftButton);
+
+    QCOMPARE(next.failure(), QString());
+    QCOMPARE(owner, form.data());
+    QCOMPARE(shownText, text);
+    QCOMPARE(shownButtons, buttons);
+    QCOMPARE(shownDefault, defaultButton);
+    QVERIFY(form->isVisible());
+    QCOMPARE(child<QLineEdit>(form, QStringLiteral("TaskAnswer1"))->text(), QStringLiteral("3"));
+    QCOMPARE(form->result(), before);
 }
 
 // Tab goes from the pupil's fields down each task, its array, its program
