@@ -2,36 +2,21 @@
 
 #include "platform/dialogsave.h"
 
-namespace {
-
-TFileDialog saveDialog(const QString &title, const QString &filter, const QString &extension)
-{
-    TFileDialog dialog;
-    dialog.kind = TFileDialog::Kind::Save;
-    dialog.title = title;
-    dialog.filter = filter + QStringLiteral("|все файлы (*.*)|*.*");
-    dialog.defaultExt = extension;
-    dialog.options |= TFileDialog::ofOverwritePrompt | TFileDialog::ofPathMustExist;
-    return dialog;
-}
-
-} // namespace
-
 TFileDialog MakeCompareTableDialog()
 {
-    return saveDialog(QStringLiteral("Сохранить таблицу..."), QStringLiteral("таблица CSV (*.csv)|*.csv"),
+    return DocumentSaveDialog(QStringLiteral("Сохранить таблицу..."), QStringLiteral("таблица CSV (*.csv)|*.csv"),
                       QStringLiteral("csv"));
 }
 
 TFileDialog MakeComparePngDialog()
 {
-    return saveDialog(QStringLiteral("Сохранить график как рисунок..."), QStringLiteral("рисунок PNG (*.png)|*.png"),
+    return DocumentSaveDialog(QStringLiteral("Сохранить график как рисунок..."), QStringLiteral("рисунок PNG (*.png)|*.png"),
                       QStringLiteral("png"));
 }
 
 TFileDialog MakeComparePdfDialog()
 {
-    return saveDialog(QStringLiteral("Сохранить график в PDF..."), QStringLiteral("документ PDF (*.pdf)|*.pdf"),
+    return DocumentSaveDialog(QStringLiteral("Сохранить график в PDF..."), QStringLiteral("документ PDF (*.pdf)|*.pdf"),
                       QStringLiteral("pdf"));
 }
 

@@ -1,5 +1,16 @@
 #include "filedialogs.h"
 
+TFileDialog DocumentSaveDialog(const QString &title, const QString &filter, const QString &extension)
+{
+    TFileDialog dialog;
+    dialog.kind = TFileDialog::Kind::Save;
+    dialog.title = title;
+    dialog.filter = filter + QStringLiteral("|все файлы (*.*)|*.*");
+    dialog.defaultExt = extension;
+    dialog.options |= TFileDialog::ofOverwritePrompt | TFileDialog::ofPathMustExist;
+    return dialog;
+}
+
 QStringList QtNameFilters(const QString &filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));

@@ -33,6 +33,11 @@ struct TFileDialog
     bool has(Option option) const { return (options & option) != 0; }
 };
 
+// A dialog that saves a document of one kind: `filter` names its files
+// ("таблица CSV (*.csv)|*.csv"), to which every file is added, `extension`
+// is put on a name typed without one, and it asks before it replaces a file.
+TFileDialog DocumentSaveDialog(const QString &title, const QString &filter, const QString &extension);
+
 // The filter's entries as a Qt file dialog takes them, "description (patterns)",
 // with "*.*" turned into "*" so that the all-files entry also lists names
 // without a dot. Malformed trailing halves are dropped.

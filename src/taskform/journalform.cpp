@@ -31,13 +31,8 @@ TFileDialog folderDialog()
 
 TFileDialog csvDialog()
 {
-    TFileDialog dialog;
-    dialog.kind = TFileDialog::Kind::Save;
-    dialog.title = QStringLiteral("Сохранить журнал...");
-    dialog.filter = QStringLiteral("таблица CSV (*.csv)|*.csv|все файлы (*.*)|*.*");
-    dialog.defaultExt = QStringLiteral("csv");
-    dialog.options |= TFileDialog::ofOverwritePrompt | TFileDialog::ofPathMustExist;
-    return dialog;
+    return DocumentSaveDialog(QStringLiteral("Сохранить журнал..."), QStringLiteral("таблица CSV (*.csv)|*.csv"),
+                              QStringLiteral("csv"));
 }
 
 // "25 файлов", "1 файл", "3 файла".

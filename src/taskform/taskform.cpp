@@ -115,13 +115,8 @@ private:
 
 TFileDialog makePdfDialog()
 {
-    TFileDialog dialog;
-    dialog.kind = TFileDialog::Kind::Save;
-    dialog.title = QStringLiteral("Сохранить задания в PDF...");
-    dialog.filter = QStringLiteral("документ PDF (*.pdf)|*.pdf|все файлы (*.*)|*.*");
-    dialog.defaultExt = QStringLiteral("pdf");
-    dialog.options |= TFileDialog::ofOverwritePrompt | TFileDialog::ofPathMustExist;
-    return dialog;
+    return DocumentSaveDialog(QStringLiteral("Сохранить задания в PDF..."), QStringLiteral("документ PDF (*.pdf)|*.pdf"),
+                              QStringLiteral("pdf"));
 }
 
 } // namespace

@@ -131,13 +131,8 @@ QString SuggestedResultsName(const TWorkResult &result)
 
 TFileDialog MakeResultsDialog()
 {
-    TFileDialog dialog;
-    dialog.kind = TFileDialog::Kind::Save;
-    dialog.title = QStringLiteral("Сохранить результаты работы...");
-    dialog.filter = QStringLiteral("результаты работы (*.json)|*.json|все файлы (*.*)|*.*");
-    dialog.defaultExt = QStringLiteral("json");
-    dialog.options |= TFileDialog::ofOverwritePrompt | TFileDialog::ofPathMustExist;
-    return dialog;
+    return DocumentSaveDialog(QStringLiteral("Сохранить результаты работы..."),
+                              QStringLiteral("результаты работы (*.json)|*.json"), QStringLiteral("json"));
 }
 
 bool SaveResultsFile(const TWorkResult &result, const QString &taskFile, TFileDialog &dialog, TFileDialogs &dialogs,

@@ -114,14 +114,9 @@ TWorkFileRead readSettings(const QJsonObject &object)
     return {{}, std::move(settings)};
 }
 
-TFileDialog workDialog(TFileDialog::Kind kind, const QString &title)
+QString workFiles()
 {
-    TFileDialog dialog;
-    dialog.kind = kind;
-    dialog.title = title;
-    dialog.filter = QStringLiteral("задания (*.json)|*.json|все файлы (*.*)|*.*");
-    dialog.defaultExt = QStringLiteral("json");
-    return dialog;
+    return QStringLiteral("задания (*.json)|*.json");
 }
 
 } // namespace
@@ -184,16 +179,17 @@ TWorkFileRead ReadWorkFile(const QString &path, const std::atomic<bool> *cancell
 
 TFileDialog MakeWorkOpenDialog()
 {
-    TFileDialog dialog = workDialog(TFileDialog::Kind::Open, QStringLiteral("Открыть задания..."));
+    TFileDialog dialog;
+    dialog.title = QStringLiteral("Открыть задания...");
+    dialog.filter = workFiles() + QStringLiteral("|все файлы (*.*)|*.*");
+    dialog.defaultExt = QStringLiteral("json");
     dialog.options |= TFileDialog::ofFileMustExist | TFileDialog::ofPathMustExist;
     return dialog;
 }
 
 TFileDialog MakeWorkSaveDialog()
 {
-    TFileDialog dialog = workDialog(TFileDialog::Kind::Save, QStringLiteral("Сохранить задания..."));
-    dialog.options |= TFileDialog::ofOverwritePrompt | TFileDialog::ofPathMustExist;
-    return dialog;
+    return DocumentSaveDialog(QStringLiteral("Сохранить задания..."), workFiles(), QStringLiteral("json"));
 }
 
 std::optional<TOpenedWork> OpenWorkFile(TFileDialog &dialog, TFileDialogs &dialogs, TMessageBoxes &boxes)
