@@ -520,6 +520,8 @@ void TLogView::rehearseSortDrawing()
 {
     const qreal ratio = devicePixelRatio();
     QImage scratch(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    if (scratch.isNull())
+        return; // hidden again, or no memory to spare: the click will do it
     scratch.setDevicePixelRatio(ratio);
     QPainter painter(&scratch);
     for (const QFont &face : {m_rows.font(), m_rows.boldFont()}) {
