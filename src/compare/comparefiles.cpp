@@ -1,11 +1,11 @@
 #include "comparefiles.h"
 
+#include "platform/csvtext.h"
 #include "platform/dialogsave.h"
 
 TFileDialog MakeCompareTableDialog()
 {
-    return DocumentSaveDialog(QStringLiteral("Сохранить таблицу..."), QStringLiteral("таблица CSV (*.csv)|*.csv"),
-                      QStringLiteral("csv"));
+    return CsvSaveDialog(QStringLiteral("Сохранить таблицу..."));
 }
 
 TFileDialog MakeComparePngDialog()

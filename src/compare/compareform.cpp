@@ -4,6 +4,7 @@
 #include "compare/comparefiles.h"
 #include "compare/prediction.h"
 #include "platform/commandmessages.h"
+#include "platform/csvtext.h"
 #include "platform/countlimit.h"
 #include "widgetkit/classroomwidgets.h"
 
@@ -303,9 +304,11 @@ void TCompareForm::showSweepState()
 
 void TCompareForm::saveCsv()
 {
-    const QByteArray csv = CompareTableCsv(m_sweep->shape(), m_table.points());
-    SaveCompareFile(m_csvDialog, m_dialogs, m_boxes, QStringLiteral("Таблица сохранена!"),
-                    [&csv](QIODevice &file) { return file.write(csv) == csv.size(); });
+    // Made once the file type is chosen: it decides the separator.
+    SaveCompareFile(m_csvDialog, m_dialogs, m_boxes, QStringLiteral("Таблица сохранена!"), [this](QIODevice &file) {
+        const QByteArray csv = CompareTableCsv(m_sweep->shape(), m_table.points(), CsvSeparator(m_csvDialog));
+        return file.write(csv) == csv.size();
+    });
 }
 
 // A PNG of the chart's picture size, or a landscape A4 page of PDF, whose

@@ -1,16 +1,8 @@
 #include "comparetable.h"
 
+#include "platform/csvtext.h"
+
 #include <QStringList>
-
-namespace {
-
-void appendRecord(QByteArray &csv, const QStringList &fields)
-{
-    csv += fields.join(QLatin1Char(',')).toUtf8();
-    csv += "\r\n";
-}
-
-} // namespace
 
 QString CompareColumnTitle(int column)
 {
@@ -95,18 +87,19 @@ void TCompareTableModel::append(const std::vector<TSweepPoint> &points)
     endInsertRows();
 }
 
-QByteArray CompareTableCsv(TDataShape shape, const std::vector<TSweepPoint> &points)
+QByteArray CompareTableCsv(TDataShape shape, const std::vector<TSweepPoint> &points, QChar separator)
 {
-    QByteArray csv = "\xEF\xBB\xBF";
+    std::vector<QStringList> records;
+    records.reserve(points.size() + 1);
     QStringList heading{QStringLiteral("Данные")};
     for (int column = 0; column < TCompareTableModel::kColumns; ++column)
         heading << CompareColumnTitle(column);
-    appendRecord(csv, heading);
+    records.push_back(heading);
     for (const TSweepPoint &point : points) {
         QStringList fields{ShapeName(shape)};
         for (int column = 0; column < TCompareTableModel::kColumns; ++column)
             fields << QString::number(CompareColumnValue(point, column));
-        appendRecord(csv, fields);
+        records.push_back(fields);
     }
-    return csv;
+    return CsvText(records, separator);
 }

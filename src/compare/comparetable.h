@@ -39,9 +39,6 @@ QString CompareColumnTitle(int column);
 // A point's value in that column.
 qint64 CompareColumnValue(const TSweepPoint &point, int column);
 
-// The table as a spreadsheet reads it: UTF-8 behind a byte order mark, by
-// which spreadsheets tell UTF-8 from the local code page; the shape of the
-// data in the first column, then the table's columns; commas between
-// fields, none of which holds a comma, a quote or a line break; CR LF after
-// every record.
-QByteArray CompareTableCsv(TDataShape shape, const std::vector<TSweepPoint> &points);
+// The table as a spreadsheet reads it (CsvText, with that separator): the
+// shape of the data in the first column, then the table's columns.
+QByteArray CompareTableCsv(TDataShape shape, const std::vector<TSweepPoint> &points, QChar separator);

@@ -5,7 +5,11 @@
 bool SaveThroughDialog(TFileDialog &dialog, TFileDialogs &dialogs, TMessageBoxes &boxes, const QString &saved,
                        const std::function<bool(QIODevice &file)> &write)
 {
-    dialog.filterIndex = 1;
+    // The type chosen last time is offered again, unless it was the every
+    // file entry the filters end with: then the document's own.
+    const qsizetype types = QtNameFilters(dialog.filter).size();
+    if (dialog.filterIndex < 1 || dialog.filterIndex >= types)
+        dialog.filterIndex = 1;
     if (!dialogs.execute(dialog))
         return false;
     const QString path = dialog.fileName;

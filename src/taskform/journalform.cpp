@@ -31,8 +31,7 @@ TFileDialog folderDialog()
 
 TFileDialog csvDialog()
 {
-    return DocumentSaveDialog(QStringLiteral("Сохранить журнал..."), QStringLiteral("таблица CSV (*.csv)|*.csv"),
-                              QStringLiteral("csv"));
+    return CsvSaveDialog(QStringLiteral("Сохранить журнал..."));
 }
 
 // "25 файлов", "1 файл", "3 файла".
@@ -164,9 +163,11 @@ void TJournalForm::exportCsv()
     // Beside the results it was made from, the first time.
     if (m_csvDialog.fileName.isEmpty())
         m_csvDialog.fileName = QDir(m_folder).filePath(QStringLiteral("журнал.csv"));
-    const QByteArray csv = m_model.csv();
-    SaveThroughDialog(m_csvDialog, m_dialogs, m_boxes, QStringLiteral("Журнал сохранён!"),
-                      [&csv](QIODevice &file) { return file.write(csv) == csv.size(); });
+    // Made once the file type is chosen: it decides the separator.
+    SaveThroughDialog(m_csvDialog, m_dialogs, m_boxes, QStringLiteral("Журнал сохранён!"), [this](QIODevice &file) {
+        const QByteArray csv = m_model.csv(CsvSeparator(m_csvDialog));
+        return file.write(csv) == csv.size();
+    });
 }
 
 void TJournalForm::showFolder()

@@ -53,18 +53,6 @@ QString scoreText(qint64 right, qint64 total)
     return QStringLiteral("%1 из %2").arg(right).arg(total);
 }
 
-QString quotedField(QString field)
-{
-    static const QString formulaStarts = QStringLiteral("=+-@");
-    if (!field.isEmpty() && formulaStarts.contains(field.front()))
-        field.prepend(QLatin1Char('\''));
-    if (!field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char('"')) && !field.contains(QLatin1Char('\n'))
-        && !field.contains(QLatin1Char('\r')))
-        return field;
-    field.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + field + QLatin1Char('"');
-}
-
 // A task of a work, gathered over every pupil who did it.
 struct TTaskTally
 {
@@ -123,19 +111,6 @@ QString DurationText(qint64 seconds)
                                        .arg(seconds / 60 % 60, hours > 0 ? 2 : 1, 10, QLatin1Char('0'))
                                        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
     return hours > 0 ? QStringLiteral("%1:%2").arg(hours).arg(minutesSeconds) : minutesSeconds;
-}
-
-QByteArray CsvText(const std::vector<QStringList> &records)
-{
-    QByteArray csv = "\xEF\xBB\xBF";
-    for (const QStringList &record : records) {
-        QStringList fields;
-        for (const QString &field : record)
-            fields << quotedField(field);
-        csv += fields.join(QLatin1Char(',')).toUtf8();
-        csv += "\r\n";
-    }
-    return csv;
 }
 
 int TJournalModel::rowCount(const QModelIndex &parent) const
@@ -229,14 +204,14 @@ void TJournalModel::setView(TJournalView view)
     endResetModel();
 }
 
-QByteArray TJournalModel::csv() const
+QByteArray TJournalModel::csv(QChar separator) const
 {
     std::vector<QStringList> records;
     records.reserve(m_rows.size() + 1);
     records.push_back(columnTitles(m_view));
     for (const TRow &row : m_rows)
         records.push_back(row.texts);
-    return CsvText(records);
+    return CsvText(records, separator);
 }
 
 void TJournalModel::makeRows()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/csvtext.h"
 #include "tasks/documentfile.h"
 #include "tasks/workresult.h"
 
@@ -63,8 +64,9 @@ public:
     void setView(TJournalView view);
     TJournalView view() const { return m_view; }
 
-    // The table as it stands, in the order shown, for a spreadsheet.
-    QByteArray csv() const;
+    // The table as it stands, in the order shown, for a spreadsheet
+    // (CsvText, with that separator between fields).
+    QByteArray csv(QChar separator) const;
 
 private:
     struct TRow
@@ -88,10 +90,3 @@ QString MostNamedRule(const std::vector<TTaskResult> &tasks);
 // A time taken as the journal shows it: "7:05", "1:02:03".
 QString DurationText(qint64 seconds);
 
-// Records as spreadsheets read them: UTF-8 behind a byte order mark, by
-// which spreadsheets tell UTF-8 from the local code page; commas between
-// fields; a field with a comma, a quote or a line break in quotes, its
-// quotes doubled; CR LF after every record. A text that a spreadsheet
-// would take for a formula (=, +, -, @ at its start) gets an apostrophe
-// before it: the names in a journal are typed by pupils.
-QByteArray CsvText(const std::vector<QStringList> &records);

@@ -412,7 +412,14 @@ void TestCompareForm::savesTableAndChart()
 
     QFile table(csv);
     QVERIFY(table.open(QIODevice::ReadOnly));
-    QCOMPARE(table.readAll(), CompareTableCsv(TDataShape::Random, compare()->table().points()));
+    QCOMPARE(table.readAll(), CompareTableCsv(TDataShape::Random, compare()->table().points(), QLatin1Char(',')));
+    table.close();
+    // The file type for Excel with Russian settings: semicolons.
+    m_window.dialogs.answers << csv;
+    m_window.dialogs.filterAnswers << 2;
+    QTest::mouseClick(part<QPushButton>("CompareSaveCsv"), Qt::LeftButton);
+    QVERIFY(table.open(QIODevice::ReadOnly));
+    QCOMPARE(table.readAll(), CompareTableCsv(TDataShape::Random, compare()->table().points(), QLatin1Char(';')));
 
     QImage picture(png);
     QCOMPARE(picture.size(), TChartKit::kPictureSize);

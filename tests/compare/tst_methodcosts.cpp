@@ -435,7 +435,7 @@ void TestMethodCosts::csvForSpreadsheets()
     const std::atomic<bool> never{false};
     sweep.run(never);
     const std::vector<TSweepPoint> points = sweep.pointsFrom(0);
-    const QByteArray csv = CompareTableCsv(TDataShape::ManyEqual, points);
+    const QByteArray csv = CompareTableCsv(TDataShape::ManyEqual, points, QLatin1Char(','));
     QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
     QVERIFY(csv.endsWith("\r\n"));
     const QStringList records = QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"));
@@ -449,7 +449,10 @@ void TestMethodCosts::csvForSpreadsheets()
     QCOMPARE(records[3], QString());
     QCOMPARE(csv.count('\n'), csv.count("\r\n"));
     // An empty sweep still names its columns.
-    QCOMPARE(CompareTableCsv(TDataShape::Sorted, {}).count("\r\n"), 1);
+    QCOMPARE(CompareTableCsv(TDataShape::Sorted, {}, QLatin1Char(',')).count("\r\n"), 1);
+    // The same fields for Excel where the list separator is a semicolon.
+    QCOMPARE(CompareTableCsv(TDataShape::ManyEqual, points, QLatin1Char(';')),
+             "\xEF\xBB\xBF" + QString::fromUtf8(csv.mid(3)).replace(QLatin1Char(','), QLatin1Char(';')).toUtf8());
 }
 
 void TestMethodCosts::saveThroughDialog_data()
@@ -483,7 +486,8 @@ void TestMethodCosts::saveThroughDialog()
     QCOMPARE(shown.kind, TFileDialog::Kind::Save);
     QCOMPARE(shown.defaultExt, QStringLiteral("csv"));
     QVERIFY(shown.has(TFileDialog::ofOverwritePrompt));
-    QCOMPARE(shown.filter, QStringLiteral("таблица CSV (*.csv)|*.csv|все файлы (*.*)|*.*"));
+    QCOMPARE(shown.filter, QStringLiteral("таблица CSV (*.csv)|*.csv|таблица CSV для Excel, через точку с запятой "
+                                          "(*.csv)|*.csv|все файлы (*.*)|*.*"));
     const bool failed = box.contains(QLatin1String("%1"));
     QCOMPARE(boxes.information, box.isEmpty() ? QStringList() : QStringList{failed ? box.arg(path) : box});
     QVERIFY(boxes.errors.isEmpty());

@@ -116,9 +116,14 @@ public:
         if (answer.isEmpty())
             return false;
         dialog.fileName = answer;
+        if (!filterAnswers.isEmpty())
+            dialog.filterIndex = filterAnswers.takeFirst();
         return true;
     }
 
     QStringList answers;
+    // The file type chosen with each answer, counted from 1; the one offered
+    // when none is left.
+    QList<int> filterAnswers;
     QList<TFileDialog> shown;
 };

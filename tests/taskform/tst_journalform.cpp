@@ -70,6 +70,7 @@ private slots:
     void sortsByTheHeadingClicked();
     void switchesToTasks();
     void savesCsv();
+    void savesCsvForExcelInTheRealDialog();
     void tabGoesAsTheEyeDoes();
     void keepsTheTableOnACancelOrAnUnreadableFolder();
     void choosesAFolderInTheRealDialog();
@@ -181,9 +182,85 @@ void TestJournalForm::savesCsv()
     QVERIFY(m_dialogs.shown.last().has(TFileDialog::ofOverwritePrompt));
     QCOMPARE(m_boxes.information, QStringList{QStringLiteral("Журнал сохранён!")});
     const QByteArray csv = readAll(path);
-    QCOMPARE(csv, m_form->model().csv());
+    QCOMPARE(csv, m_form->model().csv(QLatin1Char(',')));
     QVERIFY(csv.startsWith("\xEF\xBB\xBF" + QStringLiteral("Ученик,Класс,").toUtf8()));
     QCOMPARE(csv.count("\r\n"), 4);
+
+    // The file type for Excel with Russian settings writes semicolons, and
+    // is offered again next time; the every-file entry is not.
+    const QStringList types = m_dialogs.shown.last().filter.split(QLatin1Char('|'));
+    QCOMPARE(types.size(), 6);
+    QCOMPARE(types[2], QStringLiteral("таблица CSV для Excel, через точку с запятой (*.csv)"));
+    m_dialogs.answers << path << path << path;
+    m_dialogs.filterAnswers << 2 << 3;
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(m_dialogs.shown.last().filterIndex, 1);
+    QCOMPARE(readAll(path), m_form->model().csv(QLatin1Char(';')));
+    QVERIFY(readAll(path).startsWith("\xEF\xBB\xBF" + QStringLiteral("Ученик;Класс;").toUtf8()));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(m_dialogs.shown.last().filterIndex, 2);
+    QCOMPARE(readAll(path), m_form->model().csv(QLatin1Char(',')));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(m_dialogs.shown.last().filterIndex, 1);
+}
+
+// The real save dialog names both types and gives the one chosen: the type
+// for Excel writes semicolons, and is the one shown the next time. The name
+// is the one the journal offers, "журнал.csv" beside the results, so that
+// nothing typed races the dialog's own choice of it; the second save
+// replaces the first.
+void TestJournalForm::savesCsvForExcelInTheRealDialog()
+{
+    delete m_form;
+    TQtFileDialogs real;
+    m_form = new TJournalForm(m_boxes, real);
+    real.setOwner(m_form);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    {
+        const TNextModal<QFileDialog> folder([&](QFileDialog *dialog) {
+            dialog->findChild<QListView *>(QStringLiteral("listView"))->selectionModel()->clear();
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(m_dir.path());
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        m_form->chooseFolder();
+        QCOMPARE(folder.failure(), QString());
+    }
+    const QString path = QDir(m_dir.path()).filePath(QStringLiteral("журнал.csv"));
+    const QString excel = QStringLiteral("таблица CSV для Excel, через точку с запятой (*.csv)");
+    QStringList types;
+    QString shownFirst;
+    QString replaceFailure;
+    const auto answer = [&](bool chooseExcel) {
+        return TNextModal<QFileDialog>([&, chooseExcel](QFileDialog *dialog) {
+            types = dialog->nameFilters();
+            shownFirst = dialog->selectedNameFilter();
+            if (chooseExcel)
+                dialog->selectNameFilter(types.value(1));
+            const TNextModal<QMessageBox> replace([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+            static_cast<QDialog *>(dialog)->accept();
+            if (!chooseExcel)
+                replaceFailure = replace.failure();
+        });
+    };
+    {
+        const TNextModal<QFileDialog> next = answer(true);
+        QTest::mouseClick(child<QPushButton>(m_form, QStringLiteral("JournalExport")), Qt::LeftButton);
+        QCOMPARE(next.failure(), QString());
+    }
+    QCOMPARE(types.size(), 3);
+    QVERIFY2(types[1].startsWith(excel), qPrintable(types[1]));
+    QVERIFY(readAll(path).startsWith("\xEF\xBB\xBF" + QStringLiteral("Ученик;Класс;").toUtf8()));
+    QVERIFY(QFile::resize(path, 0));
+    {
+        const TNextModal<QFileDialog> next = answer(false);
+        QTest::mouseClick(child<QPushButton>(m_form, QStringLiteral("JournalExport")), Qt::LeftButton);
+        QCOMPARE(next.failure(), QString());
+    }
+    QCOMPARE(replaceFailure, QString());
+    QVERIFY2(shownFirst.startsWith(excel), qPrintable(shownFirst));
+    QCOMPARE(readAll(path), m_form->model().csv(QLatin1Char(';')));
+    QVERIFY(QFile::remove(path));
 }
 
 // Tab goes as the eye does: the folder, the switch (one stop for the two),

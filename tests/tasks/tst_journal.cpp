@@ -208,22 +208,30 @@ void TestJournal::namesTheRuleMostOften()
 
 void TestJournal::writesCsvForSpreadsheets()
 {
-    const QByteArray csv = CsvText({{QStringLiteral("Ученик"), QStringLiteral("Работа")},
-                                    {QStringLiteral("Иванова, Мария"), QStringLiteral("«Прямой» \"обмен\"")},
-                                    {QStringLiteral("строка\nдве"), QStringLiteral("=1+1")},
-                                    {QStringLiteral("-2"), QStringLiteral("@SUM(A1)")},
-                                    {QString(), QStringLiteral("3 из 4")}});
-    QCOMPARE(csv, QByteArray("\xEF\xBB\xBF"
-                             "Ученик,Работа\r\n"
-                             "\"Иванова, Мария\",\"«Прямой» \"\"обмен\"\"\"\r\n"
-                             "\"строка\nдве\",'=1+1\r\n"
-                             "'-2,'@SUM(A1)\r\n"
-                             ",3 из 4\r\n"));
+    const std::vector<QStringList> records{{QStringLiteral("Ученик"), QStringLiteral("Работа")},
+                                           {QStringLiteral("Иванова, Мария"), QStringLiteral("«Прямой» \"обмен\"")},
+                                           {QStringLiteral("строка\nдве"), QStringLiteral("=1+1")},
+                                           {QStringLiteral("-2"), QStringLiteral("@SUM(A1)")},
+                                           {QStringLiteral("7;Б"), QStringLiteral("3 из 4")}};
+    QCOMPARE(CsvText(records, QLatin1Char(',')), QByteArray("\xEF\xBB\xBF"
+                                                            "Ученик,Работа\r\n"
+                                                            "\"Иванова, Мария\",\"«Прямой» \"\"обмен\"\"\"\r\n"
+                                                            "\"строка\nдве\",'=1+1\r\n"
+                                                            "'-2,'@SUM(A1)\r\n"
+                                                            "7;Б,3 из 4\r\n"));
+    // For Excel where the list separator is a semicolon: a comma needs no
+    // quotes then, a semicolon does.
+    QCOMPARE(CsvText(records, QLatin1Char(';')), QByteArray("\xEF\xBB\xBF"
+                                                            "Ученик;Работа\r\n"
+                                                            "Иванова, Мария;\"«Прямой» \"\"обмен\"\"\"\r\n"
+                                                            "\"строка\nдве\";'=1+1\r\n"
+                                                            "'-2;'@SUM(A1)\r\n"
+                                                            "\"7;Б\";3 из 4\r\n"));
 
     TJournalModel model;
     model.setFiles(
         {file(QStringLiteral("a.json"), work(QStringLiteral("Иванова, Мария"), QStringLiteral("Р"), {task(true)}, 5))});
-    const QByteArray bytes = model.csv();
+    const QByteArray bytes = model.csv(QLatin1Char(','));
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const QString text = QString::fromUtf8(bytes.mid(3));
     QVERIFY2(text.startsWith(QStringLiteral("Ученик,Класс,Работа,Вариант,Дата,Верно,Время,Чаще всего,Файл,"
