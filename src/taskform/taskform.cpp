@@ -235,6 +235,9 @@ QWidget *TTaskForm::makePupilPage()
     m_className->setMaximumWidth(QFontMetrics(font()).horizontalAdvance(QStringLiteral("10Б")) * 3);
     m_variant = Named(new QSpinBox(pupil), "TaskVariant");
     m_variant->setRange(1, 1);
+    // A number typed is taken at Enter or when the box is left, not digit by
+    // digit: "12" would begin variant 1 first (and ask about it).
+    m_variant->setKeyboardTracking(false);
     auto *again = Named(new QPushButton(QStringLiteral("Заново"), pupil), "TaskAgain");
     again->setToolTip(QStringLiteral("Вариант с начала: ответы стираются, время идёт заново."));
     m_openWork = Named(new QPushButton(QStringLiteral("Открыть…"), pupil), "TaskOpen");

@@ -587,6 +587,9 @@ void TestTaskForm::askedBeforeWorkIsLost()
         variant->setFocus(Qt::OtherFocusReason);
         variant->selectAll();
         QTest::keyClick(variant, Qt::Key_3);
+        // Taken at Enter, not digit by digit.
+        QVERIFY(m_window.boxes.questions.isEmpty());
+        QTest::keyClick(variant, Qt::Key_Return);
         variantAfter = 3;
     } else if (way == QLatin1String("again")) {
         clickPart(QStringLiteral("TaskAgain"));
