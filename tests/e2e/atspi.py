@@ -51,6 +51,12 @@ def find(root, predicate, descend=lambda obj: True):
     return None
 
 
+def label_starting(root, start):
+    """The text of the first label under root that starts with start, or ''."""
+    found = find(root, lambda o: role(o) == 'label' and (o.name or '').startswith(start))
+    return found.name if found is not None else ''
+
+
 def named(root, role_name, name):
     found = find(root, lambda o: role(o) == role_name and o.name == name)
     if found is None:

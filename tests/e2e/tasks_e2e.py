@@ -16,7 +16,7 @@ import sys
 
 import pyatspi
 
-from atspi import Failure, application, await_state, find, keep_screenshot, keys, named, pump, role, run_checks, type_text
+from atspi import Failure, application, await_state, find, keep_screenshot, keys, label_starting, named, pump, role, run_checks, type_text
 from steps_common import click, fill_row, text_of, window
 
 binary, out, error_log = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -32,11 +32,6 @@ program_pid = None
 def shot(name):
     keep_screenshot(TITLE, f'{out}/{name}.png', name, program_pid)
     print(f'tasks: {name}.png kept')
-
-
-def label_starting(root, start):
-    found = find(root, lambda o: role(o) == 'label' and (o.name or '').startswith(start))
-    return found.name if found is not None else ''
 
 
 def showing(obj):

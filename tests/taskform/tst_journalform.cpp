@@ -55,6 +55,14 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
+// Takes the folder typed into a real folder dialog.
+void acceptFolder(QFileDialog *dialog, const QString &folder)
+{
+    dialog->findChild<QListView *>(QStringLiteral("listView"))->selectionModel()->clear();
+    dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(folder);
+    static_cast<QDialog *>(dialog)->accept();
+}
+
 } // namespace
 
 class TestJournalForm : public QObject
@@ -80,6 +88,8 @@ private:
     QTableView *table() const { return child<QTableView>(m_form, QStringLiteral("JournalTable")); }
     QString cell(int row, int column) const { return table()->model()->index(row, column).data().toString(); }
     void startOn(const QString &folder);
+    // A journal window of its own on Qt's real file dialogs.
+    void showOnRealDialogs(TQtFileDialogs &real);
 
     QTemporaryDir m_dir;
     TRecordingBoxes m_boxes;
@@ -118,6 +128,15 @@ void TestJournalForm::startOn(const QString &folder)
 {
     m_dialogs.answers << folder;
     m_form->start();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+}
+
+void TestJournalForm::showOnRealDialogs(TQtFileDialogs &real)
+{
+    delete m_form;
+    m_form = new TJournalForm(m_boxes, real);
+    real.setOwner(m_form);
+    m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form));
 }
 
@@ -211,18 +230,10 @@ void TestJournalForm::savesCsv()
 // replaces the first.
 void TestJournalForm::savesCsvForExcelInTheRealDialog()
 {
-    delete m_form;
     TQtFileDialogs real;
-    m_form = new TJournalForm(m_boxes, real);
-    real.setOwner(m_form);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    showOnRealDialogs(real);
     {
-        const TNextModal<QFileDialog> folder([&](QFileDialog *dialog) {
-            dialog->findChild<QListView *>(QStringLiteral("listView"))->selectionModel()->clear();
-            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(m_dir.path());
-            static_cast<QDialog *>(dialog)->accept();
-        });
+        const TNextModal<QFileDialog> folder([&](QFileDialog *dialog) { acceptFolder(dialog, m_dir.path()); });
         m_form->chooseFolder();
         QCOMPARE(folder.failure(), QString());
     }
@@ -296,20 +307,14 @@ void TestJournalForm::keepsTheTableOnACancelOrAnUnreadableFolder()
 // The real folder dialog lists folders and gives the one chosen.
 void TestJournalForm::choosesAFolderInTheRealDialog()
 {
-    delete m_form;
     TQtFileDialogs real;
-    m_form = new TJournalForm(m_boxes, real);
-    real.setOwner(m_form);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    showOnRealDialogs(real);
     QString name;
     bool onlyFolders = false;
     const TNextModal<QFileDialog> next([&](QFileDialog *dialog) {
         name = dialog->objectName();
         onlyFolders = dialog->fileMode() == QFileDialog::Directory && dialog->testOption(QFileDialog::ShowDirsOnly);
-        dialog->findChild<QListView *>(QStringLiteral("listView"))->selectionModel()->clear();
-        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(m_dir.path());
-        static_cast<QDialog *>(dialog)->accept();
+        acceptFolder(dialog, m_dir.path());
     });
     m_form->chooseFolder();
     QCOMPARE(next.failure(), QString());
