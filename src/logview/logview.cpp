@@ -3,6 +3,7 @@
 #include "log/textunits.h"
 #include "logview/logaccessible.h"
 #include "logview/logcopy.h"
+#include "widgetkit/glyphrehearsal.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -524,18 +525,12 @@ void TLogView::rehearseSortDrawing()
         return; // hidden again, or no memory to spare: the click will do it
     scratch.setDevicePixelRatio(ratio);
     QPainter painter(&scratch);
-    for (const QFont &face : {m_rows.font(), m_rows.boldFont()}) {
-        QTextLayout digits(QStringLiteral("-0123456789 -9876543210"), face);
-        digits.setCacheEnabled(true);
-        digits.beginLayout();
-        digits.createLine().setLineWidth(width());
-        digits.endLayout();
-        // A glyph is rendered for each quarter of a pixel it starts on.
-        for (const qreal x : {0.0, 0.25, 0.5, 0.75})
-            digits.draw(&painter, QPointF(x, 0));
-    }
-    QScrollBar bar(Qt::Vertical);
-    bar.setPalette(verticalScrollBar()->palette());
+    for (const QFont &face : {m_rows.font(), m_rows.boldFont()})
+        RehearseGlyphs(painter, face, QStringLiteral("-0123456789 -9876543210"), width());
+    // Beside the log's own bar, never shown: the style caches what it draws
+    // under the bar's state, which is the window's (active, not a window
+    // itself) and its palette.
+    QScrollBar bar(Qt::Vertical, verticalScrollBar()->parentWidget());
     bar.setRange(0, 1);
     bar.resize(verticalScrollBar()->sizeHint().width(), viewport()->height());
     bar.render(&painter);

@@ -13,10 +13,12 @@
 #include "steps/stepform.h"
 #include "taskform/taskform.h"
 #include "widgetkit/announcer.h"
+#include "widgetkit/glyphrehearsal.h"
 #include "widgetkit/sansface.h"
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -248,7 +250,25 @@ bool TForm1::event(QEvent *event)
     // The native window exists from the first show on.
     if (event->type() == QEvent::Show)
         m_fileDrops.watch(this);
+    if (event->type() == QEvent::Paint && !m_costGlyphsRehearsed) {
+        m_costGlyphsRehearsed = true;
+        QMetaObject::invokeMethod(this, &TForm1::rehearseCostGlyphs, Qt::QueuedConnection);
+    }
     return handled;
+}
+
+// The first sort's cost was the first text of its kind the window drew, and
+// its click rendered the glyphs: they are drawn once, after the first frame.
+void TForm1::rehearseCostGlyphs()
+{
+    QImage scratch(ui->Label5->size() * devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+    if (scratch.isNull())
+        return;
+    scratch.setDevicePixelRatio(devicePixelRatio());
+    QPainter painter(&scratch);
+    const QString sentences = CostSentence(TDirectExchangeCost{1234567890, 9876543210}) + QLatin1Char(' ')
+                              + CostSentence(TBinaryInsertionCost{1234567890, 9876543210});
+    RehearseGlyphs(painter, ui->Label5->font(), sentences, ui->Label5->width());
 }
 
 // The step window, the comparison and the tasks belong to this one and go

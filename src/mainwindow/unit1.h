@@ -109,6 +109,7 @@ private:
     void showLogCurrency();
 
     bool event(QEvent *event) override;
+    void rehearseCostGlyphs();
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
@@ -132,6 +133,7 @@ private:
     TRandomSource &m_random;
     TWindowKits &m_kits;
     TFileDrops m_fileDrops;
+    bool m_costGlyphsRehearsed = false;
     // A file dropped, or named on the command line, while a command runs.
     TWaitingFile m_waitingFile;
     // Reads and writes data files off the window's thread.
