@@ -61,7 +61,8 @@ qint32 BinaryInsertionSlot(Slots &items, qint32 i, Probed probed)
     qint32 left = 1;
     qint32 right = i;
     while (left < right) {
-        const qint32 middle = (left + right) / 2;
+        // Unsigned, the sum cannot overflow, and halving it is one shift.
+        const qint32 middle = qint32((quint32(left) + quint32(right)) / 2);
         probed(middle);
         if (x < items[middle])
             right = middle;
