@@ -8,7 +8,8 @@
 #include <numeric>
 #include <utility>
 
-TPassRecord::TPassRecord(std::span<const qint32> row) : m_row(row.begin(), row.end()), m_current(row.size())
+TPassRecord::TPassRecord(std::span<const qint32> row, qsizetype checkpointEvery)
+    : m_checkpointEvery(checkpointEvery), m_row(row.begin(), row.end()), m_current(row.size())
 {
     std::iota(m_current.begin(), m_current.end(), 0);
     m_checkpoints.push_back(std::make_shared<const std::vector<qint32>>(m_current));
@@ -23,7 +24,7 @@ void TPassRecord::addPass(qint32 slot)
     m_slots.push_back(slot);
     const qsizetype pass = passCount();
     advance(pass, m_current);
-    if (pass % kCheckpointEvery != 0)
+    if (pass % m_checkpointEvery != 0)
         return;
     try {
         m_checkpoints.push_back(std::make_shared<const std::vector<qint32>>(m_current));
@@ -40,7 +41,7 @@ void TPassRecord::removeLastPass()
     const qsizetype pass = passCount();
     if (pass == 0)
         return;
-    if (pass % kCheckpointEvery == 0)
+    if (pass % m_checkpointEvery == 0)
         m_checkpoints.pop_back();
     retreat(pass, m_current);
     m_slots.pop_back();
@@ -48,9 +49,9 @@ void TPassRecord::removeLastPass()
 
 void TPassRecord::orderAfter(qsizetype pass, std::vector<qint32> &order) const
 {
-    const qsizetype kept = std::min(pass / kCheckpointEvery, qsizetype(m_checkpoints.size()) - 1);
+    const qsizetype kept = std::min(pass / m_checkpointEvery, qsizetype(m_checkpoints.size()) - 1);
     order = *m_checkpoints[std::size_t(kept)];
-    for (qsizetype p = kept * kCheckpointEvery + 1; p <= pass; ++p)
+    for (qsizetype p = kept * m_checkpointEvery + 1; p <= pass; ++p)
         advance(p, order);
 }
 

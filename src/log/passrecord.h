@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <span>
@@ -83,8 +84,9 @@ public:
 
 protected:
     TPassRecord() = default;
-    // `row` holds slots 1..n in order.
-    explicit TPassRecord(std::span<const qint32> row);
+    // `row` holds slots 1..n in order; the order after every
+    // `checkpointEvery` passes is kept whole.
+    TPassRecord(std::span<const qint32> row, qsizetype checkpointEvery);
     TPassRecord(const TPassRecord &) = default;
     TPassRecord(TPassRecord &&) = default;
     TPassRecord &operator=(const TPassRecord &) = default;
@@ -99,8 +101,7 @@ protected:
 private:
     // Every this many passes the order is kept whole, so that any line is at
     // most that many passes away from a kept one.
-    static constexpr qsizetype kCheckpointEvery = 64;
-
+    qsizetype m_checkpointEvery = 64;
     std::vector<qint32> m_row;
     std::vector<qint32> m_slots;
     std::vector<qint32> m_current;
@@ -117,7 +118,14 @@ class TExchangeRecord : public TPassRecord
 {
 public:
     TExchangeRecord() = default;
-    explicit TExchangeRecord(std::span<const qint32> row) : TPassRecord(row) {}
+    // A pass exchanges two values, so a line some hundreds of passes from a
+    // kept order is made in about the time copying that order takes. Every
+    // eighth of the row's passes is kept: 160 KB for 5000 values, which a
+    // sort writes into fresh memory, where every 64th pass would be 1.5 MB
+    // and a millisecond of the click.
+    explicit TExchangeRecord(std::span<const qint32> row)
+        : TPassRecord(row, std::max<qsizetype>(64, qsizetype(row.size()) / 8))
+    {}
 
     qint32 exchanged(qsizetype pass) const { return passSlot(pass); }
 
@@ -139,7 +147,8 @@ class TInsertionRecord : public TPassRecord
 {
 public:
     TInsertionRecord() = default;
-    explicit TInsertionRecord(std::span<const qint32> row) : TPassRecord(row) {}
+    // A step moves up to the whole row, so orders are kept closer.
+    explicit TInsertionRecord(std::span<const qint32> row) : TPassRecord(row, 64) {}
 
     qint32 insertedAt(qsizetype pass) const { return passSlot(pass); }
 

@@ -113,13 +113,13 @@ void TestOutOfMemory::runInLimitedChild(qint64 kilobytes)
 
 namespace {
 
-// Takes what is left of the address space in blocks, then gives back a
-// little, so that small things still work but a sort of thousands of values
-// cannot have the memory it needs.
+// Takes what is left of the address space in blocks, then gives back
+// `leftKilobytes` (whole blocks), so that what needs less still works and
+// what needs more cannot have it.
 class TBallast
 {
 public:
-    TBallast()
+    explicit TBallast(std::size_t leftKilobytes)
     {
         constexpr std::size_t kBlock = 64 * 1024;
         m_blocks.reserve(1 << 20);
@@ -129,7 +129,7 @@ public:
             if (m_blocks.size() == m_blocks.capacity())
                 break;
         }
-        for (int i = 0; i < 8 && !m_blocks.empty(); ++i) {
+        for (std::size_t left = 0; left < leftKilobytes * 1024 && !m_blocks.empty(); left += kBlock) {
             std::free(m_blocks.back());
             m_blocks.pop_back();
         }
@@ -146,6 +146,9 @@ private:
     std::vector<void *> m_blocks;
 };
 
+// What the window's small things need: a row for a screen reader, a box.
+constexpr std::size_t kSmallThings = 512;
+
 } // namespace
 
 void TestOutOfMemory::sortWithLittleMemory()
@@ -158,8 +161,10 @@ void TestOutOfMemory::sortWithLittleMemory()
     QCoreApplication::processEvents();
     {
         // Only the command runs with the memory used up: Qt's painting waits
-        // for threads that cannot start then.
-        const TBallast ballast;
+        // for threads that cannot start then. The record of a direct exchange
+        // of 5000 values keeps some 250 KB: its passes, the row and every
+        // eighth of its orders.
+        const TBallast ballast(128);
         window.child<QPushButton>(QStringLiteral("Button2"))->click();
     }
     QCOMPARE(window.boxes.errors, QStringList{"недостаточно памяти."});
@@ -193,7 +198,8 @@ void TestOutOfMemory::sortWithLittleMemory()
     int start = -1;
     int end = -1;
     {
-        const TBallast ballast;
+        // A line of 5000 such values is 120 KB of text.
+        const TBallast ballast(kSmallThings);
         whole = text->text(0, text->characterCount());
         row = text->textAtOffset(10, QAccessible::LineBoundary, &start, &end);
     }
@@ -220,7 +226,7 @@ void TestOutOfMemory::saveInLimitedChild()
     window.dialogs.answers << file;
     QCoreApplication::processEvents();
     {
-        const TBallast ballast;
+        const TBallast ballast(kSmallThings);
         window.child<QPushButton>(QStringLiteral("Button8"))->click();
     }
     QCOMPARE(window.boxes.errors, QStringList{"недостаточно памяти."});

@@ -536,18 +536,22 @@ void TestSorting::recordGivesReferenceText()
 void TestSorting::recordTakesPassesBack_data()
 {
     QTest::addColumn<bool>("insertions");
-    QTest::newRow("exchanges") << false;
-    QTest::newRow("insertions") << true;
+    QTest::addColumn<int>("n");
+    QTest::newRow("exchanges") << false << 300;
+    QTest::newRow("insertions") << true << 300;
+    // Past 512 values an exchange record keeps an order every n / 8 passes.
+    QTest::newRow("exchanges of a long row") << false << 1300;
 }
 
 // Passes taken back and others made in their place read as if only those
-// had been made, across the checkpoints the record keeps every 64 passes,
-// and are written so. A copy made before (as the log view keeps one) reads
-// as it did, whatever the record does afterwards.
+// had been made, across the checkpoints the record keeps (every 64 passes,
+// or every n / 8 for exchanges of a longer row), and are written so. A copy
+// made before (as the log view keeps one) reads as it did, whatever the
+// record does afterwards.
 void TestSorting::recordTakesPassesBack()
 {
     QFETCH(bool, insertions);
-    const int n = 300;
+    QFETCH(int, n);
     std::vector<qint32> row;
     for (int i = 0; i < n; ++i)
         row.push_back(qint32(m_random.bounded(1000)) - 500);
