@@ -31,6 +31,18 @@ def click(obj, dx=0):
     subprocess.run(['xdotool', 'mousemove', '--sync', str(x + dx), str(y), 'click', '1'], check=True)
 
 
+def click_to_focus(obj, what):
+    """Clicks an object until it has the focus: a click that comes before
+    the window manager has put the window where AT-SPI says it is finds
+    nothing there."""
+    def focused():
+        if obj.getState().contains(pyatspi.STATE_FOCUSED):
+            return True
+        click(obj)
+        return False
+    await_state(focused, what)
+
+
 def width(obj):
     return obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).width
 
@@ -72,7 +84,7 @@ def fill_row(app, values):
     """The row typed in the main window as a pupil does: the count, "В ручную",
     the cells one by one, then "Действия"; returns the form."""
     form = named(app, 'filler', 'Form1')
-    click(named(form, 'text', 'Кол строк'))
+    click_to_focus(named(form, 'text', 'Кол строк'), 'the count field did not take the focus')
     type_text(str(len(values)))
     click(named(form, 'push button', 'В ручную'))
     row = named(form, 'table', 'Массив')
