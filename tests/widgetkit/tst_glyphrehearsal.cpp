@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 // Whether any pixel of rows top..bottom-1 of the image was drawn on.
