@@ -7,7 +7,7 @@ import subprocess
 
 import pyatspi
 
-from atspi import Failure, await_state, find, keys, named, role, type_text
+from atspi import Failure, await_state, find, keys, named, pump, role, type_text
 
 
 # How the questions of the two methods end: the keys, then the mouse.
@@ -29,6 +29,22 @@ def click(obj, dx=0):
     """Clicks an object where it is drawn, `dx` pixels right of its centre."""
     x, y = centre(obj)
     subprocess.run(['xdotool', 'mousemove', '--sync', str(x + dx), str(y), 'click', '1'], check=True)
+
+
+def await_placed(obj, what):
+    """Waits until an object stands still on the screen: under load the
+    window manager may frame and move the window after the program is on
+    the bus, and a click where it stood before lands elsewhere."""
+    last = [None]
+
+    def still():
+        pump(0.3)
+        extents = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        now = (extents.x, extents.y, extents.width, extents.height)
+        placed = now == last[0] and obj.getState().contains(pyatspi.STATE_SHOWING)
+        last[0] = now
+        return placed
+    await_state(still, what)
 
 
 def click_to_focus(obj, what):
@@ -84,11 +100,15 @@ def fill_row(app, values):
     """The row typed in the main window as a pupil does: the count, "В ручную",
     the cells one by one, then "Действия"; returns the form."""
     form = named(app, 'filler', 'Form1')
-    click_to_focus(named(form, 'text', 'Кол строк'), 'the count field did not take the focus')
+    count = named(form, 'text', 'Кол строк')
+    await_placed(count, 'the window did not stand still')
+    click_to_focus(count, 'the count field did not take the focus')
     type_text(str(len(values)))
+    await_state(lambda: text_of(count) == str(len(values)), f'the count field did not get {len(values)}')
     click(named(form, 'push button', 'В ручную'))
     row = named(form, 'table', 'Массив')
-    await_state(lambda: len(cells(row)) == len(values), 'the row did not get its cells')
+    await_state(lambda: len(cells(row)) == len(values),
+                f'the row did not get its cells (the count field holds {text_of(count)!r})')
     click(cells(row)[0])
     for value in values:
         type_text(str(value))
